@@ -1,0 +1,7 @@
+#include "thermo/checked_math.h"
+
+namespace zelk {
+
+void RaiseArithmeticError(const char* text) { throw ArithmeticError(text); }
+
+} // namespace zelk

@@ -1,0 +1,118 @@
+#include "thermo/temperatures.h"
+
+#include "thermo/checked_math.h"
+#include "thermo/formula.h"
+
+namespace zelk {
+
+TSiteFractions CalcSiteFractions() {
+    const auto& c = Analysis.Cats;
+    TSiteFractions x;
+    x.FeMgM4 = Store(Real(Analysis.TotalCats) - 13 - c[K] - c[Na] - c[Ca]);
+    x.XSiT1 = Store((Real(c[Si]) - 4) / 4);
+    x.XAlT1 = Store((8 - Real(c[Si])) / 4);
+    x.XAlM2 = Store((Real(c[Al]) + c[Si] - 8) / 2);
+    x.XKA = c[K];
+    x.XvA = Store(3 - Real(c[Ca]) - c[Na] - c[K] - x.FeMgM4);
+    x.XNaA = Store(Real(c[Ca]) + c[Na] + x.FeMgM4 - 2);
+    x.XNaM4 = Store((2 - Real(c[Ca]) - x.FeMgM4) / 2);
+    x.XCaM4 = Store(Real(c[Ca]) / 2);
+    return x;
+}
+
+void CheckValidity(TSiteFractions& x) {
+    constexpr Real VacancyMin = 0.02L, VacancyFloor = 0.001L;
+    constexpr Real NaAMin = 0.02L, NaM4Min = 0.03L;
+    constexpr Real SiWarnLow = 6.0L, SiLow = 5.9L, SiWarnHigh = 7.7L, SiHigh = 7.8L;
+    constexpr Real XAbLow = 0.1L, XAbHigh = 0.9L;
+
+    TAnalysis& a = Analysis;
+    const double si = a.Cats[Si];
+    if (x.XvA < VacancyMin) {
+        a.EdTrInvalid = true;
+        x.XvA = Store(VacancyFloor);
+    }
+    if (x.XNaA < NaAMin) {
+        a.EdTrInvalid = true;
+        x.XNaA = Store(NaAMin);
+        a.Warnings += "   XNaA<0.02";
+    }
+    if (x.XNaM4 < NaM4Min) {
+        a.EdRiInvalid = true;
+        x.XNaM4 = Store(NaM4Min);
+        a.Warnings += "   XNaM4<0.03";
+    }
+    if (si < SiWarnLow)
+        a.Warnings += "   Si<6.0";
+    if (si < SiLow)
+        a.EdTrInvalid = true;
+    if (si > SiWarnHigh)
+        a.Warnings += "   Si>7.7";
+    if (si > SiHigh) {
+        a.EdTrInvalid = true;
+        a.EdRiInvalid = true;
+    }
+    if (a.XAb < XAbLow) {
+        a.EdTrInvalid = true;
+        a.EdRiInvalid = true;
+        a.Warnings += "   xAn>0.9";
+    }
+    if (a.XAb > XAbHigh) {
+        a.EdRiInvalid = true;
+        a.Warnings += "   xAn<0.1";
+    }
+}
+
+TThermometerTerms CalcThermometers(const TSiteFractions& x) {
+    constexpr Real R = 0.0083143L;
+    // Edenite-tremolite.
+    constexpr Real EdTrA = -76.95L, EdTrB = -0.065L, EdTrP = 0.79L, EdTrNaA = 39.4L,
+                   EdTrKA = 22.4L, EdTrAlM2P = 2.89L;
+    // Edenite-richterite.
+    constexpr Real EdRiA = 78.44L, EdRiB = 0.0721L, EdRiNaM4 = 33.6L, EdRiAlM2P = 2.92L,
+                   EdRiAlM2 = 66.8L, EdRiNaA = 9.4L;
+
+    TAnalysis& a = Analysis;
+    const Real xab = a.XAb;
+    TThermometerTerms t;
+    t.KA = Store(Quot(27 * Real(x.XvA) * x.XSiT1 * xab, 256 * Real(x.XNaA) * x.XAlT1));
+    t.RlnKA = Store(R * Ln(t.KA));
+    if (xab > 0.5)
+        t.YA = 0;
+    else
+        t.YA = Store(12.0L * (1 - xab) * (1 - xab) - 3.0L);
+
+    t.KB = Store(Quot(27 * Real(x.XNaM4) * x.XSiT1 * (1 - xab),
+                      64 * Real(x.XCaM4) * x.XAlT1 * xab));
+    t.RlnKB = Store(R * Ln(t.KB));
+    if (xab > 0.5)
+        t.YB = 3.0;
+    else
+        t.YB = Store(12.0L * (2 * xab - 1.0L) + 3.0L);
+
+    for (int i = 1; i <= 4; ++i) {
+        a.Pressure = 5 * i - 5;
+        const Real P = a.Pressure;
+        const Real edTr = EdTrA + t.YA + EdTrNaA * x.XNaA + EdTrKA * x.XKA +
+                          (41.5L - EdTrAlM2P * P) * x.XAlM2 + EdTrP * P;
+        a.TEdTr[i] = Store(Quot(edTr, EdTrB - t.RlnKA) - 273.0L);
+        const Real edRi = EdRiA + t.YB - EdRiNaM4 * x.XNaM4 - (EdRiAlM2 - EdRiAlM2P * P) * x.XAlM2 +
+                          78.5L * x.XAlT1 + EdRiNaA * x.XNaA;
+        a.TEdRi[i] = Store(Quot(edRi, EdRiB - t.RlnKB) - 273.0L);
+    }
+    return t;
+}
+
+void CalcTemperatures(OxideArray<double>& WtPct) {
+    Analysis.EdTrInvalid = false;
+    Analysis.EdRiInvalid = false;
+    Analysis.Warnings.clear();
+    RecalculateFormula(WtPct, Analysis.Cats, 23.0, NumOxides);
+    if (WtPct[Fe2O3] < Fe2O3Given)
+        EstimateFerricIron();
+    TSiteFractions x = CalcSiteFractions();
+    CheckValidity(x);
+    CalcThermometers(x);
+}
+
+} // namespace zelk

@@ -1,0 +1,45 @@
+// Site fractions, validity checks and the two amphibole-plagioclase thermometers.
+#pragma once
+
+#include "thermo/oxide_table.h"
+
+namespace zelk {
+
+struct TSiteFractions {
+    double FeMgM4 = 0;
+    double XSiT1 = 0;
+    double XAlT1 = 0;
+    double XAlM2 = 0;
+    double XKA = 0;
+    double XvA = 0;
+    double XNaA = 0;
+    double XNaM4 = 0;
+    double XCaM4 = 0;
+};
+
+/// The pressure-independent terms of both thermometers.
+struct TThermometerTerms {
+    double KA = 0;
+    double RlnKA = 0;
+    double YA = 0;
+    double KB = 0;
+    double RlnKB = 0;
+    double YB = 0;
+};
+
+/// The site fractions of the structural formula that Cats and TotalCats hold.
+TSiteFractions CalcSiteFractions();
+
+/// Checks the analysis against the thermometers' range of validity: sets EdTrInvalid and
+/// EdRiInvalid, appends to Warnings, and raises XvA, XNaA and XNaM4 to their floors.
+void CheckValidity(TSiteFractions& x);
+
+/// Evaluates both thermometers at 0, 5, 10 and 15 kbar into TEdTr and TEdRi.
+TThermometerTerms CalcThermometers(const TSiteFractions& x);
+
+/// The whole computation of the analysis record: the formula on 23 oxygens, the ferric-iron
+/// estimate when no Fe2O3 is given, the checks and both thermometers. Raises an ArithmeticError
+/// at the first arithmetic fault, leaving the record as far as the steps got.
+void CalcTemperatures(OxideArray<double>& WtPct);
+
+} // namespace zelk

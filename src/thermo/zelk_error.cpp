@@ -1,0 +1,21 @@
+#include "thermo/zelk_error.h"
+
+namespace zelk {
+
+std::string ZelkError::Detail() const {
+    std::string detail;
+    auto add = [&detail](const std::string& part) {
+        if (!detail.empty())
+            detail += ", ";
+        detail += part;
+    };
+    if (Line > 0)
+        add("line " + std::to_string(Line));
+    if (HasTitle)
+        add("analysis \"" + Title + "\"");
+    if (HasOffending)
+        add("read \"" + Offending + "\"");
+    return detail;
+}
+
+} // namespace zelk

@@ -1,6 +1,7 @@
 #include "report/report_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 
@@ -54,6 +55,63 @@ void AppendExponentForm(std::string& out, bool negative, double magnitude, int w
     out.append(exponent, 4);
 }
 
+// Report values (weight percentages, cations, X(ab)) are small numbers with 2 or 3 decimals.
+// For them the result comes straight from the binary value in integer arithmetic:
+// |value| * 10^d = n * 2^-shift exactly, with n below 2^63. Rounding there gives the same digits
+// as the 18-digit route except when the exact value lies within a few units of the 18th digit
+// of a half-way point, or when the result has more than 17 digits; those are left to the
+// general route. Returns false when it did not write the value.
+bool AppendFixedFast(std::string& out, bool negative, double magnitude, int width, int decimals) {
+    if (decimals < 0 || decimals > 3)
+        return false;
+    std::uint64_t units; // the rounded |value| * 10^d
+    if (magnitude == 0) {
+        units = 0;
+    } else {
+        // magnitude = mantissa * 2^-shift, the mantissa of 53 bits; from 2^-11 to below 2^52.
+        const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+        const int biasedExponent = static_cast<int>(bits >> 52);
+        if (biasedExponent < 1012 || biasedExponent > 1074)
+            return false;
+        const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) |
+                                       (std::uint64_t{1} << 52);
+        const int shift = 1075 - biasedExponent; // 1 to 63
+        constexpr std::uint64_t Pow10[] = {1, 10, 100, 1000};
+        const std::uint64_t n = mantissa * Pow10[decimals]; // below 2^63
+        if ((n >> shift) >= 100'000'000'000'000'000ULL - 1)
+            return false;
+        const std::uint64_t rest = n & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        const std::uint64_t distance = rest > half ? rest - half : half - rest;
+        if (distance <= n / 10'000'000'000'000'000ULL + 1)
+            return false;
+        units = (n >> shift) + (rest > half ? 1 : 0);
+    }
+
+    char digits[24];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, units);
+    const int count = static_cast<int>(r.ptr - digits);
+    const int integerDigits = count > decimals ? count - decimals : 1;
+    const std::size_t length = (negative ? 1 : 0) + static_cast<std::size_t>(integerDigits) +
+                               (decimals > 0 ? static_cast<std::size_t>(decimals) + 1 : 0);
+    AppendBlanks(out, width, length);
+    if (negative)
+        out += '-';
+    if (count > decimals) {
+        out.append(digits, static_cast<std::size_t>(integerDigits));
+    } else {
+        out += '0';
+    }
+    if (decimals > 0) {
+        out += '.';
+        if (count < decimals)
+            out.append(static_cast<std::size_t>(decimals - count), '0');
+        const int fractionDigits = std::min(count, decimals);
+        out.append(r.ptr - fractionDigits, static_cast<std::size_t>(fractionDigits));
+    }
+    return true;
+}
+
 } // namespace
 
 void AppendText(std::string& out, std::string_view text, int width) {
@@ -73,6 +131,13 @@ void AppendInteger(std::string& out, std::int64_t value, int width) {
 }
 
 void AppendFixed(std::string& out, double value, int width, int decimals) {
+    if (std::isfinite(value) &&
+        AppendFixedFast(out, std::signbit(value), std::fabs(value), width, decimals))
+        return;
+    AppendFixedExact(out, value, width, decimals);
+}
+
+void AppendFixedExact(std::string& out, double value, int width, int decimals) {
     if (std::isnan(value)) {
         AppendText(out, "NAN", width);
         return;

@@ -29,4 +29,8 @@ void AppendInteger(std::string& out, std::int64_t value, int width);
 /// ("-" in place of the blank when negative); NaN is "NAN", the infinities "INF" and "-INF".
 void AppendFixed(std::string& out, double value, int width, int decimals);
 
+/// The same text as AppendFixed, always by way of the 18 significant digits. AppendFixed takes a
+/// shorter route for the common values; this one is there to check it against.
+void AppendFixedExact(std::string& out, double value, int width, int decimals);
+
 } // namespace zelk

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace zelk {
 namespace {
@@ -69,7 +71,48 @@ TEST(AppendFixed, Table) {
         std::string out = "|";
         AppendFixed(out, row.value, row.width, row.decimals);
         EXPECT_EQ(out, std::string("|") + row.expected);
+        std::string exact = "|";
+        AppendFixedExact(exact, row.value, row.width, row.decimals);
+        EXPECT_EQ(exact, std::string("|") + row.expected);
     }
+}
+
+// The short route of AppendFixed must give the text of the 18-digit route for every value:
+// half-way points with their neighbouring doubles, ties hidden beyond the 17th digit, and
+// values spread over every binary exponent the short route takes.
+TEST(AppendFixed, ShortRouteAgreesWithTheEighteenDigitRoute) {
+    std::mt19937_64 random(20240501);
+    std::vector<double> values;
+    for (int d = 0; d <= 3; ++d) {
+        const double unit = std::pow(10.0, -d);
+        for (int i = 0; i < 20000; ++i) {
+            const double half = (static_cast<double>(random() % 2000000) + 0.5) * unit;
+            values.push_back(half);
+            values.push_back(std::nextafter(half, 0.0));
+            values.push_back(std::nextafter(half, 1e300));
+        }
+    }
+    for (int i = 0; i < 200000; ++i) {
+        const int exponent = static_cast<int>(random() % 70) - 14;
+        values.push_back(std::ldexp(static_cast<double>(random() >> 11) * 0x1p-53, exponent));
+    }
+    for (double big = 1e14; big < 1e18; big *= 10)
+        for (double frac : {0.125, 0.375, 0.625, 0.875, 0.0625, 0.5})
+            values.push_back(big + frac);
+    int mismatches = 0;
+    for (double value : values) {
+        for (int d = 0; d <= 3; ++d) {
+            for (double v : {value, -value}) {
+                std::string fast, exact;
+                AppendFixed(fast, v, 6, d);
+                AppendFixedExact(exact, v, 6, d);
+                if (fast != exact && ++mismatches <= 10)
+                    ADD_FAILURE() << std::hexfloat << v << " with " << d << " decimals: " << fast
+                                  << " against " << exact;
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(AppendInteger, Table) {

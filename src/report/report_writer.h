@@ -1,0 +1,28 @@
+// The block of one analysis in the report file.
+#pragma once
+
+#include <cstdint>
+
+#include "report/text_out_file.h"
+#include "thermo/oxide_table.h"
+
+namespace zelk {
+
+/// Writes the block of the current analysis at the end of `OutFile`: three empty lines, the
+/// title, the oxide, weight-percent and cation lines of oxides 1 to `n`, X(ab), the warnings
+/// when there are any, and the temperatures of both thermometers at 0, 5, 10 and 15 kbar, or
+/// asterisks for a thermometer whose flag is set. Reads the title, names, X(ab), warnings, flags
+/// and temperatures from OxideTable and Analysis.
+///
+/// Raises an ArithmeticError ("Invalid floating point operation") before anything of the block
+/// is written when a temperature to be shown has no 32-bit integer value, and the InOutError of
+/// the file when writing fails.
+void WriteReport(const OxideArray<double>& WtPct, const OxideArray<double>& Cats, std::int16_t n,
+                 TTextOutFile& OutFile);
+
+/// A temperature rounded to the nearest whole degree, a half going to the even one. Raises the
+/// invalid-operation error for a value that is not finite or whose rounding leaves the 32-bit
+/// range.
+std::int32_t RoundTemperature(double t);
+
+} // namespace zelk

@@ -191,6 +191,7 @@ void TTextWForm::CreateMemo() {
 
     // Ctrl+X, Ctrl+C and Ctrl+V run the Edit menu's commands rather than the control's own.
     Memo1->installEventFilter(this);
+    Memo1->viewport()->installEventFilter(this);
     setCentralWidget(Memo1);
 }
 
@@ -263,6 +264,8 @@ void TTextWForm::TakeOverText() {
 }
 
 void TTextWForm::ReplaceWholeText(const QString& text) {
+    Pending.clear();
+    PendingLength = 0;
     Memo1->setPlainText(NormaliseLineBreaks(text));
     Memo1->document()->setModified(false);
 }
@@ -277,33 +280,63 @@ void TTextWForm::ClearText() {
     ReplaceWholeText(QString());
 }
 
+// The document takes one insertion per line far too slowly for a report of thousands of
+// analyses, so the lines gather in Pending and go in together: when Pending is large, when
+// anything reads or edits the text, when Memo1 gets an event, and once control is back in the
+// event loop.
 void TTextWForm::AppendLine(const QString& line) {
-    QTextDocument* doc = Memo1->document();
+    const QTextDocument* doc = Memo1->document();
     // Text() counts a line break as two characters, the document as one.
-    const qsizetype length = doc->characterCount() - 1 + doc->blockCount() - 1;
-    if (length + line.size() + 2 > TextCapacity)
+    const qsizetype length = doc->characterCount() - 1 + doc->blockCount() - 1 + PendingLength;
+    if (length + line.size() + 2 > TextCapacity) {
+        FlushAppendedLines();
         throw ZelkError("Unable to insert a line");
+    }
     TakeOverText();
+    const bool endsWithBreak = Pending.isEmpty() ? doc->lastBlock().length() == 1
+                                                 : Pending.endsWith(QLatin1Char('\n'));
+    if (!FlushPosted) {
+        FlushPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                FlushPosted = false;
+                FlushAppendedLines();
+            },
+            Qt::QueuedConnection);
+    }
+    if (endsWithBreak) {
+        Pending += line;
+        Pending += QLatin1Char('\n');
+    } else {
+        Pending += QLatin1Char('\n');
+        Pending += line;
+    }
+    PendingLength += line.size() + 2;
+    if (Pending.size() >= 4096)
+        FlushAppendedLines();
+}
 
-    const bool modified = doc->isModified();
+void TTextWForm::FlushAppendedLines() const {
+    if (Pending.isEmpty())
+        return;
+    QTextDocument* doc = Memo1->document();
+    const bool modified = doc->isModified(); // the lines of a report are already on disk
     const bool undo = doc->isUndoRedoEnabled();
-    doc->setUndoRedoEnabled(false); // a report is not undone line by line
+    doc->setUndoRedoEnabled(false); // nor are they undone
     QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
-    if (doc->lastBlock().length() == 1) { // the text is empty or ends with a line break
-        cursor.insertText(line);
-        cursor.insertBlock();
-    } else {
-        cursor.insertBlock();
-        cursor.insertText(line);
-    }
+    cursor.insertText(NormaliseLineBreaks(Pending));
     doc->setUndoRedoEnabled(undo);
     doc->setModified(modified);
+    Pending.clear();
+    PendingLength = 0;
 }
 
 void TTextWForm::SetHelpItemVisible(bool visible) { MainMenuHelp->setVisible(visible); }
 
 void TTextWForm::ShowTextWindow() {
+    FlushAppendedLines();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
@@ -315,6 +348,7 @@ void TTextWForm::CloseTextWindow() { FileExitClick(); }
 bool TTextWForm::IsModified() const { return Memo1->document()->isModified(); }
 
 bool TTextWForm::FormCloseQuery() {
+    FlushAppendedLines();
     if (!IsModified())
         return true;
     const QString name = CurrentFileName.isEmpty() ? windowTitle() : CurrentFileName;
@@ -331,6 +365,7 @@ bool TTextWForm::FormCloseQuery() {
 }
 
 QString TTextWForm::Text() const {
+    FlushAppendedLines();
     const QTextDocument& doc = *Memo1->document();
     QString text;
     text.reserve(doc.characterCount() + doc.blockCount());
@@ -352,6 +387,7 @@ void TTextWForm::New1Click() {
 }
 
 void TTextWForm::FileOpenClick() {
+    FlushAppendedLines();
     const QString chosen = Prompts->OpenFileName(OpenFilters, CurrentFileName, true);
     if (chosen.isEmpty())
         return;
@@ -371,6 +407,7 @@ void TTextWForm::WriteTextTo(const QString& path) {
 }
 
 bool TTextWForm::Save1Click() {
+    FlushAppendedLines();
     if (CurrentFileName.isEmpty())
         return SaveAs1Click();
     try {
@@ -383,6 +420,7 @@ bool TTextWForm::Save1Click() {
 }
 
 bool TTextWForm::SaveAs1Click() {
+    FlushAppendedLines();
     const QString chosen = Prompts->SaveFileName(SaveFilters, DefaultExtension, SaveDialogName);
     if (chosen.isEmpty())
         return false;
@@ -403,18 +441,24 @@ void TTextWForm::FileExitClick() { close(); }
 // --- Edit commands and the Help page ---------------------------------------------------------
 
 void TTextWForm::MainMenuEditCutClick() {
+    FlushAppendedLines();
     QGuiApplication::clipboard()->clear();
     Memo1->cut();
 }
 
 void TTextWForm::MainMenuEditCopyClick() {
+    FlushAppendedLines();
     QGuiApplication::clipboard()->clear();
     Memo1->copy();
 }
 
-void TTextWForm::MainMenuEditPasteClick() { Memo1->paste(); }
+void TTextWForm::MainMenuEditPasteClick() {
+    FlushAppendedLines();
+    Memo1->paste();
+}
 
 void TTextWForm::MainMenuEditClearClick() {
+    FlushAppendedLines();
     if (Prompts->Message(TPrompts::Icon::Warning, QStringLiteral("Warning"),
                          QStringLiteral("Text will be deleted. Continue?"),
                          TPrompts::Yes | TPrompts::No) == TPrompts::Yes)
@@ -432,6 +476,8 @@ void TTextWForm::FindNext1Click() {}
 void TTextWForm::Replace1Click() {}
 
 bool TTextWForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Memo1 || watched == Memo1->viewport())
+        FlushAppendedLines(); // whatever the control is about to do, it sees every line
     if (watched == Memo1 && event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QKeyCombination pressed = key->keyCombination();

@@ -95,12 +95,17 @@ private:
     void ReplaceWholeText(const QString& text);
     void TakeOverText();
     void WriteTextTo(const QString& path);
+    void FlushAppendedLines() const;
 
     TPrompts* Prompts;
     QString CurrentFileName;
     QString SaveDialogName;
     qsizetype TextCapacity = DefaultCapacity;
     QAction* MainMenuHelp = nullptr;
+    // Lines appended but not yet in Memo1, separated by LF, and their length as Text() counts.
+    mutable QString Pending;
+    mutable qsizetype PendingLength = 0;
+    bool FlushPosted = false;
 };
 
 /// The one text window of the application, set when the application creates it.

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 
 #include "fake_prompts.h"
@@ -104,6 +105,7 @@ private slots:
     void appendLine_data();
     void appendLine();
     void appendLineBeyondCapacity();
+    void appendedLinesReachTheControl();
     void fillingByOtherPartsForgetsTheFile_data();
     void fillingByOtherPartsForgetsTheFile();
     void closingAndShowingKeepsState();
@@ -566,6 +568,22 @@ void TextWindowTest::appendLineBeyondCapacity() {
     QCOMPARE(error, QString("Unable to insert a line"));
     QCOMPARE(b.Window.Text(), QString("12345678\r\nabcdefgh\r\n"));
     QCOMPARE(b.Window.Text().size(), 20);
+}
+
+void TextWindowTest::appendedLinesReachTheControl() {
+    Bench b;
+    b.Window.SetAllText("typed");
+    b.Window.Memo1->insertPlainText(">");
+    QStringList lines;
+    for (int i = 0; i < 5000; ++i) {
+        lines << QString("line %1").arg(i);
+        b.Window.AppendLine(lines.last());
+    }
+    // Without a word to the window: the control holds every line once events are processed.
+    QTRY_COMPARE(b.Window.Memo1->document()->blockCount(), 5001);
+    QCOMPARE(b.Window.Memo1->document()->lastBlock().text(), QString("line 4999"));
+    QCOMPARE(b.Window.Text(), ">typed\r\n" + lines.join("\r\n"));
+    QVERIFY(b.Window.IsModified()); // as it was before the lines came
 }
 
 void TextWindowTest::fillingByOtherPartsForgetsTheFile_data() {

@@ -372,6 +372,9 @@ void TextWindowTest::saveAs() {
     QCOMPARE(ReadBytes(b.Path(written)), QByteArray(">line 1\r\nline 2"));
     Trigger(b.Window, "SaveAs1");
     QCOMPARE(b.Prompts.Log.last().Initial, b.Path(written));
+    Trigger(b.Window, "Open1");
+    QCOMPARE(b.Prompts.Log.last().Kind, QString("open"));
+    QCOMPARE(b.Prompts.Log.last().Initial, b.Path(written));
 }
 
 void TextWindowTest::saveFailures_data() {

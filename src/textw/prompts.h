@@ -1,0 +1,48 @@
+// Every modal question the windows ask goes through TPrompts, so that a test can answer it.
+#pragma once
+
+#include <QString>
+
+namespace zelk {
+
+class ZelkError;
+
+/// The application's title: the caption of every error box.
+inline constexpr const char* ApplicationTitle = "Zelk.EXE";
+
+/// The modal dialogs and message boxes of the windows. Filter lists are written as the system
+/// writes them, label and pattern separated by "|": "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+/// the first entry is the one selected when the dialog opens.
+class TPrompts {
+public:
+    enum class Icon { Warning, Information, Plain };
+    enum Button { NoButton = 0, Ok = 1, Cancel = 2, Yes = 4, No = 8 };
+    using Buttons = int; // a combination of Button values
+
+    virtual ~TPrompts() = default;
+
+    /// The open dialog: the chosen file's full path, or an empty text when it was cancelled.
+    /// With `mustExist` false a name that does not exist can be typed and confirmed.
+    virtual QString OpenFileName(const QString& filters, const QString& initialName,
+                                 bool mustExist) = 0;
+
+    /// The save dialog: the chosen full path, or an empty text when it was cancelled.
+    /// `defaultExtension` (without a dot, e.g. "TXT") is added to a name typed without one,
+    /// whichever filter is selected. An existing file is replaced without a question.
+    virtual QString SaveFileName(const QString& filters, const QString& defaultExtension,
+                                 const QString& initialName) = 0;
+
+    /// A message box with the given buttons; the answer, or NoButton when the box was closed
+    /// without one. Lines of `text` may be separated by CR LF.
+    virtual Button Message(Icon icon, const QString& title, const QString& text,
+                           Buttons buttons) = 0;
+
+    /// The error box: caption ApplicationTitle, `text` followed by ".", stop icon, OK; a
+    /// non-empty `detail` is shown below it as a second, smaller paragraph.
+    virtual void ErrorBox(const QString& text, const QString& detail) = 0;
+};
+
+/// Shows `error` in the error box of `prompts`: its text, and its place as the detail.
+void ShowErrorBox(TPrompts& prompts, const ZelkError& error);
+
+} // namespace zelk

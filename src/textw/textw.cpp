@@ -1,0 +1,493 @@
+#include "textw/textw.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "report/io_errors.h"
+#include "textw/prompts.h"
+#include "thermo/zelk_error.h"
+
+namespace zelk {
+
+TTextWForm* TextWForm = nullptr;
+
+namespace {
+
+const QString OpenFilters = QStringLiteral(
+    "Text Files (*.txt)|*.txt|Data Files (*.dat)|*.dat|Out Files (*.out)|*.out|"
+    "All Files (*.*)|*.*");
+const QString SaveFilters =
+    QStringLiteral("Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+const QString DefaultExtension = QStringLiteral("TXT");
+
+const QString HelpPage = QStringLiteral("Datafile:  (a) Oxide list (Must not be altered)\r\n"
+                                        " then pairs of lines:\r\n"
+                                        "\r\n"
+                                        "..(i) title string for analysis\r\n"
+                                        "..(ii) oxide wt% list\r\n"
+                                        "\r\n"
+                                        "..last term in (ii) is X(ab) in plag\r\n"
+                                        "\r\n"
+                                        "file must end with  *");
+
+constexpr char16_t LineSeparator = 0x2028; // Shift+Enter and some pasted text: a line break too
+
+std::string Utf8(const QString& text) { return text.toStdString(); }
+
+ZelkError ErrorWithFile(const char* format, const QString& path) {
+    return ZelkError(Utf8(QString::fromLatin1(format).arg(path)));
+}
+
+QByteArray FileName8(const QString& path) { return QFile::encodeName(path); }
+
+// Whole bytes, never through a text mode: a CR must reach the line-break rules below.
+QByteArray ReadTextFile(const QString& path) {
+    std::FILE* file = std::fopen(FileName8(path).constData(), "rb");
+    if (!file)
+        throw ErrorWithFile("Cannot open file %1", path);
+    QByteArray bytes(TTextWForm::LoadLimit + 1, Qt::Uninitialized);
+    const std::size_t got = std::fread(bytes.data(), 1, std::size_t(bytes.size()), file);
+    const bool failed = std::ferror(file) != 0; // a directory opens, but cannot be read
+    std::fclose(file);
+    if (failed)
+        throw ErrorWithFile("Cannot open file %1", path);
+    if (qsizetype(got) > TTextWForm::LoadLimit)
+        throw ZelkError("Text greater than 32K");
+    bytes.truncate(qsizetype(got));
+    return bytes;
+}
+
+void WriteTextFile(const QString& path, const QByteArray& bytes) {
+    std::FILE* file = std::fopen(FileName8(path).constData(), "wb");
+    if (!file)
+        throw ErrorWithFile("Cannot create file %1", path);
+    const bool written =
+        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), file) ==
+        std::size_t(bytes.size());
+    int code = written ? 0 : errno;
+    if (std::fclose(file) != 0 && code == 0)
+        code = errno;
+    if (!written || code != 0)
+        throw InOutErrorFor(code, Utf8(path));
+}
+
+// CR, LF and CR LF each end a line.
+QString NormaliseLineBreaks(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// The text control may hold characters that no byte stands for (typed or pasted); refusing to
+// save them is better than writing another byte in their place.
+QByteArray TextBytes(QPlainTextEdit& memo, const QString& path) {
+    const QTextDocument& doc = *memo.document();
+    QByteArray bytes;
+    bytes.reserve(doc.characterCount() + doc.blockCount());
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (block != doc.begin())
+            bytes += "\r\n";
+        const QString line = block.text();
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const char16_t c = line[i].unicode();
+            if (c <= 0xFF) {
+                bytes += char(c);
+            } else if (c == LineSeparator) {
+                bytes += "\r\n";
+            } else {
+                const bool pair = line[i].isHighSurrogate() && i + 1 < line.size() &&
+                                  line[i + 1].isLowSurrogate();
+                const char32_t code = pair ? QChar::surrogateToUcs4(line[i], line[i + 1]) : c;
+                QTextCursor cursor(memo.document());
+                cursor.setPosition(block.position() + int(i));
+                cursor.setPosition(block.position() + int(i) + (pair ? 2 : 1),
+                                   QTextCursor::KeepAnchor);
+                memo.setTextCursor(cursor);
+                ZelkError error(
+                    Utf8(QStringLiteral("Cannot save character U+%1 in file %2")
+                             .arg(QString::number(uint(code), 16).toUpper().rightJustified(
+                                      4, QLatin1Char('0')),
+                                  path)));
+                error.Line = block.blockNumber() + 1;
+                throw error;
+            }
+        }
+    }
+    return bytes;
+}
+
+// Copy and cut hand over the characters as they stand: Qt's own plain-text conversion would
+// turn a no-break space (byte 160) into a blank.
+class TMemo : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override {
+        QString text = textCursor().selectedText();
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        auto* data = new QMimeData;
+        data->setText(text);
+        return data;
+    }
+};
+
+} // namespace
+
+TTextWForm::TTextWForm(TPrompts& prompts, QWidget* parent)
+    : QMainWindow(parent), Prompts(&prompts) {
+    CreateMemo();
+    CreateMenus();
+    PlaceWindow();
+}
+
+void TTextWForm::CreateMemo() {
+    Memo1 = new TMemo(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    // Report columns line up only in a fixed-pitch font.
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(11);
+    if (QFontInfo(font).family().compare(font.family(), Qt::CaseInsensitive) != 0) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPixelSize(11);
+    }
+    Memo1->setFont(font);
+
+    // Black on white, and the selection as visible without the focus as with it, so that a
+    // match found from the find dialog stays marked while the dialog has the focus.
+    QPalette palette = Memo1->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Text, Qt::black);
+        palette.setColor(group, QPalette::Base, Qt::white);
+    }
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    Memo1->setPalette(palette);
+
+    // Ctrl+X, Ctrl+C and Ctrl+V run the Edit menu's commands rather than the control's own.
+    Memo1->installEventFilter(this);
+    Memo1->viewport()->installEventFilter(this);
+    setCentralWidget(Memo1);
+}
+
+void TTextWForm::CreateMenus() {
+    struct Item {
+        const char* Name;
+        const char* Caption; // "-" is a separator line
+        QKeySequence Shortcut;
+        std::function<void()> Click;
+    };
+    auto addItems = [](QMenu* menu, std::initializer_list<Item> items) {
+        for (const Item& item : items) {
+            const bool separator = qstrcmp(item.Caption, "-") == 0;
+            QAction* action = separator ? menu->addSeparator()
+                                        : menu->addAction(QString::fromLatin1(item.Caption));
+            action->setObjectName(QString::fromLatin1(item.Name));
+            action->setShortcut(item.Shortcut);
+            if (item.Click)
+                connect(action, &QAction::triggered, menu, item.Click);
+        }
+    };
+    auto addMenu = [this](const char* name, const char* caption) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(caption));
+        menu->setObjectName(QString::fromLatin1(name));
+        menu->menuAction()->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+
+    addItems(addMenu("MainMenuFile", "&File"),
+             {{"New1", "&New", {}, [this] { New1Click(); }},
+              {"Open1", "&Open ...", {}, [this] { FileOpenClick(); }},
+              {"Save1", "&Save", {}, [this] { Save1Click(); }},
+              {"SaveAs1", "Save &As ...", {}, [this] { SaveAs1Click(); }},
+              {"N1", "-", {}, {}},
+              {"Exit1", "&Close", {}, [this] { FileExitClick(); }}});
+    addItems(addMenu("MainMenuEdit", "&Edit"),
+             {{"MainMenuEditCut", "Cu&t", QKeySequence(QStringLiteral("Ctrl+X")),
+               [this] { MainMenuEditCutClick(); }},
+              {"MainMenuEditCopy", "&Copy", QKeySequence(QStringLiteral("Ctrl+C")),
+               [this] { MainMenuEditCopyClick(); }},
+              {"MainMenuEditPaste", "&Paste", QKeySequence(QStringLiteral("Ctrl+V")),
+               [this] { MainMenuEditPasteClick(); }},
+              {"MainMenuEditClear", "C&lear", {}, [this] { MainMenuEditClearClick(); }}});
+    addItems(addMenu("MainMenuSearch", "&Search"),
+             {{"Find1", "&Find ...", {}, [this] { Find1Click(); }},
+              {"FindNext1", "Find &Next", QKeySequence(Qt::Key_F3), [this] { FindNext1Click(); }},
+              {"Replace1", "&Replace ...", {}, [this] { Replace1Click(); }}});
+
+    MainMenuHelp = menuBar()->addAction(QStringLiteral("&Help"));
+    MainMenuHelp->setObjectName(QStringLiteral("MainMenuHelp"));
+    MainMenuHelp->setVisible(false);
+    connect(MainMenuHelp, &QAction::triggered, this, &TTextWForm::MainMenuHelpClick);
+}
+
+void TTextWForm::PlaceWindow() {
+    setWindowTitle(QStringLiteral("QV - Untitled"));
+    // Not one of the windows whose closing ends the application.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    move(238, 122);
+    resize(436, 241 + menuBar()->sizeHint().height()); // the client area below the menu bar
+}
+
+// --- Operations for the rest of the application ----------------------------------------------
+
+void TTextWForm::SetTitle(const QString& title) { setWindowTitle(title); }
+
+void TTextWForm::TakeOverText() {
+    CurrentFileName.clear();
+    SaveDialogName = windowTitle();
+}
+
+void TTextWForm::ReplaceWholeText(const QString& text) {
+    Pending.clear();
+    PendingLength = 0;
+    Memo1->setPlainText(NormaliseLineBreaks(text));
+    Memo1->document()->setModified(false);
+}
+
+void TTextWForm::SetAllText(const QString& text) {
+    TakeOverText();
+    ReplaceWholeText(text);
+}
+
+void TTextWForm::ClearText() {
+    TakeOverText();
+    ReplaceWholeText(QString());
+}
+
+// The document takes one insertion per line far too slowly for a report of thousands of
+// analyses, so the lines gather in Pending and go in together: when Pending is large, when
+// anything reads or edits the text, when Memo1 gets an event, and once control is back in the
+// event loop.
+void TTextWForm::AppendLine(const QString& line) {
+    const QTextDocument* doc = Memo1->document();
+    // Text() counts a line break as two characters, the document as one.
+    const qsizetype length = doc->characterCount() - 1 + doc->blockCount() - 1 + PendingLength;
+    if (length + line.size() + 2 > TextCapacity) {
+        FlushAppendedLines();
+        throw ZelkError("Unable to insert a line");
+    }
+    TakeOverText();
+    const bool endsWithBreak = Pending.isEmpty() ? doc->lastBlock().length() == 1
+                                                 : Pending.endsWith(QLatin1Char('\n'));
+    if (!FlushPosted) {
+        FlushPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                FlushPosted = false;
+                FlushAppendedLines();
+            },
+            Qt::QueuedConnection);
+    }
+    if (endsWithBreak) {
+        Pending += line;
+        Pending += QLatin1Char('\n');
+    } else {
+        Pending += QLatin1Char('\n');
+        Pending += line;
+    }
+    PendingLength += line.size() + 2;
+    if (Pending.size() >= 4096)
+        FlushAppendedLines();
+}
+
+void TTextWForm::FlushAppendedLines() const {
+    if (Pending.isEmpty())
+        return;
+    QTextDocument* doc = Memo1->document();
+    const bool modified = doc->isModified(); // the lines of a report are already on disk
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false); // nor are they undone
+    QTextCursor cursor(doc);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(NormaliseLineBreaks(Pending));
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(modified);
+    Pending.clear();
+    PendingLength = 0;
+}
+
+void TTextWForm::SetHelpItemVisible(bool visible) { MainMenuHelp->setVisible(visible); }
+
+void TTextWForm::ShowTextWindow() {
+    FlushAppendedLines();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TTextWForm::CloseTextWindow() { FileExitClick(); }
+
+bool TTextWForm::IsModified() const { return Memo1->document()->isModified(); }
+
+bool TTextWForm::FormCloseQuery() {
+    FlushAppendedLines();
+    if (!IsModified())
+        return true;
+    const QString name = CurrentFileName.isEmpty() ? windowTitle() : CurrentFileName;
+    switch (Prompts->Message(TPrompts::Icon::Warning, QStringLiteral("Warning"),
+                             QStringLiteral("File %1 has been modified. Save file?").arg(name),
+                             TPrompts::Yes | TPrompts::No | TPrompts::Cancel)) {
+    case TPrompts::Yes:
+        return Save1Click();
+    case TPrompts::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString TTextWForm::Text() const {
+    FlushAppendedLines();
+    const QTextDocument& doc = *Memo1->document();
+    QString text;
+    text.reserve(doc.characterCount() + doc.blockCount());
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (block != doc.begin())
+            text += QLatin1String("\r\n");
+        text += block.text();
+    }
+    text.replace(QChar(LineSeparator), QLatin1String("\r\n"));
+    return text;
+}
+
+// --- File commands ---------------------------------------------------------------------------
+
+void TTextWForm::New1Click() {
+    ReplaceWholeText(QString());
+    CurrentFileName.clear();
+    setWindowTitle(QStringLiteral("Untitled"));
+}
+
+void TTextWForm::FileOpenClick() {
+    FlushAppendedLines();
+    const QString chosen = Prompts->OpenFileName(OpenFilters, CurrentFileName, true);
+    if (chosen.isEmpty())
+        return;
+    try {
+        const QByteArray bytes = ReadTextFile(chosen);
+        ReplaceWholeText(QString::fromLatin1(bytes));
+        setWindowTitle(QFileInfo(chosen).fileName());
+        CurrentFileName = chosen;
+    } catch (const ZelkError& error) {
+        ShowErrorBox(*Prompts, error);
+    }
+}
+
+void TTextWForm::WriteTextTo(const QString& path) {
+    WriteTextFile(path, TextBytes(*Memo1, path));
+    Memo1->document()->setModified(false);
+}
+
+bool TTextWForm::Save1Click() {
+    FlushAppendedLines();
+    if (CurrentFileName.isEmpty())
+        return SaveAs1Click();
+    try {
+        WriteTextTo(CurrentFileName);
+        return true;
+    } catch (const ZelkError& error) {
+        ShowErrorBox(*Prompts, error);
+        return false;
+    }
+}
+
+bool TTextWForm::SaveAs1Click() {
+    FlushAppendedLines();
+    const QString chosen = Prompts->SaveFileName(SaveFilters, DefaultExtension, SaveDialogName);
+    if (chosen.isEmpty())
+        return false;
+    SaveDialogName = chosen;
+    try {
+        WriteTextTo(chosen);
+    } catch (const ZelkError& error) {
+        ShowErrorBox(*Prompts, error);
+        return false;
+    }
+    setWindowTitle(QFileInfo(chosen).fileName());
+    CurrentFileName = chosen;
+    return true;
+}
+
+void TTextWForm::FileExitClick() { close(); }
+
+// --- Edit commands and the Help page ---------------------------------------------------------
+
+void TTextWForm::MainMenuEditCutClick() {
+    FlushAppendedLines();
+    QGuiApplication::clipboard()->clear();
+    Memo1->cut();
+}
+
+void TTextWForm::MainMenuEditCopyClick() {
+    FlushAppendedLines();
+    QGuiApplication::clipboard()->clear();
+    Memo1->copy();
+}
+
+void TTextWForm::MainMenuEditPasteClick() {
+    FlushAppendedLines();
+    Memo1->paste();
+}
+
+void TTextWForm::MainMenuEditClearClick() {
+    FlushAppendedLines();
+    if (Prompts->Message(TPrompts::Icon::Warning, QStringLiteral("Warning"),
+                         QStringLiteral("Text will be deleted. Continue?"),
+                         TPrompts::Yes | TPrompts::No) == TPrompts::Yes)
+        ReplaceWholeText(QString());
+}
+
+void TTextWForm::MainMenuHelpClick() {
+    Prompts->Message(TPrompts::Icon::Information, QStringLiteral("Information"), HelpPage,
+                     TPrompts::Ok);
+}
+
+// The Search menu's commands are filled in with the find and replace dialogs.
+void TTextWForm::Find1Click() {}
+void TTextWForm::FindNext1Click() {}
+void TTextWForm::Replace1Click() {}
+
+bool TTextWForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Memo1 || watched == Memo1->viewport())
+        FlushAppendedLines(); // whatever the control is about to do, it sees every line
+    if (watched == Memo1 && event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeyCombination pressed = key->keyCombination();
+        for (const char* shortcut : {"Ctrl+X", "Ctrl+C", "Ctrl+V"})
+            if (QKeySequence(QString::fromLatin1(shortcut)) == QKeySequence(pressed)) {
+                event->ignore(); // not the control's: the menu's short cut then runs
+                return true;
+            }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace zelk

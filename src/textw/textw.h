@@ -1,0 +1,114 @@
+// The text window: a small editor that shows reports and holds data files.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+
+namespace zelk {
+
+class TPrompts;
+
+/// The editor window. It is created hidden, never becomes the main window, and closing it only
+/// hides it. Its text is held as 8-bit characters (one per byte, through Latin-1); as the rest
+/// of the system sees it, its lines are separated by CR LF.
+class TTextWForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    /// `prompts` answers every dialog and message box; it must outlive the window.
+    explicit TTextWForm(TPrompts& prompts, QWidget* parent = nullptr);
+
+    void SetPrompts(TPrompts& prompts) { Prompts = &prompts; }
+
+    // The operations through which the rest of the application fills and shows the window.
+    // Filling the window (SetAllText, ClearText, AppendLine) empties the current file name and
+    // offers the caption to the save dialog, so that a later Save asks where to write instead
+    // of overwriting the file last opened here.
+
+    /// The caption becomes `title` exactly.
+    void SetTitle(const QString& title);
+    /// The whole text becomes `text` (CR, LF and CR LF each end a line); not modified.
+    void SetAllText(const QString& text);
+    /// The whole text becomes empty; not modified.
+    void ClearText();
+    /// Adds `line` as the last line: after a text that is empty or ends with a line break,
+    /// the line and a line break; otherwise a line break and the line. Leaves the modified state
+    /// as it was. Throws ZelkError "Unable to insert a line" when the text would grow beyond
+    /// Capacity(); the text is then unchanged.
+    void AppendLine(const QString& line);
+    void SetHelpItemVisible(bool visible);
+    /// Shows the window, not modal, and brings it to the front.
+    void ShowTextWindow();
+    /// The same as the Close command: hides the window, keeping all its state.
+    void CloseTextWindow();
+
+    // What the application's Exit needs.
+
+    /// Whether the text was edited since it was last loaded, replaced as a whole or saved.
+    bool IsModified() const;
+    /// The file that Save writes to, a full path; empty when the text has no file.
+    QString FileName() const { return CurrentFileName; }
+    /// Asks "File %s has been modified. Save file?" when the text is modified (%s the current
+    /// file name, or the caption when there is none). Returns whether closing may go on: with
+    /// No, with an unmodified text, and with Yes when the save succeeded.
+    bool FormCloseQuery();
+
+    /// The text as the system sees it: the lines joined by CR LF.
+    QString Text() const;
+
+    /// The size of the text, counted as Text() counts it, beyond which AppendLine fails.
+    qsizetype Capacity() const { return TextCapacity; }
+    void SetCapacity(qsizetype capacity) { TextCapacity = capacity; }
+    static constexpr qsizetype DefaultCapacity = qsizetype(64) * 1024 * 1024;
+    /// The largest file that Open loads, in bytes.
+    static constexpr qsizetype LoadLimit = 32758;
+
+    QPlainTextEdit* Memo1 = nullptr;
+
+public slots:
+    void New1Click();
+    void FileOpenClick();
+    /// Save and Save As report whether the text was written.
+    bool Save1Click();
+    bool SaveAs1Click();
+    void FileExitClick();
+    void MainMenuEditCutClick();
+    void MainMenuEditCopyClick();
+    void MainMenuEditPasteClick();
+    void MainMenuEditClearClick();
+    void MainMenuHelpClick();
+    void Find1Click();
+    void FindNext1Click();
+    void Replace1Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateMemo();
+    void CreateMenus();
+    void PlaceWindow();
+    void ReplaceWholeText(const QString& text);
+    void TakeOverText();
+    void WriteTextTo(const QString& path);
+    void FlushAppendedLines() const;
+
+    TPrompts* Prompts;
+    QString CurrentFileName;
+    QString SaveDialogName;
+    qsizetype TextCapacity = DefaultCapacity;
+    QAction* MainMenuHelp = nullptr;
+    // Lines appended but not yet in Memo1, separated by LF, and their length as Text() counts.
+    mutable QString Pending;
+    mutable qsizetype PendingLength = 0;
+    bool FlushPosted = false;
+};
+
+/// The one text window of the application, set when the application creates it.
+extern TTextWForm* TextWForm;
+
+} // namespace zelk

@@ -149,6 +149,8 @@ void TTextInFile::OpenBytes(std::string_view bytes) {
     Close();
     Buf.assign(bytes.begin(), bytes.end());
     End = Buf.size();
+    if (End == 0)
+        return;
     if (const void* eod = std::memchr(Buf.data(), EndOfDataChar, End))
         End = static_cast<std::size_t>(static_cast<const char*>(eod) - Buf.data());
     SkipByteOrderMark();

@@ -42,8 +42,8 @@ public:
     std::string ReadLine(std::size_t maxChars);
     /// Moves past the rest of the line and its line end.
     void NextLine();
-    /// Reads a number: skips every character up to the blank (line ends included), then takes
-    /// the following characters up to the next one of code 32 or less, at most 64 of them.
+    /// Reads a number: skips every character of code 32 or less, line ends included, then
+    /// takes the characters up to the next such one, at most 64 of them.
     /// Gives 0 at the end of the data. Raises "Invalid numeric input" for a text that is not
     /// a decimal number, and "Floating point overflow" (ArithmeticError) for one too large
     /// for a double, each with the line and the text as read; a number too small for a double

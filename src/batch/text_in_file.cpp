@@ -105,10 +105,10 @@ double ParseNumber(const char* text, std::size_t n, long line) {
     double value = 0;
     const std::from_chars_result result = std::from_chars(first, text + n, value);
     if (result.ec == std::errc::result_out_of_range) {
+        // Too large, the value cannot be stored as a double: the same fault as a result of the
+        // computation that is too large to store. Too small, it rounds to zero.
         if (IsTooLarge(text + intStart, intDigits, text + fracStart, fracDigits, text + expStart,
                        n - expStart))
-            // The value cannot be stored as a double: the same fault as a stored result of
-            // the computation that is too large.
             RaiseNumberError<ArithmeticError>(OverflowText, text, n, line);
         return negative ? -0.0 : 0.0;
     }

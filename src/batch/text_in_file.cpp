@@ -255,21 +255,28 @@ void TTextInFile::NextLine() {
 }
 
 double TTextInFile::ReadNumber() {
-    int c = Peek();
-    while (c >= 0 && c <= ' ') {
-        Advance();
-        c = Peek();
+    // Numbers are most of a data file: the loops work on the buffer and refill only at its end.
+    for (;;) {
+        while (Pos < End && static_cast<unsigned char>(Buf[Pos]) <= ' ')
+            Advance();
+        if (Pos < End)
+            break;
+        if (!Refill())
+            return 0;
     }
-    if (c < 0)
-        return 0;
     const long line = Line;
     char text[MaxNumberChars];
     std::size_t n = 0;
-    while (n < MaxNumberChars && c > ' ') {
-        text[n++] = static_cast<char>(c);
-        Advance();
-        c = Peek();
+    while (n < MaxNumberChars) {
+        if (Pos == End && !Refill())
+            break;
+        const char c = Buf[Pos];
+        if (static_cast<unsigned char>(c) <= ' ')
+            break;
+        text[n++] = c;
+        ++Pos;
     }
+    PrevByte = text[n - 1];
     return ParseNumber(text, n, line);
 }
 

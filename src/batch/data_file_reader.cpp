@@ -1,0 +1,111 @@
+#include "batch/data_file_reader.h"
+
+#include <algorithm>
+
+#include "batch/run_files.h"
+#include "thermo/zelk_error.h"
+
+namespace zelk {
+
+namespace {
+
+// Oxide lists copied from a spreadsheet are tab-separated, so a tab separates names as a
+// blank does.
+bool IsNameSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
+
+/// ReadOxideToken, telling also whether the name ended its line.
+std::string ReadOxideTokenEndingLine(TTextInFile& f, bool& lineEnded) {
+    char c = ' ';
+    while (IsNameSeparator(c))
+        c = f.ReadChar();
+    std::string name;
+    lineEnded = false;
+    do {
+        if (f.AtLineEnd())
+            lineEnded = true;
+        if (c != '"' && name.size() < OxideNameChars)
+            name += c;
+        if (!lineEnded)
+            c = f.ReadChar();
+    } while (!IsNameSeparator(c) && !lineEnded);
+    if (f.AtLineEnd())
+        lineEnded = true;
+    if (lineEnded)
+        f.NextLine();
+    return name;
+}
+
+std::string WithoutPadding(const std::string& name) {
+    std::size_t first = name.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : name.substr(first);
+}
+
+} // namespace
+
+std::string ReadOxideToken(TTextInFile& f) {
+    bool lineEnded = false;
+    return ReadOxideTokenEndingLine(f, lineEnded);
+}
+
+void PadOxideName(std::string& name) {
+    if (name.size() > OxideNameChars)
+        name.resize(OxideNameChars);
+    name.insert(0, OxideNameChars - name.size(), ' ');
+    while (name[4] == ' ' && name.find_first_not_of(' ') != std::string::npos)
+        name = ' ' + name.substr(0, 4);
+}
+
+std::int16_t FindOxideIndex(std::string& name, OxideArray<std::string>& names) {
+    PadOxideName(name);
+    for (std::int16_t i = 1; i <= OxideSlots; ++i) {
+        PadOxideName(names[i]);
+        if (names[i] == name)
+            return i;
+    }
+    return OxideSlots;
+}
+
+void ReadOxideHeader() {
+    const long headerLine = InFile.LineNumber();
+    bool lineEnded = false;
+    for (int i = 1; i <= NumOxides; ++i) {
+        std::string name = ReadOxideTokenEndingLine(InFile, lineEnded);
+        PadOxideName(name);
+        OxideTable.ColumnOxide[i] = FindOxideIndex(name, OxideTable.OxideName);
+    }
+    // A trailing blank would otherwise be read as an empty first title, and the real title
+    // line as numbers.
+    if (!lineEnded)
+        InFile.SkipLineOf(" \t,");
+
+    // An oxide that no column names would keep the value of an earlier analysis.
+    std::string missing;
+    for (int oxide = 1; oxide <= NumOxides; ++oxide) {
+        bool named = false;
+        for (int i = 1; i <= NumOxides; ++i)
+            named = named || OxideTable.ColumnOxide[i] == oxide;
+        if (!named)
+            missing += (missing.empty() ? "" : ", ") + WithoutPadding(OxideTable.OxideName[oxide]);
+    }
+    if (!missing.empty()) {
+        InOutError error("Oxide list does not name " + missing);
+        error.Line = headerLine;
+        throw error;
+    }
+}
+
+bool ReadAnalysis() {
+    std::string title = InFile.ReadLine(MaxTitleChars);
+    InFile.NextLine();
+    title.erase(0, std::min(title.find_first_not_of(' '), title.size()));
+    Analysis.Title = title;
+    if (!Analysis.Title.empty() && Analysis.Title[0] == '*')
+        return true;
+    for (int i = 1; i <= NumOxides; ++i)
+        Analysis.WtPct[OxideTable.ColumnOxide[i]] = InFile.ReadNumber();
+    Analysis.XAb = InFile.ReadNumber();
+    InFile.NextLine();
+    return false;
+}
+
+} // namespace zelk

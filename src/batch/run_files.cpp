@@ -1,0 +1,7 @@
+#include "batch/run_files.h"
+
+namespace zelk {
+
+TTextInFile InFile;
+
+} // namespace zelk

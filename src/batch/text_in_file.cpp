@@ -1,0 +1,307 @@
+#include "batch/text_in_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "report/io_errors.h"
+#include "thermo/checked_math.h"
+
+namespace zelk {
+
+namespace {
+
+constexpr std::size_t MaxNumberChars = 64;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+/// Raises the error of a number text, with its place.
+template <typename Error>
+[[noreturn]] void RaiseNumberError(const char* message, const char* text, std::size_t n,
+                                   long line) {
+    Error error(message);
+    error.Line = line;
+    error.HasOffending = true;
+    error.Offending.assign(text, n);
+    throw error;
+}
+
+[[noreturn]] void RaiseInvalidNumber(const char* text, std::size_t n, long line) {
+    RaiseNumberError<InOutError>(InvalidNumericInputText, text, n, line);
+}
+
+/// Whether a number whose conversion is out of range lies above the doubles rather than
+/// below them. Out of range means beyond about 1e308 or below about 1e-324, so the sign of
+/// its decimal order decides.
+bool IsTooLarge(const char* digits, std::size_t intDigits, const char* fraction,
+                std::size_t fracDigits, const char* exponent, std::size_t expChars) {
+    long order = 0; // the value lies in [10^(order-1), 10^order) before the exponent
+    std::size_t lead = 0;
+    while (lead < intDigits && digits[lead] == '0')
+        ++lead;
+    if (lead < intDigits) {
+        order = static_cast<long>(intDigits - lead);
+    } else {
+        std::size_t zeros = 0;
+        while (zeros < fracDigits && fraction[zeros] == '0')
+            ++zeros;
+        order = -static_cast<long>(zeros);
+    }
+    bool negative = expChars > 0 && exponent[0] == '-';
+    std::size_t i = expChars > 0 && (exponent[0] == '-' || exponent[0] == '+') ? 1 : 0;
+    long power = 0;
+    for (; i < expChars; ++i)
+        power = std::min(power * 10 + (exponent[i] - '0'), 100000L);
+    return order + (negative ? -power : power) > 0;
+}
+
+/// The value of a collected number text, by the number rule.
+double ParseNumber(const char* text, std::size_t n, long line) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t intStart = i;
+    while (i < n && IsDigit(text[i]))
+        ++i;
+    const std::size_t intDigits = i - intStart;
+    bool point = false;
+    std::size_t fracStart = i;
+    if (i < n && text[i] == '.') {
+        point = true;
+        fracStart = ++i;
+        while (i < n && IsDigit(text[i]))
+            ++i;
+    }
+    const std::size_t fracDigits = i - fracStart;
+    if (intDigits == 0 && !point)
+        RaiseInvalidNumber(text, n, line);
+    std::size_t expStart = n;
+    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+        expStart = ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        const std::size_t expDigitsStart = i;
+        while (i < n && IsDigit(text[i]))
+            ++i;
+        if (i == expDigitsStart)
+            RaiseInvalidNumber(text, n, line);
+    }
+    if (i != n)
+        RaiseInvalidNumber(text, n, line);
+    // "." and "-." have no digit at all, which the converter does not take.
+    if (intDigits == 0 && fracDigits == 0)
+        return negative ? -0.0 : 0.0;
+
+    const char* first = text[0] == '+' ? text + 1 : text;
+    double value = 0;
+    const std::from_chars_result result = std::from_chars(first, text + n, value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large, the value cannot be stored as a double: the same fault as a result of the
+        // computation that is too large to store. Too small, it rounds to zero.
+        if (IsTooLarge(text + intStart, intDigits, text + fracStart, fracDigits, text + expStart,
+                       n - expStart))
+            RaiseNumberError<ArithmeticError>(OverflowText, text, n, line);
+        return negative ? -0.0 : 0.0;
+    }
+    if (result.ec != std::errc() || result.ptr != text + n)
+        RaiseInvalidNumber(text, n, line);
+    return value;
+}
+
+} // namespace
+
+TTextInFile::TTextInFile(std::size_t chunkSize) : ChunkSize(std::max<std::size_t>(chunkSize, 1)) {}
+
+TTextInFile::~TTextInFile() { Close(); }
+
+void TTextInFile::Open(const std::string& path) {
+    Close();
+    Path = path;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw InOutErrorFor(errno, path);
+    // A directory opens for reading here and would fail only at the first read: refuse it now.
+    struct stat info {};
+    int code = 0;
+    if (::fstat(fd, &info) != 0)
+        code = errno;
+    else if (S_ISDIR(info.st_mode))
+        code = EISDIR;
+    if (code != 0) {
+        ::close(fd);
+        throw InOutErrorFor(code, path);
+    }
+    Fd = fd;
+    SourceDone = false;
+    SkipByteOrderMark();
+}
+
+void TTextInFile::OpenBytes(std::string_view bytes) {
+    Close();
+    Buf.assign(bytes.begin(), bytes.end());
+    End = Buf.size();
+    if (End == 0)
+        return;
+    if (const void* eod = std::memchr(Buf.data(), EndOfDataChar, End))
+        End = static_cast<std::size_t>(static_cast<const char*>(eod) - Buf.data());
+    SkipByteOrderMark();
+}
+
+void TTextInFile::Close() {
+    if (Fd >= 0)
+        ::close(Fd);
+    Fd = -1;
+    SourceDone = true;
+    Buf.clear();
+    Pos = End = 0;
+    PrevByte = 0;
+    Line = 1;
+}
+
+void TTextInFile::SkipByteOrderMark() {
+    if (PeekAhead(0) == 0xEF && PeekAhead(1) == 0xBB && PeekAhead(2) == 0xBF)
+        Pos += 3;
+}
+
+void TTextInFile::RaiseReadError(int code) {
+    InOutError error = InOutErrorFor(code, Path);
+    error.Line = Line;
+    ::close(Fd);
+    Fd = -1;
+    SourceDone = true;
+    throw error;
+}
+
+bool TTextInFile::ReadChunk() {
+    if (SourceDone)
+        return false;
+    Buf.resize(End + ChunkSize);
+    ssize_t got = 0;
+    do
+        got = ::read(Fd, Buf.data() + End, ChunkSize);
+    while (got < 0 && errno == EINTR);
+    if (got < 0)
+        RaiseReadError(errno);
+    if (got == 0) {
+        SourceDone = true;
+        return false;
+    }
+    const char* fresh = Buf.data() + End;
+    if (const void* eod = std::memchr(fresh, EndOfDataChar, static_cast<std::size_t>(got))) {
+        got = static_cast<const char*>(eod) - fresh;
+        SourceDone = true;
+    }
+    End += static_cast<std::size_t>(got);
+    return got > 0;
+}
+
+bool TTextInFile::Refill() {
+    // Everything read so far is behind the position: start the buffer afresh.
+    Pos = End = 0;
+    return ReadChunk();
+}
+
+int TTextInFile::PeekAhead(std::size_t offset) {
+    while (Pos + offset >= End)
+        if (!ReadChunk())
+            return -1;
+    return static_cast<unsigned char>(Buf[Pos + offset]);
+}
+
+char TTextInFile::ReadChar() {
+    if (Peek() < 0)
+        return EndOfDataChar;
+    char c = Buf[Pos];
+    Advance();
+    return c;
+}
+
+bool TTextInFile::AtLineEnd() {
+    int c = Peek();
+    return c < 0 || EndsLine(c);
+}
+
+std::string TTextInFile::ReadLine(std::size_t maxChars) {
+    std::string text;
+    while (text.size() < maxChars) {
+        int c = Peek();
+        if (c < 0 || EndsLine(c))
+            break;
+        text += static_cast<char>(c);
+        Advance();
+    }
+    return text;
+}
+
+void TTextInFile::NextLine() {
+    for (int c = Peek(); c >= 0; c = Peek()) {
+        bool lineEnd = EndsLine(c);
+        Advance();
+        if (lineEnd) {
+            if (c == '\r' && Peek() == '\n')
+                Advance();
+            return;
+        }
+    }
+}
+
+double TTextInFile::ReadNumber() {
+    // Numbers are most of a data file: the loops work on the buffer and refill only at its end.
+    for (;;) {
+        while (Pos < End && static_cast<unsigned char>(Buf[Pos]) <= ' ')
+            Advance();
+        if (Pos < End)
+            break;
+        if (!Refill())
+            return 0;
+    }
+    const long line = Line;
+    char text[MaxNumberChars];
+    std::size_t n = 0;
+    while (n < MaxNumberChars) {
+        if (Pos == End && !Refill())
+            break;
+        const char c = Buf[Pos];
+        if (static_cast<unsigned char>(c) <= ' ')
+            break;
+        text[n++] = c;
+        ++Pos;
+    }
+    PrevByte = text[n - 1];
+    return ParseNumber(text, n, line);
+}
+
+bool TTextInFile::SkipLineOf(std::string_view chars) {
+    char prev = PrevByte;
+    for (std::size_t n = 0;; ++n) {
+        int c = PeekAhead(n);
+        if (c < 0 || c == '\r' || (c == '\n' && prev != '\r'))
+            break;
+        if (chars.find(static_cast<char>(c)) == std::string_view::npos)
+            return false;
+        prev = static_cast<char>(c);
+    }
+    NextLine();
+    return true;
+}
+
+bool TTextInFile::OnlyBlanksRemain() {
+    for (std::size_t n = 0;; ++n) {
+        int c = PeekAhead(n);
+        if (c < 0)
+            return true;
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return false;
+    }
+}
+
+} // namespace zelk

@@ -1,0 +1,68 @@
+// Shared helpers of the batch tests: data files in a scratch folder, and raised errors.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "thermo/zelk_error.h"
+
+namespace zelk::test {
+
+/// A scratch folder that lives as long as the object.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zelk-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        Dir = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(Dir, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::string Path(const std::string& name) const { return (Dir / name).string(); }
+
+    /// Writes `bytes` exactly as given into the file `name` and returns its path.
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream out(Path(name), std::ios::binary);
+        out << bytes;
+        return Path(name);
+    }
+
+private:
+    std::filesystem::path Dir;
+};
+
+/// The error of type Error that `statement` raises, or nothing when it raises none. An error of
+/// another type passes through and fails the test.
+template <typename Error, typename Statement>
+std::optional<Error> Raised(Statement&& statement) {
+    try {
+        statement();
+    } catch (const Error& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+/// Checks the error of type Error with its exact text, and yields it for further checks.
+#define EXPECT_RAISES(Error, statement, text)                                                      \
+    [&]() -> std::optional<Error> {                                                                \
+        std::optional<Error> raised = ::zelk::test::Raised<Error>([&] { statement; });             \
+        if (!raised)                                                                               \
+            ADD_FAILURE() << "no error, expected \"" << (text) << "\"";                            \
+        else                                                                                       \
+            EXPECT_EQ(raised->Text(), text);                                                       \
+        return raised;                                                                             \
+    }()
+
+} // namespace zelk::test

@@ -165,6 +165,7 @@ void TTextInFile::Close() {
     Pos = End = 0;
     PrevByte = 0;
     Line = 1;
+    NumberMetEnd = false;
 }
 
 void TTextInFile::SkipByteOrderMark() {
@@ -261,8 +262,10 @@ double TTextInFile::ReadNumber() {
             Advance();
         if (Pos < End)
             break;
-        if (!Refill())
+        if (!Refill()) {
+            NumberMetEnd = true;
             return 0;
+        }
     }
     const long line = Line;
     char text[MaxNumberChars];

@@ -55,6 +55,9 @@ public:
     /// Whether nothing but blanks, tabs and line ends remain. Moves nothing.
     bool OnlyBlanksRemain();
 
+    /// Whether a number was read at the end of the data (and so given as 0).
+    bool NumberMetEndOfData() const { return NumberMetEnd; }
+
     /// The line of the next character, from 1, counted by the line ends read so far.
     long LineNumber() const { return Line; }
 
@@ -92,6 +95,7 @@ private:
     bool SourceDone = true;
     char PrevByte = 0;
     long Line = 1;
+    bool NumberMetEnd = false;
 };
 
 } // namespace zelk

@@ -1,0 +1,17 @@
+// The name of the report file that a data file's run writes.
+#pragma once
+
+#include <string>
+
+namespace zelk {
+
+/// The report file's name for the data file `InName`: the first "." of the file-name part and
+/// the three characters after it are removed, and ".out" is appended (RIM12.DAT, RIM12 and
+/// RIM12.D give RIM12.out; RIM12.DATA gives RIM12A.out). The directories are never looked at,
+/// so the report always lands beside the data file. The name is never cut.
+std::string MakeReportName(const std::string& InName);
+
+/// Whether a data file's report would be the data file itself (an extension "out" in any case).
+bool ReportWouldReplaceDataFile(const std::string& InName);
+
+} // namespace zelk

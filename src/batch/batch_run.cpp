@@ -55,7 +55,9 @@ long RunDataFile() {
             }
             if (InFile.NumberMetEndOfData()) {
                 InOutError e(UnexpectedEndText);
-                e.Line = InFile.LineNumber();
+                e.Line = titleLine;
+                e.HasTitle = true;
+                e.Title = Analysis.Title;
                 throw e;
             }
             try {

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    QFile report(QStringLiteral(ZELK_SOURCE_DIR "/tests/textw/worked_example.out"));
+    QFile report(QStringLiteral(ZELK_SOURCE_DIR "/examples/amph5264.out"));
     if (!report.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(report.fileName()));
         return 1;

@@ -1,0 +1,130 @@
+// The batch run's throughput on a generated data file of 100,000 varied analyses, beside a floor
+// measured in the same process: the same bytes read in bulk, every number parsed with
+// std::from_chars, every value of a report of the same size formatted with std::to_chars, and
+// one bulk write. The run should stay within 1.5 times the floor.
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/batch_run.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int Analyses = 100000;
+
+// Analyses around a common hornblende, each oxide varied by a few per cent.
+std::string MakeDataFile() {
+    const double base[12] = {45.2, 1.35, 10.5, 0.02, 0.0, 13.0, 0.29, 12.5, 11.1, 1.63, 0.52, 0.35};
+    std::mt19937 random(1994);
+    std::uniform_real_distribution<double> vary(0.95, 1.05);
+    std::string data = "SiO2 TiO2 Al2O3 Cr2O3 Fe2O3 FeO MnO MgO CaO Na2O K2O\r\n";
+    char number[32];
+    for (int i = 0; i < Analyses; ++i) {
+        data += "sample " + std::to_string(i) + " rim\r\n";
+        for (int j = 0; j < 12; ++j) {
+            const double v = base[j] * vary(random);
+            auto end = std::to_chars(number, number + sizeof number, v, std::chars_format::fixed,
+                                     j == 11 ? 3 : 2);
+            data.append(number, end.ptr);
+            data += j == 11 ? "\r\n" : " ";
+        }
+    }
+    return data + "*\r\n";
+}
+
+// The fastest plain C++ that reads the data and writes a report of the same size.
+std::size_t Floor(const std::string& dataPath, const std::string& outPath, std::size_t reportSize) {
+    std::FILE* in = std::fopen(dataPath.c_str(), "rb");
+    std::string data(std::filesystem::file_size(dataPath), '\0');
+    const std::size_t got = std::fread(data.data(), 1, data.size(), in);
+    std::fclose(in);
+    data.resize(got);
+
+    std::vector<double> values;
+    values.reserve(12 * Analyses);
+    const char* p = data.data();
+    const char* end = p + data.size();
+    p = static_cast<const char*>(std::memchr(p, '\n', end - p)) + 1; // the header
+    while (p < end && *p != '*') {
+        p = static_cast<const char*>(std::memchr(p, '\n', end - p)) + 1; // the title
+        for (int j = 0; j < 12; ++j) {
+            while (*p == ' ')
+                ++p;
+            double v;
+            p = std::from_chars(p, end, v).ptr;
+            values.push_back(v);
+        }
+        p += 2;
+    }
+
+    // A block per analysis as the report has: its 31 values (11 wt%, 11 cations, X(ab), eight
+    // temperatures) formatted in fields of 6, and the rest of the block's bytes copied as text.
+    const std::size_t analyses = values.size() / 12;
+    const std::size_t blockSize = reportSize / analyses;
+    const std::string labels(blockSize, ' ');
+    std::string report;
+    report.reserve(reportSize + 64);
+    char number[32];
+    for (std::size_t a = 0; a < analyses; ++a) {
+        const std::size_t blockStart = report.size();
+        for (int j = 0; j < 31; ++j) {
+            const double v = values[a * 12 + j % 12] * (j < 23 ? 1 : 2000);
+            auto e = std::to_chars(number, number + sizeof number, v, std::chars_format::fixed,
+                                   j < 23 ? 2 : 0);
+            report.append(6 - std::min<std::size_t>(6, e.ptr - number), ' ');
+            report.append(number, e.ptr);
+        }
+        report.append(labels, 0, blockSize - std::min(blockSize, report.size() - blockStart));
+    }
+    report.append(labels, 0, reportSize - std::min(reportSize, report.size()));
+    std::FILE* out = std::fopen(outPath.c_str(), "wb");
+    std::fwrite(report.data(), 1, report.size(), out);
+    std::fclose(out);
+    return values.size();
+}
+
+template <typename F> double Seconds(F&& f) {
+    const auto start = Clock::now();
+    f();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+} // namespace
+
+int main() {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zelk-bench";
+    std::filesystem::create_directories(dir);
+    const std::string dataPath = (dir / "bench.dat").string();
+    {
+        std::ofstream(dataPath, std::ios::binary) << MakeDataFile();
+    }
+    const std::string reportPath = (dir / "bench.out").string();
+
+    double best = 1e9, bestFloor = 1e9;
+    long analyses = 0;
+    for (int round = 0; round < 5; ++round) {
+        best = std::min(best, Seconds([&] { analyses = zelk::RunFile(dataPath); }));
+        const std::size_t reportSize = std::filesystem::file_size(reportPath);
+        bestFloor = std::min(bestFloor, Seconds([&] {
+                                 Floor(dataPath, (dir / "floor.out").string(), reportSize);
+                             }));
+    }
+    std::printf("data file   %8.1f MB, %ld analyses\n",
+                std::filesystem::file_size(dataPath) / 1e6, analyses);
+    std::printf("report      %8.1f MB\n", std::filesystem::file_size(reportPath) / 1e6);
+    std::printf("run         %8.3f s  %10.0f analyses/s\n", best, analyses / best);
+    std::printf("floor       %8.3f s  %10.0f analyses/s\n", bestFloor, analyses / bestFloor);
+    std::printf("ratio       %8.2f  (run / floor; the goal is at most 1.5)\n", best / bestFloor);
+    std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,166 @@
+// The batch run: report names, the run of a data file into its report, and its failures.
+#include "batch/batch_run.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "batch/report_name.h"
+#include "batch/run_files.h"
+#include "batch_fixture.h"
+
+namespace zelk::test {
+namespace {
+
+const std::string Header = "SiO2  TiO2  Al2O3  Cr2O3  Fe2O3  MgO  MnO  FeO  CaO  Na2O  K2O\r\n";
+const std::string Template5264 =
+    "amph 5264\r\n41.07 2.46 12.79  0.00  0.00 15.07 0.29 11.89 11.08 2.29 0.41 0.37\r\n";
+const std::string Headings =
+    "Hornblende-plagioclase temperatures\r\nfrom the equations in Quisteg & Sollat 1994\r\n";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string WorkedExampleReport() { return ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out"); }
+
+TEST(MakeReportName, ReplacesTheExtension) {
+    struct Row {
+        const char* in;
+        const char* out;
+    };
+    const Row rows[] = {
+        {"/data/RIM12.DAT", "/data/RIM12.out"}, {"/data/RIM12", "/data/RIM12.out"},
+        {"/data/RIM12.D", "/data/RIM12.out"},   {"/data/RIM12.DATA", "/data/RIM12A.out"},
+        {"RIM12.dat", "RIM12.out"},             {"/data.v2/RIM12", "/data.v2/RIM12.out"},
+        {"/data.v2/RIM12.dat", "/data.v2/RIM12.out"},
+        {"./rim.12.dat", "./rimdat.out"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.in);
+        EXPECT_EQ(MakeReportName(row.in), row.out);
+    }
+    const std::string longName = "/" + std::string(300, 'd') + "/" + std::string(300, 'f') + ".dat";
+    EXPECT_EQ(MakeReportName(longName), longName.substr(0, longName.size() - 4) + ".out");
+}
+
+TEST(ReportWouldReplaceDataFile, AnExtensionOutInAnyCase) {
+    EXPECT_TRUE(ReportWouldReplaceDataFile("/data/RIM12.out"));
+    EXPECT_TRUE(ReportWouldReplaceDataFile("/data/RIM12.OUT"));
+    EXPECT_TRUE(ReportWouldReplaceDataFile("RIM12.Out"));
+    EXPECT_FALSE(ReportWouldReplaceDataFile("/data/RIM12.dat"));
+    EXPECT_FALSE(ReportWouldReplaceDataFile("/data.out/RIM12"));
+    EXPECT_FALSE(ReportWouldReplaceDataFile("/data/RIM12.outx"));
+}
+
+TEST(RunFile, TemplateGivesTheWorkedExample) {
+    TempDir dir;
+    const std::string data = dir.Write("amph5264.dat", Header + Template5264 + "*\r\n");
+    EXPECT_EQ(RunFile(data), 1);
+    EXPECT_EQ(InName, data);
+    EXPECT_EQ(OutName, dir.Path("amph5264.out"));
+    EXPECT_EQ(ReadFile(OutName), WorkedExampleReport());
+    // Again: the same report replaces the first.
+    EXPECT_EQ(RunFile(data), 1);
+    EXPECT_EQ(ReadFile(OutName), WorkedExampleReport());
+}
+
+TEST(RunFile, HowTheDataMayEnd) {
+    struct Row {
+        const char* name;
+        std::string data;
+        std::string report;
+        long analyses;
+    };
+    const std::string block = WorkedExampleReport().substr(Headings.size());
+    const Row rows[] = {
+        {"end marker first", Header + "*\r\n", Headings, 0},
+        {"nothing after the marker is read", Header + Template5264 + "  * end\r\ngarbage 1,2\r\n",
+         Headings + block, 1},
+        {"no end marker after the last analysis", Header + Template5264, Headings + block, 1},
+        {"no end marker, blank lines after", Header + Template5264 + "\r\n  \r\n\r\n",
+         Headings + block, 1},
+        {"no analysis and no end marker", Header, Headings, 0},
+        {"byte 26 ends the data", Header + Template5264 + "\x1a" + "more", Headings + block, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        EXPECT_EQ(RunFile(dir.Write("data.dat", row.data)), row.analyses);
+        EXPECT_EQ(ReadFile(dir.Path("data.out")), row.report);
+    }
+}
+
+// Each failure: its text, its place, and the report as far as the run got.
+TEST(RunFile, Failures) {
+    struct Row {
+        const char* name;
+        std::string data;
+        const char* text;
+        long line;
+        const char* title; // of the analysis, when the failure names one
+        bool firstBlockWritten;
+    };
+    const std::string second = "amph 2\r\n41.07 2.46 12.79 0.00 0.00 15.07 0.29 11,89 11.08 2.29 0.41 0.37\r\n";
+    const std::string noIron = "no iron\r\n41.07 2.46 12.79 0.00 0.00 15.07 0.29 0 11.08 2.29 0.41 0.37\r\n";
+    const Row rows[] = {
+        {"malformed number in the second analysis", Header + Template5264 + second + "*\r\n",
+         "Invalid numeric input", 5, nullptr, true},
+        {"data ends inside an analysis", Header + Template5264 + "amph 3\r\n41.07 2.46 12.79\r\n",
+         "Unexpected end of data file", 4, "amph 3", true},
+        {"data ends before X(ab)",
+         Header + "amph\r\n41.07 2.46 12.79 0.00 0.00 15.07 0.29 11.89 11.08 2.29 0.41", 
+         "Unexpected end of data file", 2, "amph", false},
+        {"arithmetic fault names the analysis", Header + Template5264 + noIron + "*\r\n",
+         "Invalid floating point operation", 4, "no iron", true},
+        {"header that misses an oxide", "SiO2 TiO2 Al2O3 Cr2O3 Fe2O3 MgO MnO FeO CaO Na2O\r\n*\r\n",
+         "Oxide list does not name K2O", 1, nullptr, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        const std::string data = dir.Write("data.dat", row.data);
+        auto raised = EXPECT_RAISES(ZelkError, RunFile(data), row.text);
+        ASSERT_TRUE(raised);
+        EXPECT_EQ(raised->Line, row.line);
+        EXPECT_EQ(raised->HasTitle, row.title != nullptr);
+        if (row.title) {
+            EXPECT_EQ(raised->Title, row.title);
+        }
+        // Both files were closed and what was written reached the disk.
+        const std::string report = ReadFile(dir.Path("data.out"));
+        EXPECT_EQ(report, row.firstBlockWritten ? WorkedExampleReport() : Headings);
+        EXPECT_FALSE(OutFile.IsOpen());
+    }
+}
+
+TEST(RunFile, OpeningFailuresLeaveTheReportAlone) {
+    TempDir dir;
+    const std::string old = dir.Write("gone.out", "an earlier report\r\n");
+    EXPECT_RAISES(InOutError, RunFile(dir.Path("gone.dat")), "File not found");
+    EXPECT_EQ(ReadFile(old), "an earlier report\r\n");
+    EXPECT_RAISES(InOutError, RunFile(dir.Path("nodir/x.dat")), "Invalid filename");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("nodir")));
+
+    const std::string self = dir.Write("report.OUT", Header + "*\r\n");
+    EXPECT_RAISES(InOutError, RunFile(self), "Report file would replace the data file");
+    EXPECT_EQ(ReadFile(self), Header + "*\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("report.out")));
+}
+
+TEST(RunFile, DiskFullClosesBothFiles) {
+    // A report file that is a link to /dev/full: the disk is full at the first write.
+    TempDir dir;
+    const std::string data = dir.Write("data.dat", Header + Template5264 + "*\r\n");
+    std::filesystem::create_symlink("/dev/full", dir.Path("data.out"));
+    EXPECT_RAISES(InOutError, RunFile(data), "Disk full");
+    EXPECT_FALSE(OutFile.IsOpen());
+}
+
+} // namespace
+} // namespace zelk::test

@@ -1,0 +1,137 @@
+// zelk-run end to end: real files through the executable, as scripts use it.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../batch/batch_fixture.h"
+
+namespace zelk::test {
+namespace {
+
+const std::string Header = "SiO2  TiO2  Al2O3  Cr2O3  Fe2O3  MgO  MnO  FeO  CaO  Na2O  K2O\r\n";
+const std::string Template5264 =
+    "amph 5264\r\n41.07 2.46 12.79  0.00  0.00 15.07 0.29 11.89 11.08 2.29 0.41 0.37\r\n";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+/// Runs zelk-run with `args` (already quoted for the shell), optionally as an unprivileged user.
+Result RunZelk(const TempDir& dir, const std::string& args, const std::string& prefix = "") {
+    const std::string out = dir.Path("stdout.txt"), err = dir.Path("stderr.txt");
+    const std::string command =
+        prefix + "'" ZELK_RUN "' " + args + " >'" + out + "' 2>'" + err + "' </dev/null";
+    const int raw = std::system(command.c_str());
+    Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
+    return r;
+}
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+TEST(ZelkRun, TemplateGivesTheWorkedExample) {
+    TempDir dir;
+    const std::string data = dir.Write("amph5264.dat", Header + Template5264 + "*\r\n");
+    const std::string expected = ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out");
+    Result r = RunZelk(dir, Quoted(data));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, dir.Path("amph5264.out") + ": 1 analysis\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadFile(dir.Path("amph5264.out")), expected);
+
+    r = RunZelk(dir, "--stdout " + Quoted(data));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, expected);
+}
+
+TEST(ZelkRun, FailuresNameTheFileAndLine) {
+    TempDir dir;
+    const std::string good = dir.Write("good.dat", Header + Template5264 + "*\r\n");
+    const std::string bad = dir.Write(
+        "bad.dat", Header + Template5264 +
+                       "amph 2\r\n41.07 2.46 12.79 0 0 15.07 0.29 11,89 11.08 2.29 0.41 0.37\r\n*\r\n");
+    const std::string noIron = dir.Write(
+        "noiron.dat", Header + "no iron\r\n41.07 2.46 12.79 0 0 15.07 0.29 0 11.08 2.29 0.41 0.37\r\n*\r\n");
+    const std::string missing = dir.Path("missing.dat");
+    Result r = RunZelk(dir, Quoted(bad) + " " + Quoted(good) + " " + Quoted(missing) + " " +
+                                Quoted(noIron));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, dir.Path("good.out") + ": 1 analysis\n");
+    EXPECT_EQ(r.err, bad + ":5: Invalid numeric input (read \"11,89\")\n" + missing +
+                         ": File not found\n" + noIron +
+                         ":2: Invalid floating point operation (analysis \"no iron\")\n");
+    // The failed run's report holds the headings and the first block.
+    EXPECT_EQ(ReadFile(dir.Path("bad.out")), ReadFile(good.substr(0, good.size() - 4) + ".out"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("missing.out")));
+}
+
+TEST(ZelkRun, Usage) {
+    TempDir dir;
+    struct Row {
+        const char* name;
+        std::string args;
+        int status;
+    };
+    const Row rows[] = {
+        {"no data file", "", 2},
+        {"unknown option", "--fast x.dat", 2},
+        {"--stdout with two files", "--stdout a.dat b.dat", 2},
+        {"help", "--help", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Result r = RunZelk(dir, row.args);
+        EXPECT_EQ(r.status, row.status);
+        EXPECT_EQ(row.status == 0 ? r.err : r.out, "");
+    }
+    EXPECT_NE(RunZelk(dir, "--help").out.find("X(ab)"), std::string::npos);
+}
+
+// Refused access must hold for root too, who ignores file permissions: as root the runner runs
+// as the unprivileged user nobody.
+TEST(ZelkRun, ReadOnlyReportIsAccessDenied) {
+    const std::string asUser = ::geteuid() == 0
+                                   ? "setpriv --reuid=65534 --regid=65534 --clear-groups "
+                                   : "";
+    if (!asUser.empty() && std::system("command -v setpriv >/dev/null") != 0)
+        GTEST_SKIP() << "setpriv is missing";
+    TempDir dir;
+    ::chmod(dir.Path("").c_str(), 0777);
+    const std::string data = dir.Write("ro.dat", Header + Template5264 + "*\r\n");
+    const std::string report = dir.Write("ro.out", "an earlier report\r\n");
+    ::chmod(data.c_str(), 0644);
+    ::chmod(report.c_str(), 0444);
+    Result r = RunZelk(dir, Quoted(data), asUser);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, data + ": File access denied\n");
+    EXPECT_EQ(ReadFile(report), "an earlier report\r\n");
+
+    // A folder without write permission: the report cannot be created.
+    TempDir locked;
+    ::chmod(locked.Path("").c_str(), 0777);
+    const std::string lockedData = locked.Write("ro.dat", Header + Template5264 + "*\r\n");
+    ::chmod(lockedData.c_str(), 0644);
+    ::chmod(locked.Path("").c_str(), 0555);
+    r = RunZelk(dir, Quoted(lockedData), asUser);
+    ::chmod(locked.Path("").c_str(), 0755);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, lockedData + ": File access denied\n");
+    EXPECT_FALSE(std::filesystem::exists(locked.Path("ro.out")));
+}
+
+} // namespace
+} // namespace zelk::test

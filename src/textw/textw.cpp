@@ -1,11 +1,17 @@
 #include "textw/textw.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -20,7 +26,9 @@
 #include <QTextDocument>
 
 #include "report/io_errors.h"
+#include "textw/find_in_text.h"
 #include "textw/prompts.h"
+#include "textw/replace_dialog.h"
 #include "thermo/zelk_error.h"
 
 namespace zelk {
@@ -132,6 +140,96 @@ QByteArray TextBytes(QPlainTextEdit& memo, const QString& path) {
     return bytes;
 }
 
+// --- The text as the search sees it ---------------------------------------------------------
+//
+// The search works on 8-bit bytes with CR LF between lines, while the control counts a line
+// break as one character. A character that no byte stands for (typed or pasted) becomes byte 0:
+// no search text holds it (SearchText8 refuses one that would), so such a character is never
+// taken for another, and as a delimiter it separates words as the bytes above 127 do.
+
+char Byte8(char16_t c) { return c <= 0xFF ? char(c) : '\0'; }
+
+bool IsLineBreak(char16_t c) { return c == QChar::ParagraphSeparator || c == LineSeparator; }
+
+// The search's copy of the whole text, made in one pass, and where its line breaks stand.
+struct TMemoImage {
+    std::string Bytes;
+    std::vector<long> Breaks; // the control's position of each line break, ascending
+
+    // The byte position of the control's position d.
+    long ByteOf(long d) const {
+        return d + long(std::lower_bound(Breaks.begin(), Breaks.end(), d) - Breaks.begin());
+    }
+
+    // The control's position of byte position b; between a CR and its LF counts as after both.
+    long DocOf(long b) const {
+        // Break k stands at bytes Breaks[k] + k and the one after; count those wholly before b.
+        std::size_t lo = 0, hi = Breaks.size();
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (Breaks[mid] + long(mid) + 2 <= b)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return b - long(lo);
+    }
+};
+
+// The raw text is the document's own characters, a paragraph separator at each block boundary
+// and no mark at its end, so its indexes are the control's positions; walking it is several
+// times faster than walking the blocks.
+TMemoImage ImageOf(const QTextDocument& doc) {
+    const QString raw = doc.toRawText();
+    TMemoImage image;
+    std::string& bytes = image.Bytes;
+    bytes.reserve(std::size_t(raw.size() + doc.blockCount()));
+    bytes.resize(std::size_t(raw.size()));
+    std::size_t at = 0;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const char16_t c = raw[i].unicode();
+        if (IsLineBreak(c)) { // one character, two bytes
+            image.Breaks.push_back(long(i));
+            bytes.resize(bytes.size() + 1);
+            bytes[at++] = '\r';
+            bytes[at++] = '\n';
+        } else {
+            bytes[at++] = Byte8(c);
+        }
+    }
+    return image;
+}
+
+// A text to find as bytes; none when it holds a character that no byte stands for (or byte 0,
+// which stands for those in the text), since it cannot match anything in 8-bit text then.
+std::optional<std::string> SearchText8(const QString& text) {
+    std::string bytes;
+    bytes.reserve(std::size_t(text.size()));
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == 0 || c > 0xFF)
+            return std::nullopt;
+        bytes += char(c);
+    }
+    return bytes;
+}
+
+// The selection as a short text: its bytes, line breaks as CR LF, at most the first 255.
+std::string ShortText8(const QString& selected) {
+    constexpr std::size_t MaxShortText = 255;
+    std::string bytes;
+    for (qsizetype i = 0; i < selected.size() && bytes.size() < MaxShortText; ++i) {
+        const char16_t c = selected[i].unicode();
+        if (IsLineBreak(c))
+            bytes += "\r\n";
+        else
+            bytes += Byte8(c);
+    }
+    if (bytes.size() > MaxShortText)
+        bytes.resize(MaxShortText);
+    return bytes;
+}
+
 // Copy and cut hand over the characters as they stand: Qt's own plain-text conversion would
 // turn a no-break space (byte 160) into a blank.
 class TMemo : public QPlainTextEdit {
@@ -154,6 +252,7 @@ TTextWForm::TTextWForm(TPrompts& prompts, QWidget* parent)
     : QMainWindow(parent), Prompts(&prompts) {
     CreateMemo();
     CreateMenus();
+    CreateDialogs();
     PlaceWindow();
 }
 
@@ -244,6 +343,20 @@ void TTextWForm::CreateMenus() {
     MainMenuHelp->setObjectName(QStringLiteral("MainMenuHelp"));
     MainMenuHelp->setVisible(false);
     connect(MainMenuHelp, &QAction::triggered, this, &TTextWForm::MainMenuHelpClick);
+}
+
+void TTextWForm::CreateDialogs() {
+    FindDialog1 = new TFindDialog(this);
+    ReplaceDialog1 = new TReplaceDialog(this);
+    connect(FindDialog1, &TSearchDialog::ButtonPressed, this,
+            [this](TSearchDialog::TButton) { Find(FindDialog1); });
+    connect(ReplaceDialog1, &TSearchDialog::ButtonPressed, this,
+            [this](TSearchDialog::TButton Button) {
+                if (Button == TSearchDialog::TButton::FindNext)
+                    Find(ReplaceDialog1);
+                else
+                    Replace(Button);
+            });
 }
 
 void TTextWForm::PlaceWindow() {
@@ -470,10 +583,82 @@ void TTextWForm::MainMenuHelpClick() {
                      TPrompts::Ok);
 }
 
-// The Search menu's commands are filled in with the find and replace dialogs.
-void TTextWForm::Find1Click() {}
-void TTextWForm::FindNext1Click() {}
-void TTextWForm::Replace1Click() {}
+// --- Find and replace -----------------------------------------------------------------------
+
+void TTextWForm::Find1Click() {
+    FlushAppendedLines();
+    FindDialog1->ShowAndRaise();
+}
+
+void TTextWForm::FindNext1Click() {
+    FlushAppendedLines();
+    Find(FindDialog1);
+}
+
+void TTextWForm::Replace1Click() {
+    FlushAppendedLines();
+    ReplaceDialog1->ShowAndRaise();
+}
+
+void TTextWForm::Find(TSearchDialog* Sender) {
+    FlushAppendedLines();
+    if (!FindInMemo(Sender->FindText(), Sender->Options()))
+        ShowNotFound(Sender->FindText());
+}
+
+void TTextWForm::Replace(TSearchDialog::TButton Button) {
+    FlushAppendedLines();
+    const QString findText = ReplaceDialog1->FindText();
+    const QString replaceText = ReplaceDialog1->ReplaceText();
+    const TSearchOptions options = ReplaceDialog1->Options();
+    // Replacing puts the caret right after the new text, where the next search starts.
+    auto replaceSelection = [this, &replaceText] {
+        QTextCursor cursor = Memo1->textCursor();
+        cursor.insertText(replaceText);
+        Memo1->setTextCursor(cursor);
+    };
+
+    // Whatever was selected is replaced when it is the text to find, in any case and even
+    // inside a longer word: it is usually the match that Find Next selected.
+    const std::optional<std::string> pattern = SearchText8(findText);
+    if (pattern && SameTextIgnoringCase(ShortText8(Memo1->textCursor().selectedText()), *pattern))
+        replaceSelection();
+    bool found = FindInMemo(findText, options);
+    while (found && Button == TSearchDialog::TButton::ReplaceAll) {
+        replaceSelection();
+        found = FindInMemo(findText, options);
+    }
+    if (!found && Button == TSearchDialog::TButton::Replace)
+        ShowNotFound(findText);
+}
+
+bool TTextWForm::FindInMemo(const QString& P, const TSearchOptions& Options) {
+    if (P.isEmpty())
+        return false; // before the copy of the text is made
+    const std::optional<std::string> pattern = SearchText8(P);
+    if (!pattern)
+        return false;
+    TMemoImage image = ImageOf(*Memo1->document());
+    QTextCursor cursor = Memo1->textCursor();
+    const long S = image.ByteOf(cursor.selectionStart());
+    const long N = image.ByteOf(cursor.selectionEnd()) - S;
+    const std::optional<long> p =
+        zelk::FindInMemo(std::move(image.Bytes), S, N, *pattern, Options);
+    if (!p)
+        return false;
+    cursor.setPosition(int(image.DocOf(*p)));
+    cursor.setPosition(int(image.DocOf(*p + long(pattern->size()))), QTextCursor::KeepAnchor);
+    Memo1->setTextCursor(cursor);
+    Memo1->ensureCursorVisible();
+    return true;
+}
+
+void TTextWForm::ShowNotFound(const QString& FindText) {
+    Prompts->Message(TPrompts::Icon::Plain,
+                     QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                     QStringLiteral("Cannot find \"") + FindText + QStringLiteral("\"."),
+                     TPrompts::Ok);
+}
 
 bool TTextWForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Memo1 || watched == Memo1->viewport())

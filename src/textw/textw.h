@@ -4,6 +4,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "textw/find_dialog.h"
+
 class QAction;
 class QMenu;
 class QPlainTextEdit;
@@ -11,6 +13,7 @@ class QPlainTextEdit;
 namespace zelk {
 
 class TPrompts;
+class TReplaceDialog;
 
 /// The editor window. It is created hidden, never becomes the main window, and closing it only
 /// hides it. Its text is held as 8-bit characters (one per byte, through Latin-1); as the rest
@@ -68,6 +71,10 @@ public:
     static constexpr qsizetype LoadLimit = 32758;
 
     QPlainTextEdit* Memo1 = nullptr;
+    /// The Search menu's modeless dialogs; each keeps its texts and options while the window
+    /// lives.
+    TFindDialog* FindDialog1 = nullptr;
+    TReplaceDialog* ReplaceDialog1 = nullptr;
 
 public slots:
     void New1Click();
@@ -84,6 +91,11 @@ public slots:
     void Find1Click();
     void FindNext1Click();
     void Replace1Click();
+    /// Find Next of either dialog: searches with the sender's text and options, and says so
+    /// when nothing is found.
+    void Find(zelk::TSearchDialog* Sender);
+    /// Replace and Replace All of the replace dialog.
+    void Replace(zelk::TSearchDialog::TButton Button);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -91,11 +103,16 @@ protected:
 private:
     void CreateMemo();
     void CreateMenus();
+    void CreateDialogs();
     void PlaceWindow();
     void ReplaceWholeText(const QString& text);
     void TakeOverText();
     void WriteTextTo(const QString& path);
     void FlushAppendedLines() const;
+    /// Selects the next match of `P` from the selection; false when there is none, or when `P`
+    /// is empty or holds a character that no 8-bit byte stands for.
+    bool FindInMemo(const QString& P, const TSearchOptions& Options);
+    void ShowNotFound(const QString& FindText);
 
     TPrompts* Prompts;
     QString CurrentFileName;

@@ -437,9 +437,17 @@ void TTextWForm::FlushAppendedLines() const {
     const bool modified = doc->isModified(); // the lines of a report are already on disk
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false); // nor are they undone
+    // The caret and the selection stay where they were, so that a report is shown from its
+    // top and a search after it starts there, not at the end of what was appended.
+    const QTextCursor caret = Memo1->textCursor();
+    const int anchor = caret.anchor(), position = caret.position();
     QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(NormaliseLineBreaks(Pending));
+    QTextCursor restored(doc);
+    restored.setPosition(anchor);
+    restored.setPosition(position, QTextCursor::KeepAnchor);
+    Memo1->setTextCursor(restored);
     doc->setUndoRedoEnabled(undo);
     doc->setModified(modified);
     Pending.clear();

@@ -187,14 +187,15 @@ void TextWindowSearchTest::eachDialogSearchesWithItsOwnText() {
     QVERIFY(b.Prompts.Log.isEmpty());
 }
 
-// Appended lines reach the control in groups; every search must see them all.
+// Appended lines reach the control in groups; every search must see them all, and a report
+// built by ClearText and AppendLine is searched from its top, where the caret stays.
 void TextWindowSearchTest::appendedLinesAreSearched() {
     Bench b("");
     b.Window.ClearText();
     b.Window.AppendLine("SiO2");
-    b.Window.Text(); // in the control now, so that the caret can be put before it
-    b.Select(0, 0);
+    b.Window.Text(); // in the control now
     b.Window.AppendLine("TiO2 Al2O3");
+    QCOMPARE(b.Selected(), (Selection{0, 0}));
     b.Window.FindDialog1->SetFindText("tio2");
     b.Trigger("FindNext1");
     QCOMPARE(b.Selected(), (Selection{5, 9}));

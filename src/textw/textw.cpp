@@ -631,13 +631,43 @@ void TTextWForm::Replace(TSearchDialog::TButton Button) {
     const std::optional<std::string> pattern = SearchText8(findText);
     if (pattern && SameTextIgnoringCase(ShortText8(Memo1->textCursor().selectedText()), *pattern))
         replaceSelection();
-    bool found = FindInMemo(findText, options);
-    while (found && Button == TSearchDialog::TButton::ReplaceAll) {
-        replaceSelection();
-        found = FindInMemo(findText, options);
-    }
+    const bool found = FindInMemo(findText, options);
+    if (found && Button == TSearchDialog::TButton::ReplaceAll)
+        ReplaceMatchAndAllAfterIt(*pattern, replaceText, options);
     if (!found && Button == TSearchDialog::TButton::Replace)
         ShowNotFound(findText);
+}
+
+// Replace All, with the selected match as its first: each search starts right after the text
+// just inserted, where the text is still as it was, so the matches are those of the unchanged
+// text, each searched from the end of the one before. Finding them all in one copy of the text
+// keeps Replace All fast on a large report, where a fresh copy per match would take minutes.
+void TTextWForm::ReplaceMatchAndAllAfterIt(const std::string& P, const QString& ReplaceText,
+                                           const TSearchOptions& Options) {
+    QTextDocument* doc = Memo1->document();
+    TMemoImage image = ImageOf(*doc);
+    const auto* T = reinterpret_cast<const unsigned char*>(image.Bytes.c_str());
+    const long L = long(image.Bytes.size());
+    const long n = long(P.size());
+    std::vector<long> matches{image.ByteOf(Memo1->textCursor().selectionStart())};
+    while (const std::optional<long> p = ScanTextBuffer(T, L, matches.back() + n, 0, P, Options))
+        matches.push_back(*p);
+
+    // From the last to the first, so that the positions still to be replaced do not move.
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    for (auto match = matches.rbegin(); match != matches.rend(); ++match) {
+        edit.setPosition(int(image.DocOf(*match)));
+        edit.setPosition(int(image.DocOf(*match + n)), QTextCursor::KeepAnchor);
+        edit.insertText(ReplaceText);
+    }
+    edit.endEditBlock();
+    // The caret stands right after the last text inserted, as after each single replacement.
+    const long shift = long(matches.size() - 1) * (long(ReplaceText.size()) - n);
+    QTextCursor caret(doc);
+    caret.setPosition(int(image.DocOf(matches.back()) + shift + ReplaceText.size()));
+    Memo1->setTextCursor(caret);
+    Memo1->ensureCursorVisible();
 }
 
 bool TTextWForm::FindInMemo(const QString& P, const TSearchOptions& Options) {

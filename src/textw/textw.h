@@ -1,6 +1,8 @@
 // The text window: a small editor that shows reports and holds data files.
 #pragma once
 
+#include <string>
+
 #include <QMainWindow>
 #include <QString>
 
@@ -112,6 +114,8 @@ private:
     /// Selects the next match of `P` from the selection; false when there is none, or when `P`
     /// is empty or holds a character that no 8-bit byte stands for.
     bool FindInMemo(const QString& P, const TSearchOptions& Options);
+    void ReplaceMatchAndAllAfterIt(const std::string& P, const QString& ReplaceText,
+                                   const TSearchOptions& Options);
     void ShowNotFound(const QString& FindText);
 
     TPrompts* Prompts;

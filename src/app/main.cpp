@@ -8,7 +8,7 @@
 #include "textw/qt_prompts.h"
 #include "textw/textw.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     QApplication app(argc, argv);
     // The application's name where the platform shows one (task bars, the minimised window's
     // icon); not the display name, which X11 would append to every window's caption.

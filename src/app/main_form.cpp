@@ -15,7 +15,9 @@
 #include "thermo/zelk_error.h"
 
 // The resource lives in a static library: nothing would pull it in without a reference.
-static void LoadPictureResource() { Q_INIT_RESOURCE(zelk); }
+static void LoadPictureResource() {
+    Q_INIT_RESOURCE(zelk);
+}
 
 namespace zelk {
 
@@ -24,28 +26,27 @@ namespace {
 const QString Caption = QStringLiteral("Hornblende-Plagioclase");
 const QString RunFileFilters = QStringLiteral("Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt");
 const QString NewFileTitle = QStringLiteral("NewFile.dat");
-const QString NewFileTemplate = QStringLiteral(
-    "SiO2  TiO2  Al2O3  Cr2O3  Fe2O3  MgO  MnO  FeO  CaO  Na2O  K2O\r\n"
-    "amph 5264\r\n"
-    "41.07 2.46 12.79  0.00  0.00 15.07 0.29 11.89 11.08 2.29 0.41 0.37\r\n"
-    "*\r\n");
-const QString NewFileMessage =
-    QStringLiteral("Edit this file and save it to disk before running");
+const QString NewFileTemplate =
+    QStringLiteral("SiO2  TiO2  Al2O3  Cr2O3  Fe2O3  MgO  MnO  FeO  CaO  Na2O  K2O\r\n"
+                   "amph 5264\r\n"
+                   "41.07 2.46 12.79  0.00  0.00 15.07 0.29 11.89 11.08 2.29 0.41 0.37\r\n"
+                   "*\r\n");
+const QString NewFileMessage = QStringLiteral("Edit this file and save it to disk before running");
 
 // The window's placement and outer size, in pixels at 96 pixels per inch.
 constexpr QPoint WindowPosition(155, 84);
 constexpr QSize WindowOuterSize(410, 251);
 
-QFont SizedFont(const char* family, int pixelHeight, QFont::StyleHint hint) {
+QFont SizedFont(const char *family, int pixelHeight, QFont::StyleHint hint) {
     QFont font(QString::fromLatin1(family));
     font.setStyleHint(hint);
     font.setPixelSize(pixelHeight);
     return font;
 }
 
-QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
-                 const QFont& font) {
-    auto* label = new QLabel(text, parent);
+QLabel *AddLabel(QWidget *parent, const char *name, const QString &text, const QRect &place,
+                 const QFont &font) {
+    auto *label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(place);
     label->setFont(font);
@@ -63,7 +64,7 @@ QPixmap ZelkPicture() {
     return QPixmap(QStringLiteral(":/zelk/zelk.png"));
 }
 
-TZelkMainForm::TZelkMainForm(TPrompts& prompts, QWidget* parent)
+TZelkMainForm::TZelkMainForm(TPrompts &prompts, QWidget *parent)
     : QWidget(parent), Prompts(&prompts) {
     CreateControls();
     PlaceWindow();
@@ -94,9 +95,9 @@ void TZelkMainForm::CreateControls() {
     Image1->setGeometry(QRect(QPoint(3, 3), picture.size()));
 
     struct Button {
-        QPushButton*& Control;
-        const char* Name;
-        const char* Caption;
+        QPushButton *&Control;
+        const char *Name;
+        const char *Caption;
         int Left;
         void (TZelkMainForm::*Click)();
     };
@@ -105,7 +106,7 @@ void TZelkMainForm::CreateControls() {
         {ButtonNew, "ButtonNew", "&New file", 161, &TZelkMainForm::ButtonNewClick},
         {ButtonExit, "ButtonExit", "E&xit", 281, &TZelkMainForm::ButtonExitClick},
     };
-    for (const Button& button : buttons) {
+    for (const Button &button : buttons) {
         button.Control = new QPushButton(QString::fromLatin1(button.Caption), this);
         button.Control->setObjectName(QString::fromLatin1(button.Name));
         button.Control->setGeometry(button.Left, 176, 89, 33);
@@ -138,7 +139,7 @@ void TZelkMainForm::FitOuterSize() {
     resize(WindowOuterSize.shrunkBy(frame));
 }
 
-bool TZelkMainForm::event(QEvent* event) {
+bool TZelkMainForm::event(QEvent *event) {
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Show:
@@ -154,7 +155,7 @@ bool TZelkMainForm::event(QEvent* event) {
 }
 
 void TZelkMainForm::SetButtonsEnabled(bool enabled) {
-    for (QPushButton* button : {ButtonExit, ButtonNew, ButtonRunFile})
+    for (QPushButton *button : {ButtonExit, ButtonNew, ButtonRunFile})
         button->setEnabled(enabled);
 }
 
@@ -169,7 +170,7 @@ void TZelkMainForm::ButtonRunFileClick() {
     OpenDialog1FileName = chosen;
     try {
         RunFile(QFile::encodeName(chosen).toStdString());
-    } catch (const ZelkError& error) {
+    } catch (const ZelkError &error) {
         SetButtonsEnabled(true);
         ShowErrorBox(*Prompts, error);
         return;
@@ -177,7 +178,7 @@ void TZelkMainForm::ButtonRunFileClick() {
     SetButtonsEnabled(true);
     try {
         ShowReport();
-    } catch (const ZelkError& error) {
+    } catch (const ZelkError &error) {
         ShowErrorBox(*Prompts, error);
     }
 }
@@ -187,17 +188,19 @@ void TZelkMainForm::ButtonNewClick() {
     TextWForm->SetAllText(NewFileTemplate);
     TextWForm->ShowTextWindow();
     // Closing the box answers Cancel, as the box has a Cancel button.
-    if (Prompts->Message(TPrompts::Icon::Information, QStringLiteral("Information"),
-                         NewFileMessage, TPrompts::Ok | TPrompts::Cancel) != TPrompts::Ok) {
+    if (Prompts->Message(TPrompts::Icon::Information, QStringLiteral("Information"), NewFileMessage,
+                         TPrompts::Ok | TPrompts::Cancel) != TPrompts::Ok) {
         TextWForm->ClearText();
         TextWForm->CloseTextWindow();
     }
     TextWForm->SetHelpItemVisible(true);
 }
 
-void TZelkMainForm::ButtonExitClick() { close(); }
+void TZelkMainForm::ButtonExitClick() {
+    close();
+}
 
-void TZelkMainForm::closeEvent(QCloseEvent* event) {
+void TZelkMainForm::closeEvent(QCloseEvent *event) {
     // Ending the application would silently drop edits that were never saved.
     if (TextWForm && !TextWForm->FormCloseQuery())
         event->ignore();
@@ -205,13 +208,13 @@ void TZelkMainForm::closeEvent(QCloseEvent* event) {
         event->accept();
 }
 
-void TZelkMainForm::keyPressEvent(QKeyEvent* event) {
+void TZelkMainForm::keyPressEvent(QKeyEvent *event) {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
         QWidget::keyPressEvent(event);
         return;
     }
-    auto* focused = qobject_cast<QPushButton*>(focusWidget());
-    QPushButton* button = focused && focused->isEnabled() ? focused : ButtonExit;
+    auto *focused = qobject_cast<QPushButton *>(focusWidget());
+    QPushButton *button = focused && focused->isEnabled() ? focused : ButtonExit;
     if (button->isEnabled())
         button->click();
     event->accept();

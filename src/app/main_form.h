@@ -18,43 +18,43 @@ class TPrompts;
 class TZelkMainForm : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     /// `prompts` answers every dialog and message box; it must outlive the window.
-    explicit TZelkMainForm(TPrompts& prompts, QWidget* parent = nullptr);
+    explicit TZelkMainForm(TPrompts &prompts, QWidget *parent = nullptr);
 
-    void SetPrompts(TPrompts& prompts) { Prompts = &prompts; }
+    void SetPrompts(TPrompts &prompts) { Prompts = &prompts; }
 
     /// The file name that the Run File dialog offers next: the one chosen last, a full path.
     QString OpenDialogFileName() const { return OpenDialog1FileName; }
 
-    QFrame* Panel1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Image1 = nullptr;
-    QPushButton* ButtonRunFile = nullptr;
-    QPushButton* ButtonNew = nullptr;
-    QPushButton* ButtonExit = nullptr;
+    QFrame *Panel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Image1 = nullptr;
+    QPushButton *ButtonRunFile = nullptr;
+    QPushButton *ButtonNew = nullptr;
+    QPushButton *ButtonExit = nullptr;
 
-public slots:
+  public slots:
     void ButtonRunFileClick();
     void ButtonNewClick();
     void ButtonExitClick();
 
-protected:
+  protected:
     /// Exit and the window's frame both close through here: unsaved edits in the text window
     /// are offered for saving first.
-    void closeEvent(QCloseEvent* event) override;
+    void closeEvent(QCloseEvent *event) override;
     /// Enter on a button clicks it; anywhere else it clicks Exit, the default button.
-    void keyPressEvent(QKeyEvent* event) override;
-    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
 
-private:
+  private:
     void CreateControls();
     void PlaceWindow();
     void FitOuterSize();
     void SetButtonsEnabled(bool enabled);
 
-    TPrompts* Prompts;
+    TPrompts *Prompts;
     QString OpenDialog1FileName;
     bool OuterSizeFitted = false;
 };

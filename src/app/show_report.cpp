@@ -26,8 +26,8 @@ constexpr std::size_t MaxLineChars = 255;
 // carriage return (with a line feed directly after it) or at a line feed alone, as the data
 // file reader has it; the byte 26 ends the data.
 class TReportReader {
-public:
-    explicit TReportReader(const std::string& path) : Path(path), Buf(64 * 1024) {
+  public:
+    explicit TReportReader(const std::string &path) : Path(path), Buf(64 * 1024) {
         do
             Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         while (Fd < 0 && errno == EINTR);
@@ -39,8 +39,8 @@ public:
         if (Fd >= 0)
             ::close(Fd);
     }
-    TReportReader(const TReportReader&) = delete;
-    TReportReader& operator=(const TReportReader&) = delete;
+    TReportReader(const TReportReader &) = delete;
+    TReportReader &operator=(const TReportReader &) = delete;
 
     bool AtEnd() {
         const int c = Peek();
@@ -72,7 +72,7 @@ public:
             throw InOutErrorFor(errno, Path);
     }
 
-private:
+  private:
     int Peek() {
         if (Pos == End && !Refill())
             return -1;

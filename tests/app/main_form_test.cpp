@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include "app_test_support.h"
 
@@ -26,7 +27,7 @@ QByteArray WithBadNumber() {
 class MainFormTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void controls_data();
     void controls();
     void windowPlacement();
@@ -48,6 +49,7 @@ private slots:
 
     void exit_data();
     void exit();
+    void closingTheMainWindowEndsTheApplication();
 };
 
 void MainFormTest::controls_data() {
@@ -56,8 +58,7 @@ void MainFormTest::controls_data() {
     QTest::addColumn<QString>("caption");
     QTest::newRow("Panel1") << "ZelkMainForm" << QRect(96, 36, 209, 85) << "";
     QTest::newRow("Label1") << "Panel1" << QRect(35, 8, 170, 55) << "Zelk 1.2";
-    QTest::newRow("Label2") << "Panel1" << QRect(48, 64, 143, 14)
-                            << "Hornblende-plag thermometry";
+    QTest::newRow("Label2") << "Panel1" << QRect(48, 64, 143, 14) << "Hornblende-plag thermometry";
     QTest::newRow("Image1") << "Panel1" << QRect(3, 3, 32, 32) << "";
     QTest::newRow("ButtonRunFile") << "ZelkMainForm" << QRect(33, 176, 89, 33) << "&Run File";
     QTest::newRow("ButtonNew") << "ZelkMainForm" << QRect(161, 176, 89, 33) << "&New file";
@@ -69,13 +70,13 @@ void MainFormTest::controls() {
     QFETCH(QRect, place);
     QFETCH(QString, caption);
     TBench b;
-    auto* control = b.Main.findChild<QWidget*>(QTest::currentDataTag());
+    auto *control = b.Main.findChild<QWidget *>(QTest::currentDataTag());
     QVERIFY(control);
     QCOMPARE(control->parentWidget()->objectName(), parent);
     QCOMPARE(control->geometry(), place);
-    if (auto* button = qobject_cast<QPushButton*>(control))
+    if (auto *button = qobject_cast<QPushButton *>(control))
         QCOMPARE(button->text(), caption);
-    else if (auto* label = qobject_cast<QLabel*>(control))
+    else if (auto *label = qobject_cast<QLabel *>(control))
         QCOMPARE(label->text(), caption);
 }
 
@@ -100,7 +101,7 @@ void MainFormTest::fonts() {
     QCOMPARE(b.Main.Label2->font().pixelSize(), 11);
     QCOMPARE(b.Main.ButtonRunFile->font().pixelSize(), 13);
     // Whatever font stands in for the named one, the texts fit their labels.
-    for (QLabel* label : {b.Main.Label1, b.Main.Label2}) {
+    for (QLabel *label : {b.Main.Label1, b.Main.Label2}) {
         const QFontMetrics metrics(label->font());
         QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(),
                  qPrintable(label->objectName()));
@@ -159,7 +160,7 @@ void MainFormTest::firstRunCancelled() {
     TBench b;
     b.Main.ButtonRunFile->click();
     QCOMPARE(b.Prompts.Kinds(), QStringList{"open"});
-    const auto& asked = b.Prompts.Log[0];
+    const auto &asked = b.Prompts.Log[0];
     QCOMPARE(asked.Filters, RunFileFilters);
     QCOMPARE(asked.Initial, QString());
     QVERIFY(!asked.MustExist);
@@ -219,8 +220,8 @@ void MainFormTest::failedRun_data() {
     QTest::addColumn<bool>("reportWritten");
     QTest::newRow("malformed number") << "bad.dat" << WithBadNumber() << "Invalid numeric input"
                                       << "line 3, read \"4l.07\"" << true;
-    QTest::newRow("missing file") << "none.dat" << QByteArray() << "File not found" << ""
-                                  << false;
+    QTest::newRow("missing file") << "none.dat" << QByteArray() << "File not found"
+                                  << "" << false;
     QTest::newRow("missing directory") << "none/x.dat" << QByteArray() << "Invalid filename"
                                        << "" << false;
 }
@@ -287,7 +288,7 @@ void MainFormTest::newFile() {
     b.Prompts.ButtonAnswers << answer;
     b.Main.ButtonNew->click();
     QCOMPARE(b.Prompts.Kinds(), QStringList{"message"});
-    const auto& asked = b.Prompts.Log[0];
+    const auto &asked = b.Prompts.Log[0];
     QCOMPARE(asked.MessageIcon, TPrompts::Icon::Information);
     QCOMPARE(asked.Text, QString("Edit this file and save it to disk before running"));
     QCOMPARE(asked.MessageButtons, TPrompts::Ok | TPrompts::Cancel);
@@ -336,17 +337,16 @@ void MainFormTest::exit_data() {
     const QByteArray opened = "opened\r\n";
     const QByteArray edited = "edited opened\r\n";
     for (ClosedBy by : {ClosedBy::ExitButton, ClosedBy::Frame}) {
-        const char* how = by == ClosedBy::ExitButton ? "Exit: " : "frame: ";
-        auto row = [how](const char* name) -> QTestData& {
+        const char *how = by == ClosedBy::ExitButton ? "Exit: " : "frame: ";
+        auto row = [how](const char *name) -> QTestData & {
             return QTest::newRow(qPrintable(QString::fromLatin1(how) + name));
         };
         row("nothing shown") << by << TextState::Untouched << L{} << QStringList{} << true
                              << opened;
         row("report shown") << by << TextState::Report << L{} << QStringList{} << true << opened;
-        row("template untouched")
-            << by << TextState::Template << L{} << QStringList{} << true << opened;
-        row("edits saved") << by << TextState::SavedEdits << L{} << QStringList{} << true
-                           << edited;
+        row("template untouched") << by << TextState::Template << L{} << QStringList{} << true
+                                  << opened;
+        row("edits saved") << by << TextState::SavedEdits << L{} << QStringList{} << true << edited;
         row("edits, Yes") << by << TextState::EditedFile << L{B::Yes} << QStringList{"message"}
                           << true << edited;
         row("edits, No") << by << TextState::EditedFile << L{B::No} << QStringList{"message"}
@@ -408,7 +408,7 @@ void MainFormTest::exit() {
 
     QCOMPARE(b.Prompts.Kinds().mid(before), asked);
     if (!asked.isEmpty()) {
-        const auto& question = b.Prompts.Log[before];
+        const auto &question = b.Prompts.Log[before];
         QCOMPARE(question.MessageIcon, TPrompts::Icon::Warning);
         const QString name = state == TextState::EditedTemplate ? "NewFile.dat" : file;
         QCOMPARE(question.Text, QString("File %1 has been modified. Save file?").arg(name));
@@ -416,6 +416,32 @@ void MainFormTest::exit() {
     }
     QCOMPARE(!b.Main.isVisible(), ends);
     QCOMPARE(ReadBytes(file), fileAfter);
+}
+
+// Start-up runs the event loop until the last window that counts is closed: the main window,
+// whatever the text window shows. Closing the text window alone only hides it. Unsaved edits
+// are asked about once, when the main window closes.
+void MainFormTest::closingTheMainWindowEndsTheApplication() {
+    TBench b;
+    b.Main.show();
+    b.RunFile(b.Write("rim12.dat", TemplateBytes));
+    QVERIFY(QTest::qWaitForWindowExposed(&b.Text));
+    b.Text.CloseTextWindow();
+    b.Text.ShowTextWindow();
+    QVERIFY(b.Main.isVisible());
+    b.Text.Memo1->insertPlainText("edited ");
+    b.Prompts.ButtonAnswers << TPrompts::No;
+
+    // The event loop, as start-up runs it; a guard ends it if closing does not.
+    bool ended = true;
+    QTimer::singleShot(0, &b.Main, [&b] { b.Main.ButtonExit->click(); });
+    QTimer::singleShot(30000, &b.Main, [&ended] {
+        ended = false;
+        QCoreApplication::exit(1);
+    });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(ended);
+    QCOMPARE(b.Prompts.Kinds(), QStringList({"open", "message"}));
 }
 
 QTEST_MAIN(MainFormTest)

@@ -9,13 +9,15 @@
 
 namespace {
 
-void SetOutName(const QString& path) { zelk::OutName = QFile::encodeName(path).toStdString(); }
+void SetOutName(const QString &path) {
+    zelk::OutName = QFile::encodeName(path).toStdString();
+}
 
 // The error that ShowReport raises, as "text" or "none".
 QString ShowReportError() {
     try {
         zelk::ShowReport();
-    } catch (const zelk::ZelkError& error) {
+    } catch (const zelk::ZelkError &error) {
         return QString::fromStdString(error.Text());
     }
     return "none";
@@ -26,7 +28,7 @@ QString ShowReportError() {
 class ShowReportTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void lines_data();
     void lines();
     void replacesEditedText();
@@ -40,17 +42,24 @@ void ShowReportTest::lines_data() {
     QTest::addColumn<QByteArray>("shown"); // the text window's text, lines joined by CR LF
     const QByteArray x255(255, 'x');
     QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n");
-    QTest::newRow("no break after the last line") << QByteArray("a\r\nb") << QByteArray("a\r\nb\r\n");
+    QTest::newRow("no break after the last line")
+        << QByteArray("a\r\nb") << QByteArray("a\r\nb\r\n");
     QTest::newRow("CR alone") << QByteArray("a\rb\r") << QByteArray("a\r\nb\r\n");
     QTest::newRow("LF alone") << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n");
-    QTest::newRow("empty lines") << QByteArray("\r\na\r\n\r\n\r\n") << QByteArray("\r\na\r\n\r\n\r\n");
+    QTest::newRow("empty lines") << QByteArray("\r\na\r\n\r\n\r\n")
+                                 << QByteArray("\r\na\r\n\r\n\r\n");
     QTest::newRow("empty file") << QByteArray() << QByteArray();
     QTest::newRow("255 characters") << x255 + "\r\nb\r\n" << x255 + "\r\nb\r\n";
     QTest::newRow("256 characters") << x255 + "y\r\nb\r\n" << x255 + "\r\nb\r\n";
     QTest::newRow("line end beyond the first read")
         << QByteArray(65535, 'x') + "\r\nb" << x255 + "\r\nb\r\n";
-    QTest::newRow("byte 26 ends the data") << QByteArray("a\r\n\x1a" "b\r\n") << QByteArray("a\r\n");
-    QTest::newRow("8-bit characters") << QByteArray("20\xb0" "C\r\n") << QByteArray("20\xb0" "C\r\n");
+    QTest::newRow("byte 26 ends the data") << QByteArray("a\r\n\x1a"
+                                                         "b\r\n")
+                                           << QByteArray("a\r\n");
+    QTest::newRow("8-bit characters") << QByteArray("20\xb0"
+                                                    "C\r\n")
+                                      << QByteArray("20\xb0"
+                                                    "C\r\n");
 }
 
 void ShowReportTest::lines() {
@@ -91,8 +100,10 @@ void ShowReportTest::replacesEditedText() {
 void ShowReportTest::failures_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    QTest::newRow("removed") << "rim12.out" << "File not found";
-    QTest::newRow("a directory") << "folder.out" << "File access denied";
+    QTest::newRow("removed") << "rim12.out"
+                             << "File not found";
+    QTest::newRow("a directory") << "folder.out"
+                                 << "File access denied";
 }
 
 // The caption already names the report; the text is as it was, and the window stays hidden.

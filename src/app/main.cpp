@@ -1,0 +1,30 @@
+// zelk: the windowed application. Start-up creates the main window, then the text window,
+// hidden, and runs until the main window is closed.
+#include <QApplication>
+#include <QIcon>
+
+#include "app/main_form.h"
+#include "textw/prompts.h"
+#include "textw/qt_prompts.h"
+#include "textw/textw.h"
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    // The application's name where the platform shows one (task bars, the minimised window's
+    // icon); not the display name, which X11 would append to every window's caption.
+    QCoreApplication::setApplicationName(QString::fromLatin1(zelk::ApplicationTitle));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zelk"));
+    QApplication::setWindowIcon(QIcon(zelk::ZelkPicture()));
+
+    zelk::TQtPrompts prompts; // outlives both windows
+    zelk::TZelkMainForm mainForm(prompts);
+    zelk::TTextWForm textWindow(prompts);
+    zelk::TextWForm = &textWindow;
+
+    // The text window does not count as a window whose closing ends the application, so the
+    // event loop ends when the main window closes.
+    mainForm.show();
+    const int result = QApplication::exec();
+    zelk::TextWForm = nullptr;
+    return result;
+}

@@ -1,0 +1,223 @@
+#include "app/main_form.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QWindow>
+
+#include "app/show_report.h"
+#include "batch/batch_run.h"
+#include "textw/prompts.h"
+#include "textw/textw.h"
+#include "thermo/zelk_error.h"
+
+// The resource lives in a static library: nothing would pull it in without a reference.
+static void LoadPictureResource() {
+    Q_INIT_RESOURCE(zelk);
+}
+
+namespace zelk {
+
+namespace {
+
+const QString Caption = QStringLiteral("Hornblende-Plagioclase");
+const QString RunFileFilters = QStringLiteral("Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt");
+const QString NewFileTitle = QStringLiteral("NewFile.dat");
+const QString NewFileTemplate =
+    QStringLiteral("SiO2  TiO2  Al2O3  Cr2O3  Fe2O3  MgO  MnO  FeO  CaO  Na2O  K2O\r\n"
+                   "amph 5264\r\n"
+                   "41.07 2.46 12.79  0.00  0.00 15.07 0.29 11.89 11.08 2.29 0.41 0.37\r\n"
+                   "*\r\n");
+const QString NewFileMessage = QStringLiteral("Edit this file and save it to disk before running");
+
+// The window's placement and outer size, in pixels at 96 pixels per inch.
+constexpr QPoint WindowPosition(155, 84);
+constexpr QSize WindowOuterSize(410, 251);
+
+QFont SizedFont(const char *family, int pixelHeight, QFont::StyleHint hint) {
+    QFont font(QString::fromLatin1(family));
+    font.setStyleHint(hint);
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+QLabel *AddLabel(QWidget *parent, const char *name, const QString &text, const QRect &place,
+                 const QFont &font) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+QPixmap ZelkPicture() {
+    LoadPictureResource();
+    return QPixmap(QStringLiteral(":/zelk/zelk.png"));
+}
+
+TZelkMainForm::TZelkMainForm(TPrompts &prompts, QWidget *parent)
+    : QWidget(parent), Prompts(&prompts) {
+    CreateControls();
+    PlaceWindow();
+}
+
+void TZelkMainForm::CreateControls() {
+    setFont(SizedFont("System", 13, QFont::SansSerif));
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(96, 36, 209, 85);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(2);
+    QPalette face = Panel1->palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    Panel1->setPalette(face);
+    Panel1->setAutoFillBackground(true);
+
+    Label1 = AddLabel(Panel1, "Label1", QStringLiteral("Zelk 1.2"), QRect(35, 8, 170, 55),
+                      SizedFont("Times New Roman", 48, QFont::Serif));
+    Label2 = AddLabel(Panel1, "Label2", QStringLiteral("Hornblende-plag thermometry"),
+                      QRect(48, 64, 143, 14), SizedFont("Times New Roman", 11, QFont::Serif));
+
+    Image1 = new QLabel(Panel1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    const QPixmap picture = ZelkPicture();
+    Image1->setPixmap(picture);
+    Image1->setGeometry(QRect(QPoint(3, 3), picture.size()));
+
+    struct Button {
+        QPushButton *&Control;
+        const char *Name;
+        const char *Caption;
+        int Left;
+        void (TZelkMainForm::*Click)();
+    };
+    const Button buttons[] = {
+        {ButtonRunFile, "ButtonRunFile", "&Run File", 33, &TZelkMainForm::ButtonRunFileClick},
+        {ButtonNew, "ButtonNew", "&New file", 161, &TZelkMainForm::ButtonNewClick},
+        {ButtonExit, "ButtonExit", "E&xit", 281, &TZelkMainForm::ButtonExitClick},
+    };
+    for (const Button &button : buttons) {
+        button.Control = new QPushButton(QString::fromLatin1(button.Caption), this);
+        button.Control->setObjectName(QString::fromLatin1(button.Name));
+        button.Control->setGeometry(button.Left, 176, 89, 33);
+        button.Control->setAutoDefault(false); // Enter is handled in keyPressEvent
+        connect(button.Control, &QPushButton::clicked, this, button.Click);
+    }
+    ButtonExit->setDefault(true);
+    setTabOrder(ButtonRunFile, ButtonNew);
+    setTabOrder(ButtonNew, ButtonExit);
+}
+
+void TZelkMainForm::PlaceWindow() {
+    setObjectName(QStringLiteral("ZelkMainForm"));
+    setWindowTitle(Caption);
+    // Where the platform names a minimised window by its icon, it names the application.
+    setWindowIconText(QString::fromLatin1(ApplicationTitle));
+    move(WindowPosition);
+    resize(WindowOuterSize); // until the window manager tells the frame's size
+}
+
+// The outer size includes the frame, which is known only once the window manager has framed
+// the window; without a frame the client area is the whole window.
+void TZelkMainForm::FitOuterSize() {
+    if (OuterSizeFitted || !isVisible() || !windowHandle())
+        return;
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull())
+        return;
+    OuterSizeFitted = true;
+    resize(WindowOuterSize.shrunkBy(frame));
+}
+
+bool TZelkMainForm::event(QEvent *event) {
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+        FitOuterSize();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void TZelkMainForm::SetButtonsEnabled(bool enabled) {
+    for (QPushButton *button : {ButtonExit, ButtonNew, ButtonRunFile})
+        button->setEnabled(enabled);
+}
+
+void TZelkMainForm::ButtonRunFileClick() {
+    TextWForm->SetHelpItemVisible(true);
+    SetButtonsEnabled(false);
+    const QString chosen = Prompts->OpenFileName(RunFileFilters, OpenDialog1FileName, false);
+    if (chosen.isEmpty()) {
+        SetButtonsEnabled(true);
+        return;
+    }
+    OpenDialog1FileName = chosen;
+    try {
+        RunFile(QFile::encodeName(chosen).toStdString());
+    } catch (const ZelkError &error) {
+        SetButtonsEnabled(true);
+        ShowErrorBox(*Prompts, error);
+        return;
+    }
+    SetButtonsEnabled(true);
+    try {
+        ShowReport();
+    } catch (const ZelkError &error) {
+        ShowErrorBox(*Prompts, error);
+    }
+}
+
+void TZelkMainForm::ButtonNewClick() {
+    TextWForm->SetTitle(NewFileTitle);
+    TextWForm->SetAllText(NewFileTemplate);
+    TextWForm->ShowTextWindow();
+    // Closing the box answers Cancel, as the box has a Cancel button.
+    if (Prompts->Message(TPrompts::Icon::Information, QStringLiteral("Information"), NewFileMessage,
+                         TPrompts::Ok | TPrompts::Cancel) != TPrompts::Ok) {
+        TextWForm->ClearText();
+        TextWForm->CloseTextWindow();
+    }
+    TextWForm->SetHelpItemVisible(true);
+}
+
+void TZelkMainForm::ButtonExitClick() {
+    close();
+}
+
+void TZelkMainForm::closeEvent(QCloseEvent *event) {
+    // Ending the application would silently drop edits that were never saved.
+    if (TextWForm && !TextWForm->FormCloseQuery())
+        event->ignore();
+    else
+        event->accept();
+}
+
+void TZelkMainForm::keyPressEvent(QKeyEvent *event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    auto *focused = qobject_cast<QPushButton *>(focusWidget());
+    QPushButton *button = focused && focused->isEnabled() ? focused : ButtonExit;
+    if (button->isEnabled())
+        button->click();
+    event->accept();
+}
+
+} // namespace zelk

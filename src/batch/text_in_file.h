@@ -36,6 +36,8 @@ public:
 
     /// The next character, or the byte 26 at the end of the data.
     char ReadChar();
+    /// Whether the end of the data has been reached.
+    bool AtEnd() { return Peek() < 0; }
     /// Whether the next character ends the line or there is none.
     bool AtLineEnd();
     /// The characters up to the line end, at most `maxChars` of them; the rest stay to be read.

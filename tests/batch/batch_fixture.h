@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "thermo/zelk_error.h"
@@ -41,6 +42,20 @@ public:
 private:
     std::filesystem::path Dir;
 };
+
+/// The template data file's header line and its analysis, with CR LF line ends.
+inline const std::string TemplateHeaderLine =
+    "SiO2  TiO2  Al2O3  Cr2O3  Fe2O3  MgO  MnO  FeO  CaO  Na2O  K2O\r\n";
+inline const std::string TemplateAnalysis =
+    "amph 5264\r\n41.07 2.46 12.79  0.00  0.00 15.07 0.29 11.89 11.08 2.29 0.41 0.37\r\n";
+
+/// The whole file `path` as bytes; empty when it cannot be read.
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 /// The error of type Error that `statement` raises, or nothing when it raises none. An error of
 /// another type passes through and fails the test.

@@ -12,16 +12,8 @@
 namespace zelk::test {
 namespace {
 
-const std::string Header = "SiO2  TiO2  Al2O3  Cr2O3  Fe2O3  MgO  MnO  FeO  CaO  Na2O  K2O\r\n";
-const std::string Template5264 =
-    "amph 5264\r\n41.07 2.46 12.79  0.00  0.00 15.07 0.29 11.89 11.08 2.29 0.41 0.37\r\n";
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+const std::string& Header = TemplateHeaderLine;
+const std::string& Template5264 = TemplateAnalysis;
 
 struct Result {
     int status;

@@ -20,6 +20,16 @@ void SelectInitialName(QFileDialog& dialog, const QString& initialName) {
     dialog.selectFile(info.fileName());
 }
 
+// The filters of a file dialog whose modes are set, the first of them selected, and the name
+// it offers.
+void OfferFiltersAndName(QFileDialog& dialog, const QStringList& nameFilters,
+                         const QString& initialName) {
+    dialog.setNameFilters(nameFilters);
+    if (!nameFilters.isEmpty())
+        dialog.selectNameFilter(nameFilters.first());
+    SelectInitialName(dialog, initialName);
+}
+
 QString ChosenFile(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -70,11 +80,7 @@ std::unique_ptr<QFileDialog> TQtPrompts::MakeOpenDialog(const QString& filters,
     auto dialog = std::make_unique<QFileDialog>(parent);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    const QStringList nameFilters = QtNameFilters(filters);
-    dialog->setNameFilters(nameFilters);
-    if (!nameFilters.isEmpty())
-        dialog->selectNameFilter(nameFilters.first());
-    SelectInitialName(*dialog, initialName);
+    OfferFiltersAndName(*dialog, QtNameFilters(filters), initialName);
     return dialog;
 }
 
@@ -85,11 +91,7 @@ std::unique_ptr<QFileDialog> TQtPrompts::MakeSaveDialog(const QString& filters,
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    const QStringList nameFilters = QtNameFilters(filters);
-    dialog->setNameFilters(nameFilters);
-    if (!nameFilters.isEmpty())
-        dialog->selectNameFilter(nameFilters.first());
-    SelectInitialName(*dialog, initialName);
+    OfferFiltersAndName(*dialog, QtNameFilters(filters), initialName);
     return dialog;
 }
 

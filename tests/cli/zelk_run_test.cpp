@@ -21,11 +21,13 @@ struct Result {
     std::string err;
 };
 
-/// Runs zelk-run with `args` (already quoted for the shell), optionally as an unprivileged user.
-Result RunZelk(const TempDir& dir, const std::string& args, const std::string& prefix = "") {
+/// Runs zelk-run (`program`) with `args` (already quoted for the shell), optionally through a
+/// prefix that runs it as an unprivileged user.
+Result RunZelk(const TempDir& dir, const std::string& args, const std::string& prefix = "",
+               const std::string& program = ZELK_RUN) {
     const std::string out = dir.Path("stdout.txt"), err = dir.Path("stderr.txt");
-    const std::string command =
-        prefix + "'" ZELK_RUN "' " + args + " >'" + out + "' 2>'" + err + "' </dev/null";
+    const std::string command = prefix + "'" + program + "' " + args + " >'" + out + "' 2>'" +
+                                err + "' </dev/null";
     const int raw = std::system(command.c_str());
     Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
     std::filesystem::remove(out);
@@ -101,13 +103,20 @@ TEST(ZelkRun, ReadOnlyReportIsAccessDenied) {
                                    : "";
     if (!asUser.empty() && std::system("command -v setpriv >/dev/null") != 0)
         GTEST_SKIP() << "setpriv is missing";
+    // The build may lie in a folder that nobody cannot enter: give it a copy of the runner.
+    TempDir bin;
+    ::chmod(bin.Path("").c_str(), 0755);
+    const std::string runner = bin.Path("zelk-run");
+    std::filesystem::copy_file(ZELK_RUN, runner);
+    ::chmod(runner.c_str(), 0755);
+
     TempDir dir;
     ::chmod(dir.Path("").c_str(), 0777);
     const std::string data = dir.Write("ro.dat", Header + Template5264 + "*\r\n");
     const std::string report = dir.Write("ro.out", "an earlier report\r\n");
     ::chmod(data.c_str(), 0644);
     ::chmod(report.c_str(), 0444);
-    Result r = RunZelk(dir, Quoted(data), asUser);
+    Result r = RunZelk(dir, Quoted(data), asUser, runner);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, data + ": File access denied\n");
     EXPECT_EQ(ReadFile(report), "an earlier report\r\n");
@@ -118,7 +127,7 @@ TEST(ZelkRun, ReadOnlyReportIsAccessDenied) {
     const std::string lockedData = locked.Write("ro.dat", Header + Template5264 + "*\r\n");
     ::chmod(lockedData.c_str(), 0644);
     ::chmod(locked.Path("").c_str(), 0555);
-    r = RunZelk(dir, Quoted(lockedData), asUser);
+    r = RunZelk(dir, Quoted(lockedData), asUser, runner);
     ::chmod(locked.Path("").c_str(), 0755);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, lockedData + ": File access denied\n");

@@ -62,6 +62,17 @@ void TSearchDialog::SetOptions(const TSearchOptions& Options) {
     WholeWord->setChecked(Options.WholeWord);
 }
 
+void TSearchDialog::LayOut(QLayout* fields, std::initializer_list<QPushButton*> buttons) {
+    auto* column = new QVBoxLayout;
+    for (QPushButton* button : buttons)
+        column->addWidget(button);
+    column->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(fields, 1);
+    layout->addLayout(column);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
 void TSearchDialog::ShowAndRaise() {
     if (!isVisible()) {
         show();
@@ -102,15 +113,7 @@ TFindDialog::TFindDialog(QWidget* Parent) : TSearchDialog(tr("Find"), Parent) {
     auto* left = new QVBoxLayout;
     left->addLayout(findRow);
     left->addLayout(optionsRow);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(FindNextButton);
-    buttons->addWidget(CancelButton);
-    buttons->addStretch(1);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOut(left, {FindNextButton, CancelButton});
 }
 
 TSearchOptions TFindDialog::Options() const {

@@ -1,6 +1,8 @@
 // The modeless find dialog of the text window, and what it shares with the replace dialog.
 #pragma once
 
+#include <initializer_list>
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -9,6 +11,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QLayout;
 class QPushButton;
 class QRadioButton;
 
@@ -47,6 +50,8 @@ class TSearchDialog : public QDialog {
 
     /// A push button that reports its presses and is enabled only while there is a text to find.
     QPushButton* AddSearchButton(const QString& Caption, const char* Name, TButton Button);
+    /// The dialog's layout: `fields` on the left, `buttons` in a column on the right.
+    void LayOut(QLayout* fields, std::initializer_list<QPushButton*> buttons);
 
     QLineEdit* FindWhat;
     QCheckBox* WholeWord;

@@ -2,10 +2,8 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zelk {
@@ -35,17 +33,7 @@ TReplaceDialog::TReplaceDialog(QWidget* Parent) : TSearchDialog(tr("Replace"), P
     left->addWidget(WholeWord);
     left->addWidget(MatchCase);
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(FindNextButton);
-    buttons->addWidget(ReplaceButton);
-    buttons->addWidget(ReplaceAllButton);
-    buttons->addWidget(CancelButton);
-    buttons->addStretch(1);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOut(left, {FindNextButton, ReplaceButton, ReplaceAllButton, CancelButton});
 }
 
 QString TReplaceDialog::ReplaceText() const { return ReplaceWith->text(); }

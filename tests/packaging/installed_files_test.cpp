@@ -3,7 +3,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <regex>
+#include <vector>
 
 #include "batch/batch_fixture.h"
 
@@ -100,11 +100,14 @@ TEST_F(InstalledFiles, DesktopEntryAndMetainfoPassTheValidators) {
 TEST_F(InstalledFiles, DesktopEntryNamesTheInstalledIcon) {
     if (!ZELK_WINDOWS)
         GTEST_SKIP() << "built without the windows";
-    std::smatch icon;
     const std::string entry = ReadFile(Installed(DesktopEntry));
-    ASSERT_TRUE(std::regex_search(entry, icon, std::regex("\nIcon=(.*)\n")));
-    EXPECT_TRUE(std::filesystem::exists(
-        Installed("share/icons/hicolor/scalable/apps/" + icon[1].str() + ".svg")));
+    const std::string key = "\nIcon=";
+    const std::size_t at = entry.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t begin = at + key.size();
+    const std::string icon = entry.substr(begin, entry.find('\n', begin) - begin);
+    EXPECT_TRUE(
+        std::filesystem::exists(Installed("share/icons/hicolor/scalable/apps/" + icon + ".svg")));
 }
 
 TEST_F(InstalledFiles, ManPagesRenderWithoutWarnings) {
@@ -133,15 +136,19 @@ TEST_F(InstalledFiles, ZelkRunPageDescribesEveryOption) {
     ASSERT_NE(begin, std::string::npos);
     const std::string options = page.substr(begin, end - begin);
 
+    // The options are the lines of --help that begin with two blanks and "--".
     const std::string help = RunCommand(*Scratch, "'" ZELK_RUN "' --help").text;
-    const std::regex option("\n  (--[a-z-]+)");
-    int count = 0;
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), option);
-         it != std::sregex_iterator(); ++it, ++count) {
-        SCOPED_TRACE((*it)[1].str());
-        EXPECT_NE(options.find("\\fB" + (*it)[1].str() + "\\fR"), std::string::npos);
+    std::vector<std::string> offered;
+    for (std::size_t line = help.find("\n  --"); line != std::string::npos;
+         line = help.find("\n  --", line + 1)) {
+        const std::size_t name = line + 3;
+        offered.push_back(help.substr(name, help.find_first_of(" \n", name) - name));
     }
-    EXPECT_GE(count, 3);
+    for (const std::string& option : offered) {
+        SCOPED_TRACE(option);
+        EXPECT_NE(options.find("\\fB" + option + "\\fR"), std::string::npos);
+    }
+    EXPECT_GE(offered.size(), 3u);
 }
 
 } // namespace

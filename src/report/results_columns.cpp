@@ -1,0 +1,111 @@
+#include "report/results_columns.h"
+
+namespace zelk {
+
+// A range exists when the estimate ran and its limits agree (Flow <= Fup); an arithmetic fault
+// at a limit leaves that limit's cells empty.
+const std::array<TResultColumn, ResultColumnCount> ResultColumns = {{
+    {"title", "", "the analysis's title line, its bytes as read"},
+    {"SiO2_wt", "wt%", "SiO2 as in the report's wt % line"},
+    {"TiO2_wt", "wt%", "TiO2 as in the report's wt % line"},
+    {"Al2O3_wt", "wt%", "Al2O3 as in the report's wt % line"},
+    {"Cr2O3_wt", "wt%", "Cr2O3 as in the report's wt % line"},
+    {"Fe2O3_wt", "wt%",
+     "Fe2O3 as in the report's wt % line: after the ferric-iron split when the estimate ran"},
+    {"FeO_wt", "wt%",
+     "FeO as in the report's wt % line: after the ferric-iron split when the estimate ran"},
+    {"MnO_wt", "wt%", "MnO as in the report's wt % line"},
+    {"MgO_wt", "wt%", "MgO as in the report's wt % line"},
+    {"CaO_wt", "wt%", "CaO as in the report's wt % line"},
+    {"Na2O_wt", "wt%", "Na2O as in the report's wt % line"},
+    {"K2O_wt", "wt%", "K2O as in the report's wt % line"},
+    {"Si_apfu", "apfu", "Si cations per 23 oxygens, as in the report's cats line"},
+    {"Ti_apfu", "apfu", "Ti cations per 23 oxygens, as in the report's cats line"},
+    {"Al_apfu", "apfu", "Al cations per 23 oxygens, as in the report's cats line"},
+    {"Cr_apfu", "apfu", "Cr cations per 23 oxygens, as in the report's cats line"},
+    {"Fe3_apfu", "apfu", "Fe3+ cations per 23 oxygens, as in the report's cats line"},
+    {"Fe2_apfu", "apfu", "Fe2+ cations per 23 oxygens, as in the report's cats line"},
+    {"Mn_apfu", "apfu", "Mn cations per 23 oxygens, as in the report's cats line"},
+    {"Mg_apfu", "apfu", "Mg cations per 23 oxygens, as in the report's cats line"},
+    {"Ca_apfu", "apfu", "Ca cations per 23 oxygens, as in the report's cats line"},
+    {"Na_apfu", "apfu", "Na cations per 23 oxygens, as in the report's cats line"},
+    {"K_apfu", "apfu", "K cations per 23 oxygens, as in the report's cats line"},
+    {"XAb", "", "X(ab) of the coexisting plagioclase, as read"},
+    {"warnings", "", "the report's warnings, separated by one blank; empty when there are none"},
+    {"edtr_valid", "", "true when the edenite-tremolite thermometer is not flagged"},
+    {"edri_valid", "", "true when the edenite-richterite thermometer is not flagged"},
+    {"T_edtr_0kbar_C", "°C",
+     "edenite-tremolite temperature at 0 kbar; empty when the thermometer is flagged"},
+    {"T_edtr_5kbar_C", "°C",
+     "edenite-tremolite temperature at 5 kbar; empty when the thermometer is flagged"},
+    {"T_edtr_10kbar_C", "°C",
+     "edenite-tremolite temperature at 10 kbar; empty when the thermometer is flagged"},
+    {"T_edtr_15kbar_C", "°C",
+     "edenite-tremolite temperature at 15 kbar; empty when the thermometer is flagged"},
+    {"T_edri_0kbar_C", "°C",
+     "edenite-richterite temperature at 0 kbar; empty when the thermometer is flagged"},
+    {"T_edri_5kbar_C", "°C",
+     "edenite-richterite temperature at 5 kbar; empty when the thermometer is flagged"},
+    {"T_edri_10kbar_C", "°C",
+     "edenite-richterite temperature at 10 kbar; empty when the thermometer is flagged"},
+    {"T_edri_15kbar_C", "°C",
+     "edenite-richterite temperature at 15 kbar; empty when the thermometer is flagged"},
+    {"F", "",
+     "the normalisation factor that the ferric-iron estimate chose; empty when no estimate ran"},
+    {"Fe3_min_apfu", "apfu",
+     "Fe3+ per 23 oxygens with F at its upper limit Fup: the least ferric iron the upper limits "
+     "allow; empty when there is no range"},
+    {"Fe3_max_apfu", "apfu",
+     "Fe3+ per 23 oxygens with F at its lower limit Flow: the most ferric iron the lower limits "
+     "allow; empty when there is no range"},
+    {"T_edtr_0kbar_C_Fe3min", "°C",
+     "edenite-tremolite temperature at 0 kbar with F = Fup (Fe3min); empty when there is no range "
+     "or the thermometer is flagged at that limit"},
+    {"T_edtr_5kbar_C_Fe3min", "°C",
+     "edenite-tremolite temperature at 5 kbar with F = Fup (Fe3min); empty when there is no range "
+     "or the thermometer is flagged at that limit"},
+    {"T_edtr_10kbar_C_Fe3min", "°C",
+     "edenite-tremolite temperature at 10 kbar with F = Fup (Fe3min); empty when there is no range "
+     "or the thermometer is flagged at that limit"},
+    {"T_edtr_15kbar_C_Fe3min", "°C",
+     "edenite-tremolite temperature at 15 kbar with F = Fup (Fe3min); empty when there is no range "
+     "or the thermometer is flagged at that limit"},
+    {"T_edri_0kbar_C_Fe3min", "°C",
+     "edenite-richterite temperature at 0 kbar with F = Fup (Fe3min); empty when there is no range "
+     "or the thermometer is flagged at that limit"},
+    {"T_edri_5kbar_C_Fe3min", "°C",
+     "edenite-richterite temperature at 5 kbar with F = Fup (Fe3min); empty when there is no range "
+     "or the thermometer is flagged at that limit"},
+    {"T_edri_10kbar_C_Fe3min", "°C",
+     "edenite-richterite temperature at 10 kbar with F = Fup (Fe3min); empty when there is no "
+     "range or the thermometer is flagged at that limit"},
+    {"T_edri_15kbar_C_Fe3min", "°C",
+     "edenite-richterite temperature at 15 kbar with F = Fup (Fe3min); empty when there is no "
+     "range or the thermometer is flagged at that limit"},
+    {"T_edtr_0kbar_C_Fe3max", "°C",
+     "edenite-tremolite temperature at 0 kbar with F = Flow (Fe3max); empty when there is no range "
+     "or the thermometer is flagged at that limit"},
+    {"T_edtr_5kbar_C_Fe3max", "°C",
+     "edenite-tremolite temperature at 5 kbar with F = Flow (Fe3max); empty when there is no range "
+     "or the thermometer is flagged at that limit"},
+    {"T_edtr_10kbar_C_Fe3max", "°C",
+     "edenite-tremolite temperature at 10 kbar with F = Flow (Fe3max); empty when there is no "
+     "range or the thermometer is flagged at that limit"},
+    {"T_edtr_15kbar_C_Fe3max", "°C",
+     "edenite-tremolite temperature at 15 kbar with F = Flow (Fe3max); empty when there is no "
+     "range or the thermometer is flagged at that limit"},
+    {"T_edri_0kbar_C_Fe3max", "°C",
+     "edenite-richterite temperature at 0 kbar with F = Flow (Fe3max); empty when there is no "
+     "range or the thermometer is flagged at that limit"},
+    {"T_edri_5kbar_C_Fe3max", "°C",
+     "edenite-richterite temperature at 5 kbar with F = Flow (Fe3max); empty when there is no "
+     "range or the thermometer is flagged at that limit"},
+    {"T_edri_10kbar_C_Fe3max", "°C",
+     "edenite-richterite temperature at 10 kbar with F = Flow (Fe3max); empty when there is no "
+     "range or the thermometer is flagged at that limit"},
+    {"T_edri_15kbar_C_Fe3max", "°C",
+     "edenite-richterite temperature at 15 kbar with F = Flow (Fe3max); empty when there is no "
+     "range or the thermometer is flagged at that limit"},
+}};
+
+} // namespace zelk

@@ -34,78 +34,43 @@ const std::array<TResultColumn, ResultColumnCount> ResultColumns = {{
     {"warnings", "", "the report's warnings, separated by one blank; empty when there are none"},
     {"edtr_valid", "", "true when the edenite-tremolite thermometer is not flagged"},
     {"edri_valid", "", "true when the edenite-richterite thermometer is not flagged"},
-    {"T_edtr_0kbar_C", "°C",
-     "edenite-tremolite temperature at 0 kbar; empty when the thermometer is flagged"},
-    {"T_edtr_5kbar_C", "°C",
-     "edenite-tremolite temperature at 5 kbar; empty when the thermometer is flagged"},
-    {"T_edtr_10kbar_C", "°C",
-     "edenite-tremolite temperature at 10 kbar; empty when the thermometer is flagged"},
-    {"T_edtr_15kbar_C", "°C",
-     "edenite-tremolite temperature at 15 kbar; empty when the thermometer is flagged"},
-    {"T_edri_0kbar_C", "°C",
-     "edenite-richterite temperature at 0 kbar; empty when the thermometer is flagged"},
-    {"T_edri_5kbar_C", "°C",
-     "edenite-richterite temperature at 5 kbar; empty when the thermometer is flagged"},
-    {"T_edri_10kbar_C", "°C",
-     "edenite-richterite temperature at 10 kbar; empty when the thermometer is flagged"},
-    {"T_edri_15kbar_C", "°C",
-     "edenite-richterite temperature at 15 kbar; empty when the thermometer is flagged"},
-    {"F", "",
-     "the normalisation factor that the ferric-iron estimate chose; empty when no estimate ran"},
-    {"Fe3_min_apfu", "apfu",
-     "Fe3+ per 23 oxygens with F at its upper limit Fup: the least ferric iron the upper limits "
-     "allow; empty when there is no range"},
-    {"Fe3_max_apfu", "apfu",
-     "Fe3+ per 23 oxygens with F at its lower limit Flow: the most ferric iron the lower limits "
-     "allow; empty when there is no range"},
-    {"T_edtr_0kbar_C_Fe3min", "°C",
-     "edenite-tremolite temperature at 0 kbar with F = Fup (Fe3min); empty when there is no range "
-     "or the thermometer is flagged at that limit"},
-    {"T_edtr_5kbar_C_Fe3min", "°C",
-     "edenite-tremolite temperature at 5 kbar with F = Fup (Fe3min); empty when there is no range "
-     "or the thermometer is flagged at that limit"},
+    {"T_edtr_0kbar_C", "°C", "edenite-tremolite temperature at 0 kbar; empty when flagged"},
+    {"T_edtr_5kbar_C", "°C", "edenite-tremolite temperature at 5 kbar; empty when flagged"},
+    {"T_edtr_10kbar_C", "°C", "edenite-tremolite temperature at 10 kbar; empty when flagged"},
+    {"T_edtr_15kbar_C", "°C", "edenite-tremolite temperature at 15 kbar; empty when flagged"},
+    {"T_edri_0kbar_C", "°C", "edenite-richterite temperature at 0 kbar; empty when flagged"},
+    {"T_edri_5kbar_C", "°C", "edenite-richterite temperature at 5 kbar; empty when flagged"},
+    {"T_edri_10kbar_C", "°C", "edenite-richterite temperature at 10 kbar; empty when flagged"},
+    {"T_edri_15kbar_C", "°C", "edenite-richterite temperature at 15 kbar; empty when flagged"},
+    {"F", "", "the normalisation factor the ferric-iron estimate chose; empty when none ran"},
+    {"Fe3_min_apfu", "apfu", "Fe3+ per 23 oxygens at F = Fup: the least the upper limits allow"},
+    {"Fe3_max_apfu", "apfu", "Fe3+ per 23 oxygens at F = Flow: the most the lower limits allow"},
+    {"T_edtr_0kbar_C_Fe3min", "°C", "edenite-tremolite temperature at 0 kbar at F = Fup (Fe3min)"},
+    {"T_edtr_5kbar_C_Fe3min", "°C", "edenite-tremolite temperature at 5 kbar at F = Fup (Fe3min)"},
     {"T_edtr_10kbar_C_Fe3min", "°C",
-     "edenite-tremolite temperature at 10 kbar with F = Fup (Fe3min); empty when there is no range "
-     "or the thermometer is flagged at that limit"},
+     "edenite-tremolite temperature at 10 kbar at F = Fup (Fe3min)"},
     {"T_edtr_15kbar_C_Fe3min", "°C",
-     "edenite-tremolite temperature at 15 kbar with F = Fup (Fe3min); empty when there is no range "
-     "or the thermometer is flagged at that limit"},
-    {"T_edri_0kbar_C_Fe3min", "°C",
-     "edenite-richterite temperature at 0 kbar with F = Fup (Fe3min); empty when there is no range "
-     "or the thermometer is flagged at that limit"},
-    {"T_edri_5kbar_C_Fe3min", "°C",
-     "edenite-richterite temperature at 5 kbar with F = Fup (Fe3min); empty when there is no range "
-     "or the thermometer is flagged at that limit"},
+     "edenite-tremolite temperature at 15 kbar at F = Fup (Fe3min)"},
+    {"T_edri_0kbar_C_Fe3min", "°C", "edenite-richterite temperature at 0 kbar at F = Fup (Fe3min)"},
+    {"T_edri_5kbar_C_Fe3min", "°C", "edenite-richterite temperature at 5 kbar at F = Fup (Fe3min)"},
     {"T_edri_10kbar_C_Fe3min", "°C",
-     "edenite-richterite temperature at 10 kbar with F = Fup (Fe3min); empty when there is no "
-     "range or the thermometer is flagged at that limit"},
+     "edenite-richterite temperature at 10 kbar at F = Fup (Fe3min)"},
     {"T_edri_15kbar_C_Fe3min", "°C",
-     "edenite-richterite temperature at 15 kbar with F = Fup (Fe3min); empty when there is no "
-     "range or the thermometer is flagged at that limit"},
-    {"T_edtr_0kbar_C_Fe3max", "°C",
-     "edenite-tremolite temperature at 0 kbar with F = Flow (Fe3max); empty when there is no range "
-     "or the thermometer is flagged at that limit"},
-    {"T_edtr_5kbar_C_Fe3max", "°C",
-     "edenite-tremolite temperature at 5 kbar with F = Flow (Fe3max); empty when there is no range "
-     "or the thermometer is flagged at that limit"},
+     "edenite-richterite temperature at 15 kbar at F = Fup (Fe3min)"},
+    {"T_edtr_0kbar_C_Fe3max", "°C", "edenite-tremolite temperature at 0 kbar at F = Flow (Fe3max)"},
+    {"T_edtr_5kbar_C_Fe3max", "°C", "edenite-tremolite temperature at 5 kbar at F = Flow (Fe3max)"},
     {"T_edtr_10kbar_C_Fe3max", "°C",
-     "edenite-tremolite temperature at 10 kbar with F = Flow (Fe3max); empty when there is no "
-     "range or the thermometer is flagged at that limit"},
+     "edenite-tremolite temperature at 10 kbar at F = Flow (Fe3max)"},
     {"T_edtr_15kbar_C_Fe3max", "°C",
-     "edenite-tremolite temperature at 15 kbar with F = Flow (Fe3max); empty when there is no "
-     "range or the thermometer is flagged at that limit"},
+     "edenite-tremolite temperature at 15 kbar at F = Flow (Fe3max)"},
     {"T_edri_0kbar_C_Fe3max", "°C",
-     "edenite-richterite temperature at 0 kbar with F = Flow (Fe3max); empty when there is no "
-     "range or the thermometer is flagged at that limit"},
+     "edenite-richterite temperature at 0 kbar at F = Flow (Fe3max)"},
     {"T_edri_5kbar_C_Fe3max", "°C",
-     "edenite-richterite temperature at 5 kbar with F = Flow (Fe3max); empty when there is no "
-     "range or the thermometer is flagged at that limit"},
+     "edenite-richterite temperature at 5 kbar at F = Flow (Fe3max)"},
     {"T_edri_10kbar_C_Fe3max", "°C",
-     "edenite-richterite temperature at 10 kbar with F = Flow (Fe3max); empty when there is no "
-     "range or the thermometer is flagged at that limit"},
+     "edenite-richterite temperature at 10 kbar at F = Flow (Fe3max)"},
     {"T_edri_15kbar_C_Fe3max", "°C",
-     "edenite-richterite temperature at 15 kbar with F = Flow (Fe3max); empty when there is no "
-     "range or the thermometer is flagged at that limit"},
+     "edenite-richterite temperature at 15 kbar at F = Flow (Fe3max)"},
 }};
 
 } // namespace zelk

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "report/io_errors.h"
+#include "core/io_errors.h"
 #include "thermo/checked_math.h"
 
 namespace zelk {

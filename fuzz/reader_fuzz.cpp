@@ -7,8 +7,8 @@
 
 #include "batch/data_file_reader.h"
 #include "batch/run_files.h"
+#include "core/zelk_error.h"
 #include "thermo/temperatures.h"
-#include "thermo/zelk_error.h"
 
 using namespace zelk;
 

@@ -3,9 +3,10 @@
 #include "batch/data_file_reader.h"
 #include "batch/report_name.h"
 #include "batch/run_files.h"
+#include "core/error_texts.h"
+#include "core/zelk_error.h"
 #include "report/report_writer.h"
 #include "thermo/temperatures.h"
-#include "thermo/zelk_error.h"
 
 namespace zelk {
 

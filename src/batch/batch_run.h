@@ -7,8 +7,6 @@ namespace zelk {
 
 inline constexpr const char* ReportHeading1 = "Hornblende-plagioclase temperatures";
 inline constexpr const char* ReportHeading2 = "from the equations in Quisteg & Sollat 1994";
-inline constexpr const char* WouldReplaceDataFileText = "Report file would replace the data file";
-inline constexpr const char* UnexpectedEndText = "Unexpected end of data file";
 
 /// Runs the data file `chosen` into its report file beside it: InName and OutName are set, the
 /// data file is opened, then the report file created, and RunDataFile writes the report.

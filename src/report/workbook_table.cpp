@@ -12,7 +12,7 @@
 
 #include <xlsxwriter.h>
 
-#include "report/io_errors.h"
+#include "core/io_errors.h"
 #include "report/program_version.h"
 #include "report/utf8_text.h"
 

@@ -12,7 +12,7 @@
 #include <limits>
 #include <random>
 
-#include "report/io_errors.h"
+#include "core/io_errors.h"
 #include "report_test_support.h"
 
 namespace zelk {

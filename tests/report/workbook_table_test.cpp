@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "report/io_errors.h"
+#include "core/io_errors.h"
 #include "report/program_version.h"
 #include "report_test_support.h"
 #include "workbook_reader.h"

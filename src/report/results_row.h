@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "report/results_columns.h"
+#include "thermo/analysis_record.h"
 
 namespace zelk {
 
@@ -49,5 +50,12 @@ inline TTableCell TextCell(std::string_view text) {
     c.Text = text;
     return c;
 }
+
+/// The cells of `record` by ResultColumns: the title, the wt% and cations of the chosen F,
+/// X(ab), the warnings separated by one blank, both validity flags, the temperatures of each
+/// thermometer that is not flagged, F when the estimate ran, and Fe3+ and the temperatures at
+/// each limit of the range that has a result. Every other cell is empty. The title cell points
+/// into `record`, which must outlive the row's use.
+void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row);
 
 } // namespace zelk

@@ -6,7 +6,10 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+
+#include <unistd.h>
 
 #include "core/io_errors.h"
 #include "report/program_version.h"
@@ -166,14 +169,13 @@ TEST(TWorkbookWriter, AbandonKeepsTheRowsAndNeverThrows) {
 }
 
 TEST(TWorkbookWriter, LeavesNoTemporaryFiles) {
-    const auto count = [] {
-        std::size_t n = 0;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
-            n += entry.path().filename().string().rfind("zelk-workbook-", 0) == 0;
-        return n;
-    };
-    const std::size_t before = count();
+    // A folder of its own for the temporary files, so that tests running beside it do not count.
+    std::string dir = (std::filesystem::temp_directory_path() / "zelk-tmp-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    const char* oldTmpDir = std::getenv("TMPDIR");
+    const std::string previous = oldTmpDir != nullptr ? oldTmpDir : "";
+    ::setenv("TMPDIR", dir.c_str(), 1);
+
     MakeWorkbook(WriteTwoRows);
     {
         TMemorySink full;
@@ -183,7 +185,20 @@ TEST(TWorkbookWriter, LeavesNoTemporaryFiles) {
         TWorkbookWriter writer(out, "RIM12.dat");
         EXPECT_THROW(writer.Close(), InOutError);
     }
-    EXPECT_EQ(count(), before);
+    {
+        TMemorySink sink;
+        TTextOutFile out;
+        out.Attach(sink);
+        TWorkbookWriter writer(out, "RIM12.dat");
+        WriteTwoRows(writer);
+    } // abandoned by its destructor
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+
+    if (oldTmpDir != nullptr)
+        ::setenv("TMPDIR", previous.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

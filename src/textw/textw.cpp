@@ -25,11 +25,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "report/io_errors.h"
+#include "core/io_errors.h"
+#include "core/zelk_error.h"
 #include "textw/find_in_text.h"
 #include "textw/prompts.h"
 #include "textw/replace_dialog.h"
-#include "thermo/zelk_error.h"
 
 namespace zelk {
 

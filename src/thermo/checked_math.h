@@ -10,15 +10,12 @@
 #include <cmath>
 #include <limits>
 
-#include "thermo/zelk_error.h"
+#include "core/error_texts.h"
+#include "core/zelk_error.h"
 
 namespace zelk {
 
 using Real = long double;
-
-inline constexpr const char* DivisionByZeroText = "Floating point division by zero";
-inline constexpr const char* InvalidOperationText = "Invalid floating point operation";
-inline constexpr const char* OverflowText = "Floating point overflow";
 
 [[noreturn]] void RaiseArithmeticError(const char* text);
 

@@ -15,9 +15,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "core/zelk_error.h"
 #include "fake_prompts.h"
 #include "textw/textw.h"
-#include "thermo/zelk_error.h"
 
 using zelk::TPrompts;
 using zelk::TTextWForm;

@@ -1,0 +1,64 @@
+#include "batch/results_table_sink.h"
+
+#include "core/zelk_error.h"
+#include "report/csv_table.h"
+
+namespace zelk {
+
+TResultsTableSink::TResultsTableSink(std::string path, TTableFormat format,
+                                     std::string dataFileName)
+    : Path_(std::move(path)), Format_(format), DataFileName_(std::move(dataFileName)) {
+    if (TableWouldReplaceDataFile(Path_, DataFileName_))
+        throw InOutError(TableWouldReplaceDataFileText);
+}
+
+void TResultsTableSink::Start() {
+    File_.Create(Path_);
+    if (Format_ == TTableFormat::Csv)
+        WriteCsvHeader(File_);
+    else
+        Workbook_.emplace(File_, DataFileName_);
+}
+
+void TResultsTableSink::Put(const TAnalysisRecord& record) {
+    FillResultsRow(record, Row_);
+    if (Format_ == TTableFormat::Csv)
+        WriteCsvRow(Row_, File_);
+    else
+        Workbook_->WriteRow(Row_);
+}
+
+void TResultsTableSink::Finish() {
+    if (Workbook_) {
+        Workbook_->Close();
+        Workbook_.reset();
+    }
+    File_.Close();
+}
+
+void TResultsTableSink::Abandon() noexcept {
+    if (Workbook_) {
+        Workbook_->Abandon();
+        Workbook_.reset();
+    }
+    try {
+        File_.Close();
+    } catch (...) {
+    }
+}
+
+void WriteResultsTable(std::span<const TAnalysisRecord> records, const std::string& path,
+                       TTableFormat format, const std::string& dataFileName) {
+    TResultsTableSink sink(path, format, dataFileName);
+    try {
+        sink.Start();
+        for (const TAnalysisRecord& record : records)
+            sink.Put(record);
+        sink.Finish();
+    } catch (...) {
+        sink.Abandon();
+        throw;
+    }
+}
+
+} // namespace zelk

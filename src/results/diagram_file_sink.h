@@ -51,9 +51,6 @@ private:
     bool Started = false;
 };
 
-/// The picture size of zelk-run --plot unless --plot-size asks for another.
-inline constexpr QSize DefaultPlotSize(900, 640);
-
 /// Qt's application object for drawing in a program that has no windows: with no display
 /// (neither DISPLAY nor WAYLAND_DISPLAY) it draws offscreen, unless QT_QPA_PLATFORM names a
 /// platform. `argc` must live as long as the application.

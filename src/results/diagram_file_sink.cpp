@@ -1,5 +1,7 @@
 #include "results/diagram_file_sink.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -52,7 +54,17 @@ void TDiagramFileSink::Abandon() noexcept {
     }
 }
 
+namespace {
+// Standard error is for the run's failures, one a line; Qt's notes about its set-up
+// ("XDG_RUNTIME_DIR not set") are not among them. Its critical errors still go there.
+void KeepQtNotesOffStandardError(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+} // namespace
+
 std::unique_ptr<QApplication> MakeDrawingApplication(int& argc, char** argv) {
+    qInstallMessageHandler(KeepQtNotesOffStandardError);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -53,7 +53,7 @@ private:
 
 /// Qt's application object for drawing in a program that has no windows: with no display
 /// (neither DISPLAY nor WAYLAND_DISPLAY) it draws offscreen, unless QT_QPA_PLATFORM names a
-/// platform. `argc` must live as long as the application.
+/// platform. Qt's notes stay off standard error. `argc` must live as long as the application.
 std::unique_ptr<QApplication> MakeDrawingApplication(int& argc, char** argv);
 
 } // namespace zelk

@@ -35,7 +35,8 @@ public:
     /// Shows `run` in place of the run before; the selection starts empty, so the diagram
     /// shows the first row.
     void SetRun(std::shared_ptr<const TRunResults> run);
-    bool HasRun() const { return Run != nullptr; }
+    /// The run shown; none before the first successful run.
+    const TRunResults* ShownRun() const { return Run.get(); }
 
     /// Draws the diagram of the selection now rather than once the event loop is back.
     void DrawSelection();

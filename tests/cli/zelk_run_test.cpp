@@ -97,6 +97,21 @@ TEST(ZelkRun, Usage) {
     EXPECT_EQ(RunZelk(dir, "--version").out, "zelk-run " ZELK_VERSION "\n");
 }
 
+// Drawing needs the windows' libraries; a runner built without them says so and runs nothing.
+TEST(ZelkRun, PlotWithoutTheWindows) {
+#ifdef ZELK_PLOT
+    GTEST_SKIP() << "built with the windows: tests/results/zelk_run_plot_test draws";
+#else
+    TempDir dir;
+    const std::string data = dir.Write("amph5264.dat", Header + Template5264 + "*\r\n");
+    Result r = RunZelk(dir, "--plot svg " + Quoted(data));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "zelk-run: --plot is not available: this zelk-run was built without the "
+                     "windows\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("amph5264.out")));
+#endif
+}
+
 // Refused access must hold for root too, who ignores file permissions: as root the runner runs
 // as the unprivileged user nobody.
 TEST(ZelkRun, ReadOnlyReportIsAccessDenied) {

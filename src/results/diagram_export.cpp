@@ -32,7 +32,7 @@ QByteArray ImageBytes(const QImage& image) {
 
 TDiagramFormat DiagramFormatOf(const QString& path) {
     return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) ? TDiagramFormat::Svg
-                                                                       : TDiagramFormat::Png;
+                                                                      : TDiagramFormat::Png;
 }
 
 QByteArray DiagramSvg(const TTpDiagram& diagram) {

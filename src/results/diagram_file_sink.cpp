@@ -38,8 +38,7 @@ void TDiagramFileSink::Put(const TAnalysisRecord& record) {
 
 void TDiagramFileSink::Finish() {
     Started = false;
-    WriteDiagramFile(Analyses, Total, Caption, Size,
-                     QFile::decodeName(Path.c_str()), Format);
+    WriteDiagramFile(Analyses, Total, Caption, Size, QFile::decodeName(Path.c_str()), Format);
 }
 
 void TDiagramFileSink::Abandon() noexcept {
@@ -47,8 +46,7 @@ void TDiagramFileSink::Abandon() noexcept {
         return;
     Started = false;
     try {
-        WriteDiagramFile(Analyses, Total, Caption, Size,
-                         QFile::decodeName(Path.c_str()), Format);
+        WriteDiagramFile(Analyses, Total, Caption, Size, QFile::decodeName(Path.c_str()), Format);
     } catch (...) {
         // The run's own failure is the one to show.
     }

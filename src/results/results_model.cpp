@@ -11,8 +11,8 @@
 #include "report/report_writer.h"
 #include "report/results_columns.h"
 #include "report/results_row.h"
-#include "results/results_sort_proxy.h"
 #include "report/utf8_text.h"
+#include "results/results_sort_proxy.h"
 
 namespace zelk {
 
@@ -28,7 +28,8 @@ struct TViewColumn {
 
 const char* const OxideNames[] = {"SiO2", "TiO2", "Al2O3", "Cr2O3", "Fe2O3", "FeO",
                                   "MnO",  "MgO",  "CaO",   "Na2O",  "K2O"};
-const char* const CationNames[] = {"Si", "Ti", "Al", "Cr", "Fe3", "Fe2", "Mn", "Mg", "Ca", "Na", "K"};
+const char* const CationNames[] = {"Si", "Ti", "Al", "Cr", "Fe3", "Fe2",
+                                   "Mn", "Mg", "Ca", "Na", "K"};
 
 // The temperatures first after the title, then warnings, X(ab), the ferric-iron range, the wt%
 // and the cations: what a reader looks at first, first.
@@ -52,9 +53,11 @@ std::vector<TViewColumn> MakeViewColumns() {
     temperatures(TemperatureColumnsAtFe3Min, QStringLiteral("Fe3min, "));
     temperatures(TemperatureColumnsAtFe3Max, QStringLiteral("Fe3max, "));
     for (int i = 0; i < 11; ++i)
-        columns.push_back({WtPctColumns + i, TKind::WtPct, QStringLiteral("%1\nwt%").arg(OxideNames[i])});
+        columns.push_back(
+            {WtPctColumns + i, TKind::WtPct, QStringLiteral("%1\nwt%").arg(OxideNames[i])});
     for (int i = 0; i < 11; ++i)
-        columns.push_back({CatsColumns + i, TKind::Cats, QStringLiteral("%1\napfu").arg(CationNames[i])});
+        columns.push_back(
+            {CatsColumns + i, TKind::Cats, QStringLiteral("%1\napfu").arg(CationNames[i])});
     return columns;
 }
 
@@ -130,7 +133,9 @@ int TResultsModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(ViewColumns().size());
 }
 
-int TResultsModel::TableColumnOf(int column) { return ViewColumns()[std::size_t(column)].TableColumn; }
+int TResultsModel::TableColumnOf(int column) {
+    return ViewColumns()[std::size_t(column)].TableColumn;
+}
 
 QVariant TResultsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !Records)

@@ -9,13 +9,13 @@
 
 #include "app/main_form.h"
 #include "batch/collecting_sink.h"
-#include "core/zelk_error.h"
 #include "batch/results_table_sink.h"
 #include "batch/table_name.h"
+#include "core/zelk_error.h"
 #include "results/diagram_export.h"
+#include "results/diagram_file_sink.h"
 #include "results/results_model.h"
 #include "results/results_sort_proxy.h"
-#include "results/diagram_file_sink.h"
 #include "results/tp_curves.h"
 #include "textw/prompts.h"
 #include "textw/textw.h"
@@ -29,7 +29,9 @@ const QString TableFilters =
 const QString DiagramFilters =
     QStringLiteral("PNG Images (*.png)|*.png|SVG Drawings (*.svg)|*.svg|All Files (*.*)|*.*");
 
-QString FromFileName(const std::string& name) { return QFile::decodeName(name.c_str()); }
+QString FromFileName(const std::string& name) {
+    return QFile::decodeName(name.c_str());
+}
 
 } // namespace
 
@@ -98,7 +100,8 @@ void TResultsWindow::SetRun(std::shared_ptr<const TRunResults> run) {
     Run = std::move(run);
     Model->SetRecords(Run ? &Run->Records : nullptr);
     Table->clearSelection();
-    const QString dataFile = Run ? QFileInfo(FromFileName(Run->DataFileName)).fileName() : QString();
+    const QString dataFile =
+        Run ? QFileInfo(FromFileName(Run->DataFileName)).fileName() : QString();
     setWindowTitle(QStringLiteral("Results - ") + dataFile);
     Diagram->setTitle(dataFile);
     Table->resizeColumnsToContents();
@@ -140,16 +143,21 @@ void TResultsWindow::DrawSoon() {
     if (DrawPosted)
         return;
     DrawPosted = true;
-    QMetaObject::invokeMethod(this, [this] { if (DrawPosted) DrawSelection(); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (DrawPosted)
+                DrawSelection();
+        },
+        Qt::QueuedConnection);
 }
 
 void TResultsWindow::SaveTableClick() {
     if (!Run)
         return;
-    const QString chosen = Prompts->SaveFileName(
-        TableFilters, QStringLiteral("csv"),
-        FromFileName(MakeTableName(Run->DataFileName, TTableFormat::Csv)));
+    const QString chosen =
+        Prompts->SaveFileName(TableFilters, QStringLiteral("csv"),
+                              FromFileName(MakeTableName(Run->DataFileName, TTableFormat::Csv)));
     if (chosen.isEmpty())
         return;
     const TTableFormat format = chosen.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)

@@ -30,8 +30,8 @@ TTpThermometer ThermometerOf(const TAnalysisRecord& record, bool edTr) {
 } // namespace
 
 TTpAnalysis TpAnalysisOf(const TAnalysisRecord& record) {
-    return {QString::fromStdString(Utf8FromTitle(record.Result.Input.Title)), ThermometerOf(record, true),
-            ThermometerOf(record, false)};
+    return {QString::fromStdString(Utf8FromTitle(record.Result.Input.Title)),
+            ThermometerOf(record, true), ThermometerOf(record, false)};
 }
 
 } // namespace zelk

@@ -1,8 +1,8 @@
 // An analysis's record as the T-P diagram draws it.
 #pragma once
 
-#include "thermo/analysis_record.h"
 #include "results/tp_diagram.h"
+#include "thermo/analysis_record.h"
 
 namespace zelk {
 

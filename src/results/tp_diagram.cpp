@@ -38,7 +38,9 @@ const TKindLook& LookOf(TSeriesKind kind) {
     return looks[int(kind)];
 }
 
-bool IsBand(TSeriesKind kind) { return kind == TSeriesKind::EdTrBand || kind == TSeriesKind::EdRiBand; }
+bool IsBand(TSeriesKind kind) {
+    return kind == TSeriesKind::EdTrBand || kind == TSeriesKind::EdRiBand;
+}
 
 QLineSeries* LineThrough(const TPressureRow& t, QObject* parent) {
     auto* line = new QLineSeries(parent);
@@ -56,7 +58,9 @@ double TemperatureAt(const TPressureRow& t, double p) {
     return t[k] + (t[k + 1] - t[k]) * (p - Pressures[k]) / 5;
 }
 
-QString Degrees(double t) { return QString::number(t, 'f', 0) + QStringLiteral(" \u00b0C"); }
+QString Degrees(double t) {
+    return QString::number(t, 'f', 0) + QStringLiteral(" \u00b0C");
+}
 
 } // namespace
 
@@ -139,7 +143,8 @@ void TTpDiagram::Draw(std::span<const TTpAnalysis> analyses, qsizetype total) {
     for (TSeriesKind kind : {TSeriesKind::EdTrLine, TSeriesKind::EdRiLine, TSeriesKind::EdTrBand,
                              TSeriesKind::EdRiBand}) {
         const auto& of = IsBand(kind) ? bands : lines;
-        if (std::any_of(of.begin(), of.end(), [kind](const TDrawnSeries& d) { return d.Kind == kind; }))
+        if (std::any_of(of.begin(), of.end(),
+                        [kind](const TDrawnSeries& d) { return d.Kind == kind; }))
             AddLegendEntry(kind);
     }
     for (const TDrawnSeries& band : bands)
@@ -181,7 +186,9 @@ QAbstractSeries* TTpDiagram::NewSeries(TSeriesKind kind, const TTpThermometer* t
     return series;
 }
 
-void TTpDiagram::AddLegendEntry(TSeriesKind kind) { NewSeries(kind, nullptr); }
+void TTpDiagram::AddLegendEntry(TSeriesKind kind) {
+    NewSeries(kind, nullptr);
+}
 
 void TTpDiagram::AddSeries(TSeriesKind kind, qsizetype analysis) {
     QAbstractSeries* series = NewSeries(kind, &ThermometerOf(kind, analysis));
@@ -201,7 +208,8 @@ void TTpDiagram::AddSeries(TSeriesKind kind, qsizetype analysis) {
         connect(area, &QAreaSeries::hovered, this, hovered);
 }
 
-std::optional<TTpDiagram::TDrawnSeries> TTpDiagram::DrawnSeries(const QAbstractSeries* series) const {
+std::optional<TTpDiagram::TDrawnSeries>
+TTpDiagram::DrawnSeries(const QAbstractSeries* series) const {
     const auto found = Drawn.constFind(series);
     if (found == Drawn.cend())
         return std::nullopt;

@@ -17,7 +17,8 @@ namespace {
 int ColumnNamed(const QString& name) {
     TResultsModel model;
     for (int column = 0; column < model.columnCount(); ++column)
-        if (QString::fromUtf8(zelk::ResultColumns[TResultsModel::TableColumnOf(column)].Name) == name)
+        if (QString::fromUtf8(zelk::ResultColumns[TResultsModel::TableColumnOf(column)].Name) ==
+            name)
             return column;
     return -1;
 }
@@ -74,8 +75,8 @@ void ResultsModelTest::columns() {
     QCOMPARE(names.mid(0, 15),
              QStringList({"title", "T_edtr_0kbar_C", "T_edtr_5kbar_C", "T_edtr_10kbar_C",
                           "T_edtr_15kbar_C", "T_edri_0kbar_C", "T_edri_5kbar_C", "T_edri_10kbar_C",
-                          "T_edri_15kbar_C", "warnings", "XAb", "F", "Fe3_min_apfu",
-                          "Fe3_max_apfu", "T_edtr_0kbar_C_Fe3min"}));
+                          "T_edri_15kbar_C", "warnings", "XAb", "F", "Fe3_min_apfu", "Fe3_max_apfu",
+                          "T_edtr_0kbar_C_Fe3min"}));
     QCOMPARE(names.mid(30, 2), QStringList({"SiO2_wt", "TiO2_wt"}));
     QCOMPARE(names.mid(41, 2), QStringList({"Si_apfu", "Ti_apfu"}));
     QCOMPARE(names.last(), QString("K_apfu"));
@@ -92,20 +93,34 @@ void ResultsModelTest::shownAsTheReportShowsThem_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("title") << 1 << "title" << "sample 12 core, plagioclase near albite";
-    QTest::newRow("ed-tr 0 kbar") << 0 << "T_edtr_0kbar_C" << "786";
-    QTest::newRow("ed-ri 15 kbar") << 0 << "T_edri_15kbar_C" << "871";
-    QTest::newRow("flagged ed-ri") << 1 << "T_edri_0kbar_C" << "";
-    QTest::newRow("both flagged") << 3 << "T_edtr_0kbar_C" << "";
-    QTest::newRow("wt% after the split") << 0 << "Fe2O3_wt" << "4.65";
-    QTest::newRow("wt% as read") << 2 << "SiO2_wt" << "54.60";
-    QTest::newRow("cations") << 2 << "Si_apfu" << "7.736";
-    QTest::newRow("Fe3 cations") << 3 << "Fe3_apfu" << "0.277";
-    QTest::newRow("X(ab)") << 3 << "XAb" << "0.05";
-    QTest::newRow("no warnings") << 0 << "warnings" << "";
-    QTest::newRow("two warnings") << 2 << "warnings" << "XNaM4<0.03 Si>7.7";
-    QTest::newRow("no estimate, no F") << 3 << "F" << "";
-    QTest::newRow("no estimate, no range") << 3 << "Fe3_min_apfu" << "";
+    QTest::newRow("title") << 1 << "title"
+                           << "sample 12 core, plagioclase near albite";
+    QTest::newRow("ed-tr 0 kbar") << 0 << "T_edtr_0kbar_C"
+                                  << "786";
+    QTest::newRow("ed-ri 15 kbar") << 0 << "T_edri_15kbar_C"
+                                   << "871";
+    QTest::newRow("flagged ed-ri") << 1 << "T_edri_0kbar_C"
+                                   << "";
+    QTest::newRow("both flagged") << 3 << "T_edtr_0kbar_C"
+                                  << "";
+    QTest::newRow("wt% after the split") << 0 << "Fe2O3_wt"
+                                         << "4.65";
+    QTest::newRow("wt% as read") << 2 << "SiO2_wt"
+                                 << "54.60";
+    QTest::newRow("cations") << 2 << "Si_apfu"
+                             << "7.736";
+    QTest::newRow("Fe3 cations") << 3 << "Fe3_apfu"
+                                 << "0.277";
+    QTest::newRow("X(ab)") << 3 << "XAb"
+                           << "0.05";
+    QTest::newRow("no warnings") << 0 << "warnings"
+                                 << "";
+    QTest::newRow("two warnings") << 2 << "warnings"
+                                  << "XNaM4<0.03 Si>7.7";
+    QTest::newRow("no estimate, no F") << 3 << "F"
+                                       << "";
+    QTest::newRow("no estimate, no range") << 3 << "Fe3_min_apfu"
+                                           << "";
 }
 
 void ResultsModelTest::shownAsTheReportShowsThem() {
@@ -168,10 +183,11 @@ void ResultsModelTest::sortOrder_data() {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QStringList>("ascending");
     QTest::addColumn<QStringList>("descending");
-    QTest::newRow("temperature, one empty")
-        << "T_edtr_0kbar_C" << QStringList({"2", "1", "0", "3"}) << QStringList({"0", "1", "2", "3"});
+    QTest::newRow("temperature, one empty") << "T_edtr_0kbar_C" << QStringList({"2", "1", "0", "3"})
+                                            << QStringList({"0", "1", "2", "3"});
     QTest::newRow("temperature, three empty")
-        << "T_edri_0kbar_C" << QStringList({"0", "1", "2", "3"}) << QStringList({"0", "1", "2", "3"});
+        << "T_edri_0kbar_C" << QStringList({"0", "1", "2", "3"})
+        << QStringList({"0", "1", "2", "3"});
     QTest::newRow("X(ab)") << "XAb" << QStringList({"3", "2", "0", "1"})
                            << QStringList({"1", "0", "2", "3"});
     QTest::newRow("F, empty without estimate")

@@ -131,12 +131,18 @@ void ResultsWindowTest::menuThroughRuns() {
 void ResultsWindowTest::menuAfterNewFileAndOpen_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("enabled");
-    QTest::newRow("New file, OK") << "new ok" << "---";
-    QTest::newRow("New file, Cancel") << "new cancel" << "---";
-    QTest::newRow("Open") << "open" << "---";
-    QTest::newRow("Open cancelled") << "open cancelled" << "TSD";
-    QTest::newRow("Save As of the report") << "save as" << "TSD";
-    QTest::newRow("another run") << "run" << "TSD";
+    QTest::newRow("New file, OK") << "new ok"
+                                  << "---";
+    QTest::newRow("New file, Cancel") << "new cancel"
+                                      << "---";
+    QTest::newRow("Open") << "open"
+                          << "---";
+    QTest::newRow("Open cancelled") << "open cancelled"
+                                    << "TSD";
+    QTest::newRow("Save As of the report") << "save as"
+                                           << "TSD";
+    QTest::newRow("another run") << "run"
+                                 << "TSD";
 }
 
 void ResultsWindowTest::menuAfterNewFileAndOpen() {
@@ -191,8 +197,7 @@ void ResultsWindowTest::selectionIsDrawn() {
     b.Select({0, 2});
     // ed-ri of the rim is flagged at Fe3min, ed-tr of the actinolitic rim at Fe3max: no band.
     QTRY_COMPARE(b.Drawn(), QStringList({"ed-tr, Fe3min to Fe3max / sample 12 rim",
-                                         "T (ed-tr) / sample 12 rim",
-                                         "T (ed-ri) / sample 12 rim",
+                                         "T (ed-tr) / sample 12 rim", "T (ed-ri) / sample 12 rim",
                                          "T (ed-tr) / actinolitic rim"}));
     const zelk::TAnalysisRecord& rim = b.Results.ShownRun()->Records[0];
     for (QAbstractSeries* series : b.Results.Diagram->series()) {
@@ -221,7 +226,8 @@ void ResultsWindowTest::nothingSelectedDrawsTheFirstRow() {
     TBench b;
     b.RunFile(b.Several);
     b.Results.DrawSelection();
-    QCOMPARE(b.Drawn().filter("T ("), QStringList({"T (ed-tr) / sample 12 rim", "T (ed-ri) / sample 12 rim"}));
+    QCOMPARE(b.Drawn().filter("T ("),
+             QStringList({"T (ed-tr) / sample 12 rim", "T (ed-ri) / sample 12 rim"}));
     b.Results.Table->sortByColumn(1, Qt::AscendingOrder); // ed-tr at 0 kbar: the coolest first
     QTRY_COMPARE(b.Drawn(), QStringList({"T (ed-tr) / actinolitic rim"}));
 }
@@ -269,8 +275,9 @@ void ResultsWindowTest::saveTable() {
     b.Item("MainMenuResultsSaveTable")->trigger();
     const TFakePrompts::Asked& asked = b.Prompts.Log.last();
     QCOMPARE(asked.Kind, QString("save"));
-    QCOMPARE(asked.Filters,
-             QString("CSV Files (*.csv)|*.csv|Excel Workbooks (*.xlsx)|*.xlsx|All Files (*.*)|*.*"));
+    QCOMPARE(
+        asked.Filters,
+        QString("CSV Files (*.csv)|*.csv|Excel Workbooks (*.xlsx)|*.xlsx|All Files (*.*)|*.*"));
     QCOMPARE(asked.DefaultExtension, QString("csv"));
     QCOMPARE(asked.Initial, b.Dir.filePath("several.results.csv"));
 

@@ -165,9 +165,10 @@ void TpDiagramTest::hoverText() {
     for (QAbstractSeries* series : diagram.series())
         if (const auto d = diagram.DrawnSeries(series); d && d->Analysis == 1)
             texts << diagram.HoverText(series, QPointF(0, 6));
-    QCOMPARE(texts, QStringList({"amph 5264\ned-tr: Fe3min 1038 \u00b0C, Fe3max 1032 \u00b0C at 6.0 kbar",
-                                 "amph 5264\ned-tr: 1036 \u00b0C at 6.0 kbar",
-                                 "amph 5264\ned-ri: 961 \u00b0C at 6.0 kbar"}));
+    QCOMPARE(texts,
+             QStringList({"amph 5264\ned-tr: Fe3min 1038 \u00b0C, Fe3max 1032 \u00b0C at 6.0 kbar",
+                          "amph 5264\ned-tr: 1036 \u00b0C at 6.0 kbar",
+                          "amph 5264\ned-ri: 961 \u00b0C at 6.0 kbar"}));
     QLineSeries stranger;
     QCOMPARE(diagram.HoverText(&stranger, QPointF(0, 0)), QString());
 }

@@ -73,7 +73,8 @@ void ZelkRunPlotTest::picturesBesideTheReport() {
 void ZelkRunPlotTest::sizeAsked() {
     QTemporaryDir dir;
     const QString data = CopyOfSeveral(dir);
-    QCOMPARE(RunZelk({"--plot-size", "1200x300", "--plot", "png", "--plot", "svg", data}).Status, 0);
+    QCOMPARE(RunZelk({"--plot-size", "1200x300", "--plot", "png", "--plot", "svg", data}).Status,
+             0);
     QCOMPARE(QImage(dir.filePath("several.tp.png")).size(), QSize(1200, 300));
     QCOMPARE(QSvgRenderer(dir.filePath("several.tp.svg")).viewBox(), QRect(0, 0, 1200, 300));
 }
@@ -110,10 +111,14 @@ void ZelkRunPlotTest::usageErrors_data() {
     QTest::newRow("unknown format") << QStringList({"--plot", "gif"}) << "--plot takes svg or png";
     QTest::newRow("no format") << QStringList({"--plot"}) << "--plot takes svg or png";
     QTest::newRow("size without x") << QStringList({"--plot-size", "1200"}) << "--plot-size takes";
-    QTest::newRow("size too small") << QStringList({"--plot-size", "199x800"}) << "--plot-size takes";
-    QTest::newRow("size too large") << QStringList({"--plot-size", "800x10001"}) << "--plot-size takes";
-    QTest::newRow("size with a sign") << QStringList({"--plot-size", "+800x600"}) << "--plot-size takes";
-    QTest::newRow("size with more") << QStringList({"--plot-size", "800x600x2"}) << "--plot-size takes";
+    QTest::newRow("size too small")
+        << QStringList({"--plot-size", "199x800"}) << "--plot-size takes";
+    QTest::newRow("size too large")
+        << QStringList({"--plot-size", "800x10001"}) << "--plot-size takes";
+    QTest::newRow("size with a sign")
+        << QStringList({"--plot-size", "+800x600"}) << "--plot-size takes";
+    QTest::newRow("size with more")
+        << QStringList({"--plot-size", "800x600x2"}) << "--plot-size takes";
 }
 
 void ZelkRunPlotTest::usageErrors() {

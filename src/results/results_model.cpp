@@ -38,10 +38,9 @@ std::vector<TViewColumn> MakeViewColumns() {
     auto temperatures = [&columns](int first, const QString& limit) {
         for (int k = 0; k < 8; ++k)
             columns.push_back({first + k, TKind::Temperature,
-                               QStringLiteral("%1 %2\n%3\u00b0C")
-                                   .arg(k < 4 ? "ed-tr" : "ed-ri")
-                                   .arg(5 * (k % 4))
-                                   .arg(limit)});
+                               QStringLiteral("%1%2\n%3 kbar\n\u00b0C")
+                                   .arg(k < 4 ? "ed-tr" : "ed-ri", limit)
+                                   .arg(5 * (k % 4))});
     };
     columns.push_back({TitleColumn, TKind::Title, QStringLiteral("Title\n")});
     temperatures(TemperatureColumns, QString());
@@ -50,8 +49,8 @@ std::vector<TViewColumn> MakeViewColumns() {
     columns.push_back({FColumn, TKind::F, QStringLiteral("F\n")});
     columns.push_back({Fe3MinColumn, TKind::Cats, QStringLiteral("Fe3 min\napfu")});
     columns.push_back({Fe3MaxColumn, TKind::Cats, QStringLiteral("Fe3 max\napfu")});
-    temperatures(TemperatureColumnsAtFe3Min, QStringLiteral("Fe3min, "));
-    temperatures(TemperatureColumnsAtFe3Max, QStringLiteral("Fe3max, "));
+    temperatures(TemperatureColumnsAtFe3Min, QStringLiteral(" Fe3min"));
+    temperatures(TemperatureColumnsAtFe3Max, QStringLiteral(" Fe3max"));
     for (int i = 0; i < 11; ++i)
         columns.push_back(
             {WtPctColumns + i, TKind::WtPct, QStringLiteral("%1\nwt%").arg(OxideNames[i])});

@@ -1,5 +1,7 @@
 #include "results/results_window.h"
 
+#include <algorithm>
+
 #include <QChartView>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -28,6 +30,8 @@ const QString TableFilters =
     QStringLiteral("CSV Files (*.csv)|*.csv|Excel Workbooks (*.xlsx)|*.xlsx|All Files (*.*)|*.*");
 const QString DiagramFilters =
     QStringLiteral("PNG Images (*.png)|*.png|SVG Drawings (*.svg)|*.svg|All Files (*.*)|*.*");
+
+constexpr int MaxTitleWidth = 280;
 
 QString FromFileName(const std::string& name) {
     return QFile::decodeName(name.c_str());
@@ -105,6 +109,8 @@ void TResultsWindow::SetRun(std::shared_ptr<const TRunResults> run) {
     setWindowTitle(QStringLiteral("Results - ") + dataFile);
     Diagram->setTitle(dataFile);
     Table->resizeColumnsToContents();
+    // Titles run long; the tooltip shows the whole of one.
+    Table->setColumnWidth(0, std::min(Table->columnWidth(0), MaxTitleWidth));
     DrawSelection();
 }
 

@@ -80,8 +80,10 @@ void ResultsModelTest::columns() {
     QCOMPARE(names.mid(30, 2), QStringList({"SiO2_wt", "TiO2_wt"}));
     QCOMPARE(names.mid(41, 2), QStringList({"Si_apfu", "Ti_apfu"}));
     QCOMPARE(names.last(), QString("K_apfu"));
-    QCOMPARE(headers.mid(0, 3), QStringList({"Title|", "ed-tr 0|\u00b0C", "ed-tr 5|\u00b0C"}));
-    QCOMPARE(headers[14], QString("ed-tr 0|Fe3min, \u00b0C"));
+    QCOMPARE(headers.mid(0, 3),
+             QStringList({"Title|", "ed-tr|0 kbar|\u00b0C", "ed-tr|5 kbar|\u00b0C"}));
+    QCOMPARE(headers[8], QString("ed-ri|15 kbar|\u00b0C"));
+    QCOMPARE(headers[14], QString("ed-tr Fe3min|0 kbar|\u00b0C"));
     QCOMPARE(headers[30], QString("SiO2|wt%"));
     QCOMPARE(headers[45], QString("Fe3|apfu"));
     QVERIFY(b.Model.headerData(1, Qt::Horizontal, Qt::ToolTipRole)

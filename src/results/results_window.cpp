@@ -31,7 +31,7 @@ const QString TableFilters =
 const QString DiagramFilters =
     QStringLiteral("PNG Images (*.png)|*.png|SVG Drawings (*.svg)|*.svg|All Files (*.*)|*.*");
 
-constexpr int MaxTitleWidth = 280;
+constexpr int MaxTitleWidth = 250, ColumnPadding = 14, SampledRows = 100;
 
 QString FromFileName(const std::string& name) {
     return QFile::decodeName(name.c_str());
@@ -65,7 +65,6 @@ void TResultsWindow::CreateTable() {
     QHeaderView* rows = Table->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(Table->fontMetrics().height() + 6);
-    Table->horizontalHeader()->setResizeContentsPrecision(50);
     Table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
     connect(Table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -108,10 +107,29 @@ void TResultsWindow::SetRun(std::shared_ptr<const TRunResults> run) {
         Run ? QFileInfo(FromFileName(Run->DataFileName)).fileName() : QString();
     setWindowTitle(QStringLiteral("Results - ") + dataFile);
     Diagram->setTitle(dataFile);
-    Table->resizeColumnsToContents();
-    // Titles run long; the tooltip shows the whole of one.
-    Table->setColumnWidth(0, std::min(Table->columnWidth(0), MaxTitleWidth));
+    FitColumnWidths();
     DrawSelection();
+}
+
+// As wide as the header's longest line or the widest text of the first rows. Qt's own fitting
+// keeps room for the sort mark beside every header, which makes a column of four-digit
+// temperatures twice as wide as it needs to be, and it measures every row.
+void TResultsWindow::FitColumnWidths() {
+    const QFontMetrics header = Table->horizontalHeader()->fontMetrics();
+    const QFontMetrics cells = Table->fontMetrics();
+    const int sampled = std::min(Model->rowCount(), SampledRows);
+    for (int column = 0; column < Model->columnCount(); ++column) {
+        int width = 0;
+        for (const QString& line :
+             Model->headerData(column, Qt::Horizontal).toString().split(QLatin1Char('\n')))
+            width = std::max(width, header.horizontalAdvance(line));
+        for (int row = 0; row < sampled; ++row)
+            width = std::max(width,
+                             cells.horizontalAdvance(Model->index(row, column).data().toString()));
+        width += ColumnPadding;
+        // Titles run long; the tooltip shows the whole of one.
+        Table->setColumnWidth(column, column == 0 ? std::min(width, MaxTitleWidth) : width);
+    }
 }
 
 void TResultsWindow::ShowResultsWindow() {

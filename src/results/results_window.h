@@ -63,6 +63,7 @@ private:
     void CreateTable();
     void CreateDiagram();
     void PlaceWindow();
+    void FitColumnWidths();
     void DrawSoon();
 
     TPrompts* Prompts;

@@ -57,15 +57,16 @@ int main(int argc, char** argv) {
 
     results.move(40, 40);
     results.resize(1400, 760);
-    results.Splitter->setSizes({760, 640});
+    results.Splitter->setSizes({840, 560});
     if (!QTest::qWaitForWindowExposed(&results))
         return 1;
-    // Four experiments of one study, each with both thermometers and both bands.
+    // Four experiments, each with both thermometers and both bands; one of them, like some
+    // rows around it, with a warning.
     QItemSelectionModel* selection = results.Table->selectionModel();
-    for (const int row : {75, 76, 77, 89})
+    for (const int row : {66, 69, 75, 76})
         selection->select(results.Proxy->index(row, 0),
                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    results.Table->scrollTo(results.Proxy->index(72, 0), QAbstractItemView::PositionAtTop);
+    results.Table->scrollTo(results.Proxy->index(58, 0), QAbstractItemView::PositionAtTop);
     results.DrawSelection();
     QTest::qWait(500); // the window manager places and draws its frame
 

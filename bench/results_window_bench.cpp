@@ -70,11 +70,13 @@ int main(int argc, char** argv) {
     const double open = Seconds([&] {
         window.SetRun(results);
         window.ShowResultsWindow();
-        QApplication::processEvents(); // laid out and painted
+        QApplication::processEvents(); // laid out
+        window.repaint();              // and painted, table and diagram
     });
     const double sortColumn = Seconds([&] {
         window.Table->sortByColumn(1, Qt::DescendingOrder); // ed-tr at 0 kbar
         QApplication::processEvents();
+        window.Table->viewport()->repaint();
     });
     const double draw = Seconds([&] {
         QItemSelectionModel* selection = window.Table->selectionModel();

@@ -77,8 +77,8 @@ std::vector<std::unique_ptr<TResultsTableSink>>
 MakeTables(const std::string& dataFile, const std::vector<TTableFormat>& formats) {
     std::vector<std::unique_ptr<TResultsTableSink>> tables;
     for (const TTableFormat format : formats)
-        tables.push_back(std::make_unique<TResultsTableSink>(MakeTableName(dataFile, format),
-                                                             format, dataFile));
+        tables.push_back(
+            std::make_unique<TResultsTableSink>(MakeTableName(dataFile, format), format, dataFile));
     return tables;
 }
 
@@ -121,8 +121,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
             ++i;
-        }
-        else if (!optionsEnded && std::strcmp(arg, "--") == 0)
+        } else if (!optionsEnded && std::strcmp(arg, "--") == 0)
             optionsEnded = true;
         else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
             std::fprintf(stderr, "zelk-run: unknown option %s\n%s", arg, Usage);

@@ -1,7 +1,6 @@
 #include "batch/results_table_sink.h"
 
 #include "core/zelk_error.h"
-#include "report/csv_table.h"
 
 namespace zelk {
 
@@ -15,20 +14,24 @@ TResultsTableSink::TResultsTableSink(std::string path, TTableFormat format,
 void TResultsTableSink::Start() {
     File_.Create(Path_);
     if (Format_ == TTableFormat::Csv)
-        WriteCsvHeader(File_);
+        Csv_.emplace(File_);
     else
         Workbook_.emplace(File_, DataFileName_);
 }
 
 void TResultsTableSink::Put(const TAnalysisRecord& record) {
     FillResultsRow(record, Row_);
-    if (Format_ == TTableFormat::Csv)
-        WriteCsvRow(Row_, File_);
+    if (Csv_)
+        Csv_->WriteRow(Row_);
     else
         Workbook_->WriteRow(Row_);
 }
 
 void TResultsTableSink::Finish() {
+    if (Csv_) {
+        Csv_->Close();
+        Csv_.reset();
+    }
     if (Workbook_) {
         Workbook_->Close();
         Workbook_.reset();
@@ -37,6 +40,10 @@ void TResultsTableSink::Finish() {
 }
 
 void TResultsTableSink::Abandon() noexcept {
+    if (Csv_) {
+        Csv_->Abandon();
+        Csv_.reset();
+    }
     if (Workbook_) {
         Workbook_->Abandon();
         Workbook_.reset();

@@ -7,6 +7,7 @@
 
 #include "batch/result_sink.h"
 #include "batch/table_name.h"
+#include "report/csv_table_writer.h"
 #include "report/results_row.h"
 #include "report/text_out_file.h"
 #include "report/workbook_table.h"
@@ -15,7 +16,7 @@ namespace zelk {
 
 /// Writes one row per analysis into a CSV file or a workbook.
 class TResultsTableSink : public TResultSink {
-public:
+  public:
     /// A table in `format` at `path`, for the data file named `dataFileName` (which the
     /// workbook names). Raises TableWouldReplaceDataFileText when `path` would be that file.
     TResultsTableSink(std::string path, TTableFormat format, std::string dataFileName);
@@ -30,11 +31,12 @@ public:
 
     const std::string& Path() const { return Path_; }
 
-private:
+  private:
     std::string Path_;
     TTableFormat Format_;
     std::string DataFileName_;
     TTextOutFile File_;
+    std::optional<TCsvTableWriter> Csv_;
     std::optional<TWorkbookWriter> Workbook_;
     TResultsRow Row_;
 };

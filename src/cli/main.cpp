@@ -94,8 +94,8 @@ std::vector<std::unique_ptr<TResultsTableSink>>
 MakeTables(const std::string& dataFile, const std::vector<TTableFormat>& formats) {
     std::vector<std::unique_ptr<TResultsTableSink>> tables;
     for (const TTableFormat format : formats)
-        tables.push_back(std::make_unique<TResultsTableSink>(MakeTableName(dataFile, format),
-                                                             format, dataFile));
+        tables.push_back(
+            std::make_unique<TResultsTableSink>(MakeTableName(dataFile, format), format, dataFile));
     return tables;
 }
 
@@ -188,23 +188,21 @@ int main(int argc, char** argv) {
                 return 2;
             }
             ++i;
-        }
-        else if (!optionsEnded && std::strcmp(arg, "--plot") == 0) {
+        } else if (!optionsEnded && std::strcmp(arg, "--plot") == 0) {
             if (i + 1 == argc || !AddPlotFormat(argv[i + 1], plot)) {
                 std::fprintf(stderr, "zelk-run: --plot takes svg or png\n%s", Usage);
                 return 2;
             }
             ++i;
-        }
-        else if (!optionsEnded && std::strcmp(arg, "--plot-size") == 0) {
+        } else if (!optionsEnded && std::strcmp(arg, "--plot-size") == 0) {
             if (i + 1 == argc || !ReadPlotSize(argv[i + 1], plot)) {
-                std::fprintf(stderr, "zelk-run: --plot-size takes WIDTHxHEIGHT, each from %d to %d\n%s",
+                std::fprintf(stderr,
+                             "zelk-run: --plot-size takes WIDTHxHEIGHT, each from %d to %d\n%s",
                              MinPlotSide, MaxPlotSide, Usage);
                 return 2;
             }
             ++i;
-        }
-        else if (!optionsEnded && std::strcmp(arg, "--") == 0)
+        } else if (!optionsEnded && std::strcmp(arg, "--") == 0)
             optionsEnded = true;
         else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
             std::fprintf(stderr, "zelk-run: unknown option %s\n%s", arg, Usage);

@@ -59,15 +59,19 @@ void WriteCsvHeader(TTextOutFile& out) {
     out.Write(line);
 }
 
+void AppendCsvRow(std::string& out, const TResultsRow& row) {
+    for (int i = 0; i < ResultColumnCount; ++i) {
+        if (i > 0)
+            out += ',';
+        AppendCell(out, row.Cells[i]);
+    }
+    out += LineEnd;
+}
+
 void WriteCsvRow(const TResultsRow& row, TTextOutFile& out) {
     std::string line;
     line.reserve(1024);
-    for (int i = 0; i < ResultColumnCount; ++i) {
-        if (i > 0)
-            line += ',';
-        AppendCell(line, row.Cells[i]);
-    }
-    line += LineEnd;
+    AppendCsvRow(line, row);
     out.Write(line);
 }
 

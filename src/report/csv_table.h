@@ -20,8 +20,11 @@ void AppendCsvField(std::string& out, std::string_view field);
 /// Writes the header row: the column names of ResultColumns.
 void WriteCsvHeader(TTextOutFile& out);
 
-/// Writes one row: numbers as AppendShortestNumber gives them, flags as "true" or "false",
-/// texts as AppendCsvField gives them, and nothing for an empty cell.
+/// Appends one row with its line end: numbers as AppendShortestNumber gives them, flags as
+/// "true" or "false", texts as AppendCsvField gives them, and nothing for an empty cell.
+void AppendCsvRow(std::string& out, const TResultsRow& row);
+
+/// Writes the row that AppendCsvRow gives.
 void WriteCsvRow(const TResultsRow& row, TTextOutFile& out);
 
 } // namespace zelk

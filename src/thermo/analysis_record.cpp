@@ -8,11 +8,12 @@ namespace zelk {
 namespace {
 
 // The storage of the previous analysis's limit is reused, as the run reuses its result's.
-void ComputeAtLimit(const TAnalysisInput& input, double F, std::optional<TAnalysisResult>& limit) {
+void ComputeAtLimit(const TAnalysisResult& chosen, double F,
+                    std::optional<TAnalysisResult>& limit) {
     if (!limit)
         limit.emplace();
     try {
-        ComputeAnalysis(input, *limit, F);
+        ComputeAnalysisAtFactor(chosen, F, *limit);
     } catch (const ArithmeticError&) {
         limit.reset();
     }
@@ -31,8 +32,8 @@ void ComputeFerricIronRange(TAnalysisRecord& record) {
         record.AtFe3Max.reset();
         return;
     }
-    ComputeAtLimit(r.Input, r.Estimate.Fup, record.AtFe3Min);
-    ComputeAtLimit(r.Input, r.Estimate.Flow, record.AtFe3Max);
+    ComputeAtLimit(r, r.Estimate.Fup, record.AtFe3Min);
+    ComputeAtLimit(r, r.Estimate.Flow, record.AtFe3Max);
 }
 
 } // namespace zelk

@@ -24,8 +24,9 @@ struct TAnalysisRecord {
 bool HasFerricIronRange(const TAnalysisResult& result);
 
 /// Computes AtFe3Min and AtFe3Max from record.Result: its input again, with F forced to Fup and
-/// to Flow (ComputeAnalysis). Never raises for an arithmetic fault: the limit that meets one
-/// has no result, and record.Result stands. Leaves the analysis record at the last limit.
+/// to Flow (as ComputeAnalysis with a forced F gives them). Never raises for an arithmetic fault:
+/// the limit that meets one has no result, and record.Result stands. Leaves the analysis record at
+/// the last limit.
 void ComputeFerricIronRange(TAnalysisRecord& record);
 
 } // namespace zelk

@@ -20,7 +20,7 @@ TAnalysisRecord RecordOf(const std::array<double, 12>& wt, double xab) {
     return record;
 }
 
-constexpr std::array<double, 12> Template5264 = {0,     41.07, 2.46, 12.79, 0.00,  0.00,
+constexpr std::array<double, 12> Template5264 = {0,     41.07, 2.46,  12.79, 0.00, 0.00,
                                                  11.89, 0.29,  15.07, 11.08, 2.29, 0.41};
 
 void ExpectNumber(const TTableCell& cell, double value) {
@@ -28,7 +28,9 @@ void ExpectNumber(const TTableCell& cell, double value) {
     EXPECT_EQ(cell.Number, value);
 }
 
-void ExpectEmpty(const TTableCell& cell) { EXPECT_EQ(cell.Kind, TTableCell::TKind::Empty); }
+void ExpectEmpty(const TTableCell& cell) {
+    EXPECT_EQ(cell.Kind, TTableCell::TKind::Empty);
+}
 
 TEST(FillResultsRow, WorkedExampleInEveryColumn) {
     const TAnalysisRecord record = RecordOf(Template5264, 0.37);
@@ -101,8 +103,8 @@ TEST(FillResultsRow, EmptyCells) {
 }
 
 TEST(FillResultsRow, NoWarningsLeaveTheCellEmpty) {
-    std::array<double, 12> silicaRich = {0,    45.21, 1.35,  10.48, 0.02, 0.00,
-                                         14.99, 0.29, 11.89, 11.08, 1.63, 0.52};
+    std::array<double, 12> silicaRich = {0,     45.21, 1.35,  10.48, 0.02, 0.00,
+                                         14.99, 0.29,  11.89, 11.08, 1.63, 0.52};
     const TAnalysisRecord record = RecordOf(silicaRich, 0.35);
     ASSERT_EQ(record.Result.Warnings, "");
     TResultsRow row;

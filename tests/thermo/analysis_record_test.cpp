@@ -64,7 +64,8 @@ TEST(ComputeFerricIronRange, NoRangeWithoutAnEstimateOrWhenTheLimitsConflict) {
         Oxides wt;
     } const rows[] = {
         {"Fe2O3 given", {0, 42.50, 2.10, 11.90, 0.01, 2.50, 10.10, 0.20, 13.80, 11.30, 2.40, 0.60}},
-        {"Flow above Fup", {0, 57.00, 0.10, 2.40, 0.00, 0.00, 12.00, 0.35, 16.40, 12.30, 0.35, 0.08}},
+        {"Flow above Fup",
+         {0, 57.00, 0.10, 2.40, 0.00, 0.00, 12.00, 0.35, 16.40, 12.30, 0.35, 0.08}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

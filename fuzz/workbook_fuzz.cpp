@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "batch/workbook_reader.h"
-#include "thermo/zelk_error.h"
+#include "core/zelk_error.h"
 
 using namespace zelk;
 

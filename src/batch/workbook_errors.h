@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "thermo/zelk_error.h"
+#include "core/zelk_error.h"
 
 namespace zelk {
 

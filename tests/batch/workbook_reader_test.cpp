@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "batch_fixture.h"
-#include "report/io_errors.h"
+#include "core/io_errors.h"
 
 namespace zelk::test {
 namespace {

@@ -10,6 +10,6 @@ namespace zelk {
 /// `window` has, draws that control's text smaller, a pixel at a time, until it fits. Places
 /// and sizes stay as they are, so this comes after they are final: once they are set, or once
 /// the layout has given them.
-void FitTextsToControls(QWidget &window);
+void FitTextsToControls(QWidget& window);
 
 } // namespace zelk

@@ -66,7 +66,8 @@ QRect TextRoom(const QWidget &control) {
         contents = QStyle::SE_CheckBoxContents;
     else if (qobject_cast<const QRadioButton *>(button))
         contents = QStyle::SE_RadioButtonContents;
-    else if (const auto *push = qobject_cast<const QPushButton *>(button); push->autoDefault())
+    else if (const auto *push = qobject_cast<const QPushButton *>(button);
+             push && push->autoDefault())
         option.features |= QStyleOptionButton::AutoDefaultButton;
     return control.style()->subElementRect(contents, &option, &control);
 }

@@ -11,6 +11,7 @@
 #include "app/show_report.h"
 #include "batch/batch_run.h"
 #include "core/zelk_error.h"
+#include "textw/fit_texts.h"
 #include "textw/prompts.h"
 #include "textw/textw.h"
 
@@ -116,6 +117,8 @@ void TZelkMainForm::CreateControls() {
     ButtonExit->setDefault(true);
     setTabOrder(ButtonRunFile, ButtonNew);
     setTabOrder(ButtonNew, ButtonExit);
+    // The fonts named are seldom installed, and a font standing in for one may be wider.
+    FitTextsToControls(*this);
 }
 
 void TZelkMainForm::PlaceWindow() {

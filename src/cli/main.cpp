@@ -9,6 +9,7 @@
 #include "batch/batch_run.h"
 #include "batch/results_table_sink.h"
 #include "batch/run_files.h"
+#include "core/version.h"
 #include "core/zelk_error.h"
 #include "report/text_out_file.h"
 
@@ -37,6 +38,7 @@ constexpr const char* Help =
     "  --table xlsx   the same table as an Excel workbook, NAME.results.xlsx; give --table\n"
     "                 twice for both\n"
     "  --help         show this text\n"
+    "  --version      show the version\n"
     "\n"
     "A table has one row per analysis of the report and these columns: title; the eleven\n"
     "wt% and cations as in the report (SiO2_wt ... K2O_wt, Si_apfu ... K_apfu); XAb;\n"
@@ -111,6 +113,10 @@ int main(int argc, char** argv) {
         const char* arg = argv[i];
         if (!optionsEnded && std::strcmp(arg, "--help") == 0) {
             std::fputs(Help, stdout);
+            return 0;
+        }
+        if (!optionsEnded && std::strcmp(arg, "--version") == 0) {
+            std::printf("zelk-run %s\n", ZelkVersion);
             return 0;
         }
         if (!optionsEnded && std::strcmp(arg, "--stdout") == 0)

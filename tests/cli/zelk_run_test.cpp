@@ -88,6 +88,7 @@ TEST(ZelkRun, Usage) {
         {"table format missing", "a.dat --table", 2},
         {"table without a data file", "--table csv", 2},
         {"help", "--help", 0},
+        {"version", "--version", 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -96,6 +97,7 @@ TEST(ZelkRun, Usage) {
         EXPECT_EQ(row.status == 0 ? r.err : r.out, "");
     }
     EXPECT_NE(RunZelk(dir, "--help").out.find("X(ab)"), std::string::npos);
+    EXPECT_EQ(RunZelk(dir, "--version").out, "zelk-run " ZELK_VERSION "\n");
     EXPECT_NE(RunZelk(dir, "--help").out.find("--table csv"), std::string::npos);
     EXPECT_EQ(RunZelk(dir, "--table pdf a.dat").err,
               "zelk-run: --table takes csv or xlsx\nusage: zelk-run [--stdout] [--table csv|xlsx]... "

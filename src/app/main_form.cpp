@@ -12,6 +12,7 @@
 #include "batch/batch_run.h"
 #include "batch/collecting_sink.h"
 #include "core/zelk_error.h"
+#include "textw/fit_texts.h"
 #include "textw/prompts.h"
 #include "textw/textw.h"
 
@@ -117,6 +118,8 @@ void TZelkMainForm::CreateControls() {
     ButtonExit->setDefault(true);
     setTabOrder(ButtonRunFile, ButtonNew);
     setTabOrder(ButtonNew, ButtonExit);
+    // The fonts named are seldom installed, and a font standing in for one may be wider.
+    FitTextsToControls(*this);
 }
 
 void TZelkMainForm::PlaceWindow() {

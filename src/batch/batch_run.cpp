@@ -50,12 +50,11 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
         SetUpOxideTable();
         for (TResultSink* sink : sinks)
             sink->Start();
-        // One input and one record for the whole run, so their storage is reused.
+        // One record for the whole run, so its storage is reused; each input is read into it.
         const bool withRange = SomeSinkWantsFerricIronRange(sinks);
-        TAnalysisInput input;
         TAnalysisRecord record;
-        while (source.ReadNext(input)) {
-            PutToEverySink(input, record, withRange, sinks);
+        while (source.ReadNext(record.Result.Input)) {
+            PutToEverySink(record.Result.Input, record, withRange, sinks);
             ++analyses;
         }
         for (TResultSink* sink : sinks)

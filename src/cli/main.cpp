@@ -11,9 +11,9 @@
 #include "batch/batch_run.h"
 #include "batch/results_table_sink.h"
 #include "batch/run_files.h"
+#include "core/version.h"
 #include "core/zelk_error.h"
 #include "report/text_out_file.h"
-#include "version.h"
 
 #ifdef ZELK_PLOT
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include <xlsxwriter.h>
 
 #include "core/io_errors.h"
-#include "report/program_version.h"
+#include "core/version.h"
 #include "report/utf8_text.h"
 
 namespace zelk {
@@ -121,7 +121,7 @@ void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& d
             worksheet_write_string(about, row, 2, c.c_str(), format);
         ++row;
     };
-    line("program", std::string(ProgramName) + " " + ProgramVersion, "", nullptr);
+    line("program", std::string("Zelk ") + ZelkVersion, "", nullptr);
     line("data file", Utf8FromTitle(FileNamePart(dataFileName)), "", nullptr);
     line("pressures", "0, 5, 10 and 15 kbar", "", nullptr);
     line("numbers", "the computation's own values, unrounded", "", nullptr);

@@ -17,6 +17,12 @@ namespace zelk {
 
 using Real = long double;
 
+// With another significand (53 bits where long double is a double, 113 for quad precision) the
+// checks at their thresholds change their verdict, or a stored value its last bit, and reports
+// change without a sign.
+static_assert(std::numeric_limits<Real>::digits == 64,
+              "the computation needs long double with a 64-bit significand (x87 extended)");
+
 [[noreturn]] void RaiseArithmeticError(const char* text);
 
 /// a / b, raising the division-by-zero error for a non-zero a and the invalid-operation error

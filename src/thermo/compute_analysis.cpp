@@ -27,7 +27,8 @@ void CopyOut(const TAnalysisInput& input, const TFormula& formula, bool estimate
              const TFerricIronEstimate& estimate, const TSiteFractions& sites,
              TAnalysisResult& result) {
     const TAnalysis& a = Analysis;
-    result.Input = input;
+    if (&result.Input != &input) // a run reads each input into its result
+        result.Input = input;
     result.WtPct = a.WtPct;
     result.Cats = a.Cats;
     result.TotalCats = a.TotalCats;

@@ -305,8 +305,8 @@ TEST(ResultsTable, AFailedRunLeavesTheRowsBeforeTheFailure) {
         EXPECT_STREQ(run.Failure->what(), row.text);
         ASSERT_EQ(run.Records.size(), 2u);
         ExpectRowsOfRecords(ReadCsv(run.Csv), run.Records);
-        const auto cells = ReadSheetCells(ReadZipEntry(run.Workbook, "xl/worksheets/sheet1.xml"));
-        EXPECT_EQ(cells.at("A3").Value, "sample 12 rim");
+        const auto cells = ReadSheetCells(run.Workbook, "results");
+        EXPECT_EQ(cells.at("A3").Text, "sample 12 rim");
         EXPECT_EQ(cells.count("A4"), 0u);
         EXPECT_EQ(ReportLinesOf(run.Report, "   P   ").size(), 2u); // two blocks
     }
@@ -316,7 +316,7 @@ TEST(ResultsTable, TheWorkbookHoldsTheCellsOfTheCsvFile) {
     TempDir dir;
     const TTablesRun run = RunWithTables(dir, ReadFile(ZELK_SOURCE_DIR "/examples/several.dat"));
     const auto rows = ReadCsv(run.Csv);
-    const auto cells = ReadSheetCells(ReadZipEntry(run.Workbook, "xl/worksheets/sheet1.xml"));
+    const auto cells = ReadSheetCells(run.Workbook, "results");
     std::size_t filled = 0;
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (int i = 0; i < ResultColumnCount; ++i) {
@@ -329,19 +329,19 @@ TEST(ResultsTable, TheWorkbookHoldsTheCellsOfTheCsvFile) {
             }
             ASSERT_NE(cell, cells.end());
             ++filled;
-            const TSheetCell& c = cell->second;
+            const TWorkbookCell& c = cell->second;
             if (r == 0 || i == TitleColumn || i == WarningsColumn) {
-                EXPECT_EQ(c.Type, "inlineStr");
-                EXPECT_EQ(c.Value, field);
+                EXPECT_EQ(c.Kind, TCellKind::Text);
+                EXPECT_EQ(c.Text, field);
             } else if (field == "true" || field == "false") {
-                EXPECT_EQ(c.Type, "b");
-                EXPECT_EQ(c.Value, field == "true" ? "1" : "0");
+                EXPECT_EQ(c.Kind, TCellKind::Boolean);
+                EXPECT_EQ(c.Text, field == "true" ? "1" : "0");
             } else {
                 // A number: the library writes 16 significant digits of the same double.
-                EXPECT_EQ(c.Type, "");
+                EXPECT_EQ(c.Kind, TCellKind::Number);
                 char text[32];
                 std::snprintf(text, sizeof text, "%.16G", NumberOf(field));
-                EXPECT_EQ(c.Value, text);
+                EXPECT_EQ(c.Text, text);
             }
         }
     EXPECT_EQ(cells.size(), filled);
@@ -355,7 +355,7 @@ TEST(WriteResultsTable, RecordsInMemoryGiveTheRunsTables) {
     WriteResultsTable(run.Records, xlsx, TTableFormat::Workbook, run.DataPath);
     EXPECT_EQ(ReadFile(csv), run.Csv);
     for (const char* sheet : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"})
-        EXPECT_EQ(ReadZipEntry(ReadFile(xlsx), sheet), ReadZipEntry(run.Workbook, sheet));
+        EXPECT_EQ(ReadWorkbookPart(ReadFile(xlsx), sheet), ReadWorkbookPart(run.Workbook, sheet));
 
     EXPECT_RAISES(InOutError,
                   WriteResultsTable(run.Records, dir.Path("no/such/folder.csv"), TTableFormat::Csv,

@@ -97,11 +97,11 @@ TEST(ZelkRun, Usage) {
         EXPECT_EQ(row.status == 0 ? r.err : r.out, "");
     }
     EXPECT_NE(RunZelk(dir, "--help").out.find("X(ab)"), std::string::npos);
+    EXPECT_EQ(RunZelk(dir, "--version").out, "zelk-run " ZELK_VERSION "\n");
     EXPECT_NE(RunZelk(dir, "--help").out.find("--table csv"), std::string::npos);
     EXPECT_EQ(RunZelk(dir, "--table pdf a.dat").err,
               "zelk-run: --table takes csv or xlsx\nusage: zelk-run [--stdout] [--table csv|xlsx]... "
               "[--plot svg|png]...\n                [--plot-size WIDTHxHEIGHT] DATAFILE...\n");
-    EXPECT_EQ(RunZelk(dir, "--version").out, "zelk-run " ZELK_VERSION "\n");
 }
 
 TEST(ZelkRun, TablesBesideTheReport) {

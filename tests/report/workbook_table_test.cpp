@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "core/io_errors.h"
-#include "report/program_version.h"
+#include "core/version.h"
 #include "report_test_support.h"
 #include "workbook_reader.h"
 
@@ -51,38 +51,40 @@ std::string MakeWorkbook(void (*write)(TWorkbookWriter&)) {
 
 TEST(TWorkbookWriter, ResultsSheetHoldsTheCells) {
     const std::string workbook = MakeWorkbook(WriteTwoRows);
-    const auto cells = ReadSheetCells(ReadZipEntry(workbook, ResultsSheet));
+    const auto cells = ReadSheetCells(workbook, "results");
 
     for (int i = 0; i < ResultColumnCount; ++i) {
         SCOPED_TRACE(i);
-        const TSheetCell& header = cells.at(CellRef(0, i));
-        EXPECT_EQ(header.Value, ResultColumns[i].Name);
-        EXPECT_EQ(header.Type, "inlineStr");
-        EXPECT_EQ(header.Style, "1"); // the bold format, checked below
+        const TWorkbookCell& header = cells.at(CellRef(0, i));
+        EXPECT_EQ(header.Text, ResultColumns[i].Name);
+        EXPECT_EQ(header.Kind, TCellKind::Text);
     }
-    EXPECT_EQ(cells.at("A2").Value, "caf\xc3\xa9 <rim> & \"core\"");
-    EXPECT_EQ(cells.at("A2").Type, "inlineStr");
-    EXPECT_EQ(cells.at("B2").Type, "");
-    EXPECT_EQ(cells.at("B2").Value, "41.07");
+    EXPECT_EQ(cells.at("A2").Text, "caf\xc3\xa9 <rim> & \"core\"");
+    EXPECT_EQ(cells.at("A2").Kind, TCellKind::Text);
+    EXPECT_EQ(cells.at("B2").Kind, TCellKind::Number);
+    EXPECT_EQ(cells.at("B2").Text, "41.07");
     // The library writes 16 significant digits, where the shortest exact text needs 17.
-    EXPECT_EQ(cells.at("M2").Value, "5.944999999999999");
-    EXPECT_EQ(cells.at(CellRef(1, EdTrValidColumn)).Type, "b");
-    EXPECT_EQ(cells.at(CellRef(1, EdTrValidColumn)).Value, "1");
-    EXPECT_EQ(cells.at(CellRef(1, EdRiValidColumn)).Value, "0");
-    EXPECT_EQ(cells.at(CellRef(1, TemperatureColumns)).Value, "1133.6812469788");
-    EXPECT_EQ(cells.at("A3").Value, "sample 12 rim, plagioclase near albite");
-    EXPECT_EQ(cells.at(CellRef(2, WarningsColumn)).Value, "XNaM4<0.03 xAn<0.1");
+    EXPECT_EQ(cells.at("M2").Text, "5.944999999999999");
+    EXPECT_EQ(cells.at(CellRef(1, EdTrValidColumn)).Kind, TCellKind::Boolean);
+    EXPECT_EQ(cells.at(CellRef(1, EdTrValidColumn)).Text, "1");
+    EXPECT_EQ(cells.at(CellRef(1, EdRiValidColumn)).Text, "0");
+    EXPECT_EQ(cells.at(CellRef(1, TemperatureColumns)).Text, "1133.6812469788");
+    EXPECT_EQ(cells.at("A3").Text, "sample 12 rim, plagioclase near albite");
+    EXPECT_EQ(cells.at(CellRef(2, WarningsColumn)).Text, "XNaM4<0.03 xAn<0.1");
     // Empty cells are not there at all: 54 headers, 6 cells, 2 cells.
     EXPECT_EQ(cells.size(), static_cast<std::size_t>(ResultColumnCount + 6 + 2));
 }
 
 TEST(TWorkbookWriter, HeaderIsBoldAndFrozenAndColumnsFitTheirText) {
     const std::string workbook = MakeWorkbook(WriteTwoRows);
-    const std::string sheet = ReadZipEntry(workbook, ResultsSheet);
+    const std::string sheet = ReadWorkbookPart(workbook, ResultsSheet);
     EXPECT_NE(sheet.find("<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" "
                          "state=\"frozen\"/>"),
               std::string::npos);
-    const std::string styles = ReadZipEntry(workbook, "xl/styles.xml");
+    for (int i = 0; i < ResultColumnCount; ++i) // the bold format
+        EXPECT_NE(sheet.find("<c r=\"" + CellRef(0, i) + "\" s=\"1\""), std::string::npos) << i;
+    EXPECT_EQ(sheet.find("<c r=\"A2\" s="), std::string::npos);
+    const std::string styles = ReadWorkbookPart(workbook, "xl/styles.xml");
     const std::size_t fonts = styles.find("<fonts count=\"2\">");
     ASSERT_NE(fonts, std::string::npos);
     EXPECT_NE(styles.find("<b/>", fonts), std::string::npos);
@@ -94,31 +96,31 @@ TEST(TWorkbookWriter, HeaderIsBoldAndFrozenAndColumnsFitTheirText) {
 
 TEST(TWorkbookWriter, AboutSheetTellsTheProgramTheFileThePressuresAndEachColumn) {
     const std::string workbook = MakeWorkbook(WriteTwoRows);
-    EXPECT_NE(ReadZipEntry(workbook, "xl/workbook.xml")
+    EXPECT_NE(ReadWorkbookPart(workbook, "xl/workbook.xml")
                   .find("<sheet name=\"results\" sheetId=\"1\" r:id=\"rId1\"/>"
                         "<sheet name=\"about\" sheetId=\"2\" r:id=\"rId2\"/>"),
               std::string::npos);
-    const auto cells = ReadSheetCells(ReadZipEntry(workbook, AboutSheet));
-    EXPECT_EQ(cells.at("A1").Value, "program");
-    EXPECT_EQ(cells.at("B1").Value, std::string("Zelk ") + ProgramVersion);
-    EXPECT_EQ(cells.at("A2").Value, "data file");
-    EXPECT_EQ(cells.at("B2").Value, "RIM12.dat");
-    EXPECT_EQ(cells.at("B3").Value, "0, 5, 10 and 15 kbar");
-    EXPECT_EQ(cells.at("A6").Value, "column");
+    const auto cells = ReadSheetCells(workbook, "about");
+    EXPECT_EQ(cells.at("A1").Text, "program");
+    EXPECT_EQ(cells.at("B1").Text, std::string("Zelk ") + ZelkVersion);
+    EXPECT_EQ(cells.at("A2").Text, "data file");
+    EXPECT_EQ(cells.at("B2").Text, "RIM12.dat");
+    EXPECT_EQ(cells.at("B3").Text, "0, 5, 10 and 15 kbar");
+    EXPECT_EQ(cells.at("A6").Text, "column");
     for (int i = 0; i < ResultColumnCount; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(cells.at(CellRef(6 + i, 0)).Value, ResultColumns[i].Name);
-        EXPECT_EQ(cells.count(CellRef(6 + i, 1)) ? cells.at(CellRef(6 + i, 1)).Value : "",
+        EXPECT_EQ(cells.at(CellRef(6 + i, 0)).Text, ResultColumns[i].Name);
+        EXPECT_EQ(cells.count(CellRef(6 + i, 1)) ? cells.at(CellRef(6 + i, 1)).Text : "",
                   ResultColumns[i].Unit);
-        EXPECT_EQ(cells.at(CellRef(6 + i, 2)).Value, ResultColumns[i].Description);
+        EXPECT_EQ(cells.at(CellRef(6 + i, 2)).Text, ResultColumns[i].Description);
     }
-    EXPECT_EQ(cells.at(CellRef(6 + TemperatureColumns, 1)).Value, "\xc2\xb0"
+    EXPECT_EQ(cells.at(CellRef(6 + TemperatureColumns, 1)).Text, "\xc2\xb0"
                                                                   "C");
 }
 
 TEST(TWorkbookWriter, NoRowsStillGiveTheHeader) {
     const std::string workbook = MakeWorkbook([](TWorkbookWriter&) {});
-    const auto cells = ReadSheetCells(ReadZipEntry(workbook, ResultsSheet));
+    const auto cells = ReadSheetCells(workbook, "results");
     EXPECT_EQ(cells.size(), static_cast<std::size_t>(ResultColumnCount));
 }
 
@@ -131,8 +133,8 @@ TEST(TWorkbookWriter, NumbersKeepTheirDecimalPointInAnyLocale) {
         GTEST_SKIP() << "no locale with a decimal comma on this machine";
     const std::string workbook = MakeWorkbook(WriteTwoRows);
     std::setlocale(LC_NUMERIC, "C");
-    const auto cells = ReadSheetCells(ReadZipEntry(workbook, ResultsSheet));
-    EXPECT_EQ(cells.at("B2").Value, "41.07");
+    const auto cells = ReadSheetCells(workbook, "results");
+    EXPECT_EQ(cells.at("B2").Text, "41.07");
 }
 
 TEST(TWorkbookWriter, ErrorsOfTheFileAreTheSystemsAtClose) {
@@ -156,7 +158,7 @@ TEST(TWorkbookWriter, AbandonKeepsTheRowsAndNeverThrows) {
         writer.Abandon();
         EXPECT_FALSE(out.IsOpen());
     }
-    EXPECT_EQ(ReadSheetCells(ReadZipEntry(sink.Bytes, ResultsSheet)).at("A3").Value,
+    EXPECT_EQ(ReadSheetCells(sink.Bytes, "results").at("A3").Text,
               "sample 12 rim, plagioclase near albite");
 
     TMemorySink full;

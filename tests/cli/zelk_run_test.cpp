@@ -100,8 +100,8 @@ TEST(ZelkRun, Usage) {
     EXPECT_EQ(RunZelk(dir, "--version").out, "zelk-run " ZELK_VERSION "\n");
     EXPECT_NE(RunZelk(dir, "--help").out.find("--table csv"), std::string::npos);
     EXPECT_EQ(RunZelk(dir, "--table pdf a.dat").err,
-              "zelk-run: --table takes csv or xlsx\nusage: zelk-run [--stdout] [--table csv|xlsx]... "
-              "DATAFILE...\n");
+              "zelk-run: --table takes csv or xlsx\n"
+              "usage: zelk-run [--stdout] [--table csv|xlsx]... DATAFILE...\n");
 }
 
 TEST(ZelkRun, TablesBesideTheReport) {
@@ -109,10 +109,12 @@ TEST(ZelkRun, TablesBesideTheReport) {
     const std::string data = dir.Write("amph5264.dat", Header + Template5264 + "*\r\n");
     Result r = RunZelk(dir, "--table csv --table xlsx --table csv " + Quoted(data));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, dir.Path("amph5264.out") + ": 1 analysis\n" + dir.Path("amph5264.results.csv") +
-                         ": 1 analysis\n" + dir.Path("amph5264.results.xlsx") + ": 1 analysis\n");
+    EXPECT_EQ(r.out, dir.Path("amph5264.out") + ": 1 analysis\n" +
+                         dir.Path("amph5264.results.csv") + ": 1 analysis\n" +
+                         dir.Path("amph5264.results.xlsx") + ": 1 analysis\n");
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(ReadFile(dir.Path("amph5264.out")), ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out"));
+    const std::string report = ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out");
+    EXPECT_EQ(ReadFile(dir.Path("amph5264.out")), report);
     const std::string csv = ReadFile(dir.Path("amph5264.results.csv"));
     EXPECT_EQ(csv.substr(0, 14), "title,SiO2_wt,");
     EXPECT_NE(csv.find("\r\namph 5264,41.07,2.46,12.79,0,"), std::string::npos);
@@ -122,7 +124,7 @@ TEST(ZelkRun, TablesBesideTheReport) {
     std::filesystem::remove(dir.Path("amph5264.results.csv"));
     r = RunZelk(dir, "--stdout --table csv " + Quoted(data));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out"));
+    EXPECT_EQ(r.out, report);
     EXPECT_EQ(ReadFile(dir.Path("amph5264.results.csv")), csv);
 }
 

@@ -36,7 +36,7 @@ std::string RowByRow(int rows) {
 }
 
 TEST(TCsvTableWriter, SameBytesAsRowByRowAcrossBatches) {
-    for (const int rows : {0, 1, 1023, 1024, 1025, 3000}) {
+    for (const int rows : {0, 1, 1023, 1024, 1025, 3000, 9000}) {
         SCOPED_TRACE(rows);
         TMemorySink sink;
         TTextOutFile out;

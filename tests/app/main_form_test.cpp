@@ -14,7 +14,8 @@ Q_DECLARE_METATYPE(TPrompts::Button)
 
 namespace {
 
-const QString RunFileFilters = "Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt";
+const QString RunFileFilters = "Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|"
+                               "Spreadsheet Files (*.csv;*.tsv)|*.csv;*.tsv";
 
 QByteArray WithBadNumber() {
     QByteArray bytes = TemplateBytes;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "batch/table_text.h"
 #include "thermo/zelk_error.h"
 
 namespace zelk {
@@ -18,22 +19,8 @@ constexpr std::string_view XAbNames[] = {"X(ab)", "XAb", "X_Ab"};
 constexpr std::string_view TitleNames[] = {"title", "sample", "sample_id", "name",
                                            "label", "comment", "analysis"};
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
 bool StartsWithLetters(std::string_view text, std::string_view start) {
     return text.size() >= start.size() && SameLetters(text.substr(0, start.size()), start);
-}
-
-std::string_view WithoutBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 /// The name without a unit in parentheses or brackets at its end ("SiO2 (wt%)"), or nothing when

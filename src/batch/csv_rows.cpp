@@ -66,6 +66,9 @@ bool TCsvRowReader::NextRow(TTableRow& row) {
         ChooseDelimiter();
     }
     while (Taken == Filled) {
+        // A failure comes after the rows before it, however the blocks fell.
+        if (Failure)
+            std::rethrow_exception(std::exchange(Failure, nullptr));
         if (Ended)
             return false;
         // Every parsed row is taken: the row in the making moves to the front.
@@ -111,30 +114,29 @@ void TCsvRowReader::ChooseDelimiter() {
 }
 
 void TCsvRowReader::Parse(std::string_view bytes) {
+    if (Failure)
+        return;
     const std::size_t parsed =
         csv_parse(&Parser, bytes.data(), bytes.size(), FieldEnded, RowEnded, this);
-    if (Failure)
-        std::rethrow_exception(Failure);
-    if (parsed != bytes.size()) {
-        if (csv_error(&Parser) == CSV_EPARSE)
-            RaiseSyntaxError(MisplacedQuoteText);
-        throw std::bad_alloc();
-    }
+    if (parsed != bytes.size() && !Failure)
+        FailWith(csv_error(&Parser) == CSV_EPARSE ? MisplacedQuoteText : nullptr);
 }
 
 void TCsvRowReader::Finish() {
     Ended = true;
-    const int result = csv_fini(&Parser, FieldEnded, RowEnded, this);
-    if (Failure)
-        std::rethrow_exception(Failure);
-    if (result != 0)
-        RaiseSyntaxError(UnclosedQuoteText);
+    if (!Failure && csv_fini(&Parser, FieldEnded, RowEnded, this) != 0 && !Failure)
+        FailWith(UnclosedQuoteText);
 }
 
-void TCsvRowReader::RaiseSyntaxError(const char* text) const {
+void TCsvRowReader::FailWith(const char* text) {
+    Ended = true;
+    if (!text) {
+        Failure = std::make_exception_ptr(std::bad_alloc());
+        return;
+    }
     InOutError error(text);
     error.Line = InRow ? Ready[Filled].Line : Line;
-    throw error;
+    Failure = std::make_exception_ptr(error);
 }
 
 // The parser is C: nothing may be thrown through it.
@@ -146,6 +148,7 @@ void TCsvRowReader::FieldEnded(void* data, std::size_t size, void* self) {
         reader->AddField(static_cast<const char*>(data), size);
     } catch (...) {
         reader->Failure = std::current_exception();
+        reader->Ended = true;
     }
 }
 
@@ -157,6 +160,7 @@ void TCsvRowReader::RowEnded(int terminator, void* self) {
         reader->EndRow(terminator);
     } catch (...) {
         reader->Failure = std::current_exception();
+        reader->Ended = true;
     }
 }
 

@@ -46,7 +46,8 @@ private:
     void Parse(std::string_view bytes);
     void Finish();
     std::string_view ReadBlock();
-    [[noreturn]] void RaiseSyntaxError(const char* text) const;
+    /// Keeps the failure to be raised once the rows before it are taken; nullptr for no memory.
+    void FailWith(const char* text);
 
     static void FieldEnded(void* data, std::size_t size, void* self);
     static void RowEnded(int terminator, void* self);
@@ -67,7 +68,7 @@ private:
     std::size_t Taken = 0;
     std::size_t CellsFilled = 0;
     bool InRow = false;
-    // An exception of a callback, raised again once the parser has returned.
+    // A failure of the parser or of a callback, raised once the rows before it are taken.
     std::exception_ptr Failure;
 
     long Line = 1;          // the line of the next byte that the callbacks have not accounted for

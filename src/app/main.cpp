@@ -13,7 +13,7 @@ int main(int argc, char **argv) {
     // The application's name where the platform shows one (task bars, the minimised window's
     // icon); not the display name, which X11 would append to every window's caption.
     QCoreApplication::setApplicationName(QString::fromLatin1(zelk::ApplicationTitle));
-    QGuiApplication::setDesktopFileName(QStringLiteral("zelk"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zelk.Zelk"));
     QApplication::setWindowIcon(QIcon(zelk::ZelkPicture()));
 
     zelk::TQtPrompts prompts; // outlives both windows

@@ -8,6 +8,7 @@
 #include "batch/run_files.h"
 #include "report/text_out_file.h"
 #include "thermo/zelk_error.h"
+#include "version.h"
 
 using namespace zelk;
 
@@ -30,6 +31,7 @@ constexpr const char* Help =
     "\n"
     "  --stdout   write the report of a single data file to standard output\n"
     "  --help     show this text\n"
+    "  --version  show the version\n"
     "\n"
     "Prints the report's name and the number of analyses for each file; each failure goes\n"
     "to standard error as DATAFILE:LINE: TEXT. Exit status: 0 when every file succeeded,\n"
@@ -67,6 +69,10 @@ int main(int argc, char** argv) {
         const char* arg = argv[i];
         if (!optionsEnded && std::strcmp(arg, "--help") == 0) {
             std::fputs(Help, stdout);
+            return 0;
+        }
+        if (!optionsEnded && std::strcmp(arg, "--version") == 0) {
+            std::printf("zelk-run %s\n", ZelkVersion);
             return 0;
         }
         if (!optionsEnded && std::strcmp(arg, "--stdout") == 0)

@@ -85,6 +85,7 @@ TEST(ZelkRun, Usage) {
         {"unknown option", "--fast x.dat", 2},
         {"--stdout with two files", "--stdout a.dat b.dat", 2},
         {"help", "--help", 0},
+        {"version", "--version", 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -93,6 +94,7 @@ TEST(ZelkRun, Usage) {
         EXPECT_EQ(row.status == 0 ? r.err : r.out, "");
     }
     EXPECT_NE(RunZelk(dir, "--help").out.find("X(ab)"), std::string::npos);
+    EXPECT_EQ(RunZelk(dir, "--version").out, "zelk-run " ZELK_VERSION "\n");
 }
 
 // Refused access must hold for root too, who ignores file permissions: as root the runner runs

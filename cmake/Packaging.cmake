@@ -1,0 +1,34 @@
+# The Debian package, made by CPack from the install rules: `cpack -G DEB` in a build folder
+# (tools/package) gives zelk_<version>_<arch>.deb.
+set(ZELK_PACKAGE_MAINTAINER "Zelk maintainers <maintainers@zelk.invalid>"
+    CACHE STRING "Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zelk)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${ZELK_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "amphibole-plagioclase thermometer")
+# Lines of the extended description stay within 80 columns, as Debian asks.
+set(CPACK_PACKAGE_DESCRIPTION [[
+Zelk computes equilibration temperatures of coexisting calcic amphibole
+(hornblende) and plagioclase from electron-microprobe analyses. It
+recalculates each amphibole analysis to a 23-oxygen structural formula,
+estimates ferric iron, checks the analysis against the range of validity of
+the edenite-tremolite and edenite-richterite thermometers and evaluates both
+at 0, 5, 10 and 15 kbar.
+
+The package holds the windowed application zelk and zelk-run, which runs
+data files from the command line.]])
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries the programs link come from dpkg-shlibdeps; the fonts that stand in for those
+# the windows name are not linked, so they are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+include(CPack)

@@ -10,9 +10,9 @@
 
 #include "app/show_report.h"
 #include "batch/batch_run.h"
+#include "core/zelk_error.h"
 #include "textw/prompts.h"
 #include "textw/textw.h"
-#include "thermo/zelk_error.h"
 
 // The resource lives in a static library: nothing would pull it in without a reference.
 static void LoadPictureResource() {

@@ -1,88 +1,73 @@
 #include "batch/batch_run.h"
 
-#include "batch/data_file_reader.h"
+#include <vector>
+
+#include "batch/data_file_source.h"
 #include "batch/report_name.h"
+#include "batch/report_sink.h"
 #include "batch/run_files.h"
-#include "report/report_writer.h"
-#include "thermo/temperatures.h"
-#include "thermo/zelk_error.h"
+#include "core/error_texts.h"
+#include "core/zelk_error.h"
+#include "thermo/compute_analysis.h"
 
 namespace zelk {
 
 namespace {
 
-// A failed run closes both files; the failure itself is what the user must see, so a second
-// error from closing is dropped.
-void CloseAfterFailure() {
-    try {
-        OutFile.Close();
-    } catch (const ZelkError&) {
-    }
-    InFile.Close();
-}
-
-// Where a failure happened, unless the failure already knows.
-void AddPlace(ZelkError& e, long line) {
+// An arithmetic fault belongs to the analysis whose computation, or whose writing, met it.
+void AddAnalysisPlace(ArithmeticError& e, const TAnalysisInput& input) {
     if (e.Line == 0)
-        e.Line = line;
+        e.Line = input.TitleLine;
+    e.HasTitle = true;
+    e.Title = input.Title;
 }
 
-// A title line where nothing but blanks and line ends remain is the end of a data file that
-// has no end marker: the report is complete. A data file that ends inside an analysis is not.
-bool DataEndsBeforeTitle() { return InFile.OnlyBlanksRemain(); }
+void PutToEverySink(const TAnalysisInput& input, TAnalysisResult& result,
+                    std::span<TResultSink* const> sinks) {
+    try {
+        ComputeAnalysis(input, result);
+        for (TResultSink* sink : sinks)
+            sink->Put(result);
+    } catch (ArithmeticError& e) {
+        AddAnalysisPlace(e, input);
+        throw;
+    }
+}
 
 } // namespace
 
-long RunDataFile() {
+long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
     long analyses = 0;
     try {
-        OutFile.WriteLn(ReportHeading1);
-        OutFile.WriteLn(ReportHeading2);
         SetUpOxideTable();
-        EndReached = false;
-        HeaderPending = true;
-        while (!EndReached) {
-            if (HeaderPending) {
-                ReadOxideHeader();
-                HeaderPending = false;
-            }
-            if (DataEndsBeforeTitle())
-                break;
-            const long titleLine = InFile.LineNumber();
-            if (ReadAnalysis()) {
-                EndReached = true;
-                break;
-            }
-            if (InFile.NumberMetEndOfData()) {
-                InOutError e(UnexpectedEndText);
-                e.Line = titleLine;
-                e.HasTitle = true;
-                e.Title = Analysis.Title;
-                throw e;
-            }
-            try {
-                CalcTemperatures(Analysis.WtPct);
-                OutFile.WriteLn();
-                WriteReport(Analysis.WtPct, Analysis.Cats, NumOxides, OutFile);
-            } catch (ArithmeticError& e) {
-                AddPlace(e, titleLine);
-                e.HasTitle = true;
-                e.Title = Analysis.Title;
-                throw;
-            }
+        for (TResultSink* sink : sinks)
+            sink->Start();
+        // One input and one result for the whole run, so their storage is reused.
+        TAnalysisInput input;
+        TAnalysisResult result;
+        while (source.ReadNext(input)) {
+            PutToEverySink(input, result, sinks);
             ++analyses;
         }
-    } catch (ZelkError& e) {
-        AddPlace(e, InFile.LineNumber());
-        CloseAfterFailure();
+        for (TResultSink* sink : sinks)
+            sink->Finish();
+    } catch (...) {
+        for (TResultSink* sink : sinks)
+            sink->Abandon();
         throw;
     }
-    OutFile.Close();
-    InFile.Close();
     return analyses;
 }
 
-long RunFile(const std::string& chosen) {
+long RunDataFile(std::span<TResultSink* const> extraSinks) {
+    TDataFileSource source;
+    TReportSink report;
+    std::vector<TResultSink*> sinks{&report};
+    sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
+    return RunAnalyses(source, sinks);
+}
+
+long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks) {
     InName = chosen;
     OutName = MakeReportName(InName);
     if (ReportWouldReplaceDataFile(InName))
@@ -94,7 +79,7 @@ long RunFile(const std::string& chosen) {
         InFile.Close();
         throw;
     }
-    return RunDataFile();
+    return RunDataFile(extraSinks);
 }
 
 } // namespace zelk

@@ -1,24 +1,35 @@
-// The batch run: one data file in, one report file out.
+// The batch run: one data file in, one report file out, and any other outputs beside it.
 #pragma once
 
+#include <span>
 #include <string>
+
+#include "batch/analysis_source.h"
+#include "batch/result_sink.h"
 
 namespace zelk {
 
 inline constexpr const char* ReportHeading1 = "Hornblende-plagioclase temperatures";
 inline constexpr const char* ReportHeading2 = "from the equations in Quisteg & Sollat 1994";
-inline constexpr const char* WouldReplaceDataFileText = "Report file would replace the data file";
-inline constexpr const char* UnexpectedEndText = "Unexpected end of data file";
 
 /// Runs the data file `chosen` into its report file beside it: InName and OutName are set, the
-/// data file is opened, then the report file created, and RunDataFile writes the report.
-/// Returns the number of analyses written. A failure is raised as a ZelkError carrying the
-/// place (the data file's line, the analysis's title for a failure of its computation); both
-/// files are then closed, with what was written before the failure in the report.
-long RunFile(const std::string& chosen);
+/// data file is opened, then the report file created, and RunDataFile writes the report and
+/// hands every analysis to `extraSinks` too. Returns the number of analyses written. A failure
+/// is raised as a ZelkError; both files are then closed, with what was written before the
+/// failure in the report.
+long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks = {});
 
-/// Reads InFile to its end marker and writes the whole report to OutFile, closing both.
-/// Returns the number of analyses written.
-long RunDataFile();
+/// Reads InFile to its end marker and writes the whole report to OutFile (TDataFileSource into
+/// TReportSink, then `extraSinks`), closing both files on every path. Returns the number of
+/// analyses written.
+long RunDataFile(std::span<TResultSink* const> extraSinks = {});
+
+/// The run: sets up the oxide table, starts every sink, then for each analysis of `source`
+/// computes it (ComputeAnalysis) and puts the result to every sink in their order, and
+/// finishes every sink. Returns the number of analyses. On a failure every sink is abandoned
+/// and the failure raised: a failure of reading with its place in the source, an arithmetic
+/// fault of computing or writing an analysis with its title and title line, and a failure of
+/// an output as it is, without a place.
+long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks);
 
 } // namespace zelk

@@ -3,7 +3,7 @@
 #include <new>
 #include <utility>
 
-#include "thermo/zelk_error.h"
+#include "core/zelk_error.h"
 
 namespace zelk {
 

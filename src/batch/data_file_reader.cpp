@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "batch/run_files.h"
-#include "thermo/zelk_error.h"
+#include "core/error_texts.h"
+#include "core/zelk_error.h"
 
 namespace zelk {
 
@@ -88,7 +89,7 @@ void ReadOxideHeader() {
             missing += (missing.empty() ? "" : ", ") + WithoutPadding(OxideTable.OxideName[oxide]);
     }
     if (!missing.empty()) {
-        InOutError error("Oxide list does not name " + missing);
+        InOutError error(OxideListDoesNotNameText + missing);
         error.Line = headerLine;
         throw error;
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "batch/table_text.h"
-#include "thermo/zelk_error.h"
+#include "core/zelk_error.h"
 
 namespace zelk {
 

@@ -45,11 +45,9 @@ public:
     /// Moves past the rest of the line and its line end.
     void NextLine();
     /// Reads a number: skips every character of code 32 or less, line ends included, then
-    /// takes the characters up to the next such one, at most 64 of them.
-    /// Gives 0 at the end of the data. Raises "Invalid numeric input" for a text that is not
-    /// a decimal number, and "Floating point overflow" (ArithmeticError) for one too large
-    /// for a double, each with the line and the text as read; a number too small for a double
-    /// becomes the tiny number or zero that it rounds to.
+    /// takes the characters up to the next such one, at most 64 of them, and gives their
+    /// value by the number rule (ReadNumberText), its errors with the line added.
+    /// Gives 0 at the end of the data.
     double ReadNumber();
     /// When the rest of the current line holds only characters of `chars`, moves past it and
     /// its line end and returns true; otherwise leaves the position and returns false.

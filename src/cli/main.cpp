@@ -6,8 +6,8 @@
 
 #include "batch/batch_run.h"
 #include "batch/run_files.h"
+#include "core/zelk_error.h"
 #include "report/text_out_file.h"
-#include "thermo/zelk_error.h"
 #include "version.h"
 
 using namespace zelk;

@@ -42,17 +42,30 @@ std::int32_t RoundTemperature(double t) {
     return static_cast<std::int32_t>(r);
 }
 
-void WriteReport(const OxideArray<double>& WtPct, const OxideArray<double>& Cats, std::int16_t n,
-                 TTextOutFile& OutFile) {
-    // The arrays end at slot OxideSlots; no count can take a line past it.
-    const int last = std::min<int>(n, OxideSlots);
+namespace {
 
-    std::string block;
-    block.reserve(1024);
+// What a block shows, wherever it comes from: the analysis record or a result.
+struct TBlockValues {
+    const std::string& Title;
+    const OxideArray<double>& WtPct;
+    const OxideArray<double>& Cats;
+    std::int16_t n;
+    double XAb;
+    const std::string& Warnings;
+    bool EdTrInvalid;
+    bool EdRiInvalid;
+    const std::array<double, 5>& TEdTr;
+    const std::array<double, 5>& TEdRi;
+};
+
+void AppendBlock(std::string& block, const TBlockValues& v) {
+    // The arrays end at slot OxideSlots; no count can take a line past it.
+    const int last = std::min<int>(v.n, OxideSlots);
+
     block += LineEnd;
     block += LineEnd;
     block += LineEnd;
-    block += Analysis.Title;
+    block += v.Title;
     block += LineEnd;
     block += LineEnd;
 
@@ -62,20 +75,20 @@ void WriteReport(const OxideArray<double>& WtPct, const OxideArray<double>& Cats
     block += LineEnd;
     block += "wt %    ";
     for (int i = 1; i <= last; ++i)
-        AppendFixed(block, WtPct[i], OxideField, 2);
+        AppendFixed(block, v.WtPct[i], OxideField, 2);
     block += LineEnd;
     block += "cats    ";
     for (int i = 1; i <= last; ++i)
-        AppendFixed(block, Cats[i], OxideField, 3);
+        AppendFixed(block, v.Cats[i], OxideField, 3);
     block += LineEnd;
     block += LineEnd;
 
     block += "         x(ab) in plag: ";
-    AppendFixed(block, Analysis.XAb, 4, 2);
+    AppendFixed(block, v.XAb, 4, 2);
     block += LineEnd;
-    if (!Analysis.Warnings.empty()) {
+    if (!v.Warnings.empty()) {
         block += "warnings:   ";
-        block += Analysis.Warnings;
+        block += v.Warnings;
         block += LineEnd;
     }
     block += LineEnd;
@@ -85,9 +98,37 @@ void WriteReport(const OxideArray<double>& WtPct, const OxideArray<double>& Cats
         AppendInteger(block, 5 * k - 5, PressureField);
     block += "   kbar";
     block += LineEnd;
-    AppendTemperatureLine(block, "T (ed-tr)", Analysis.TEdTr, Analysis.EdTrInvalid);
-    AppendTemperatureLine(block, "T (ed-ri)", Analysis.TEdRi, Analysis.EdRiInvalid);
+    AppendTemperatureLine(block, "T (ed-tr)", v.TEdTr, v.EdTrInvalid);
+    AppendTemperatureLine(block, "T (ed-ri)", v.TEdRi, v.EdRiInvalid);
+}
 
+void WriteBlock(const TBlockValues& v, TTextOutFile& OutFile) {
+    std::string block;
+    block.reserve(1024);
+    AppendBlock(block, v);
+    OutFile.Write(block);
+}
+
+} // namespace
+
+void WriteReport(const OxideArray<double>& WtPct, const OxideArray<double>& Cats, std::int16_t n,
+                 TTextOutFile& OutFile) {
+    const TAnalysis& a = Analysis;
+    WriteBlock({a.Title, WtPct, Cats, n, a.XAb, a.Warnings, a.EdTrInvalid, a.EdRiInvalid, a.TEdTr,
+                a.TEdRi},
+               OutFile);
+}
+
+void AppendReport(std::string& block, const TAnalysisResult& result) {
+    const TAnalysisResult& r = result;
+    AppendBlock(block, {r.Input.Title, r.WtPct, r.Cats, NumOxides, r.Input.XAb, r.Warnings,
+                        r.EdTrInvalid, r.EdRiInvalid, r.TEdTr, r.TEdRi});
+}
+
+void WriteReport(const TAnalysisResult& result, TTextOutFile& OutFile) {
+    std::string block;
+    block.reserve(1024);
+    AppendReport(block, result);
     OutFile.Write(block);
 }
 

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "report/text_out_file.h"
+#include "thermo/analysis_values.h"
 #include "thermo/oxide_table.h"
 
 namespace zelk {
@@ -19,6 +21,16 @@ namespace zelk {
 /// the file when writing fails.
 void WriteReport(const OxideArray<double>& WtPct, const OxideArray<double>& Cats, std::int16_t n,
                  TTextOutFile& OutFile);
+
+/// Writes the block of the computed analysis `result` as the one above writes the record's:
+/// its title, X(ab), computed wt% and cations of the eleven oxides, warnings, flags and
+/// temperatures; the oxide names come from OxideTable.
+void WriteReport(const TAnalysisResult& result, TTextOutFile& OutFile);
+
+/// The block that WriteReport writes for `result`, appended to `block`; raises its
+/// ArithmeticError with `block` as far as it got. For a writer that keeps one buffer for all
+/// its blocks.
+void AppendReport(std::string& block, const TAnalysisResult& result);
 
 /// A temperature rounded to the nearest whole degree, a half going to the even one. Raises the
 /// invalid-operation error for a value that is not finite or whose rounding leaves the 32-bit

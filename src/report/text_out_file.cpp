@@ -7,7 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "report/io_errors.h"
+#include "core/io_errors.h"
 
 namespace zelk {
 

@@ -2,7 +2,7 @@
 
 #include <QStringDecoder>
 
-#include "thermo/zelk_error.h"
+#include "core/zelk_error.h"
 
 namespace zelk {
 

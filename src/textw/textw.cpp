@@ -21,15 +21,16 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "report/io_errors.h"
+#include "core/io_errors.h"
+#include "core/zelk_error.h"
 #include "textw/find_in_text.h"
 #include "textw/prompts.h"
 #include "textw/replace_dialog.h"
-#include "thermo/zelk_error.h"
 
 namespace zelk {
 
@@ -81,7 +82,9 @@ QByteArray ReadTextFile(const QString& path) {
     return bytes;
 }
 
-void WriteTextFile(const QString& path, const QByteArray& bytes) {
+// A device (a link to /dev/full, a terminal) has no contents to keep, and a file put in its
+// place would be wrong: it is written to directly.
+void WriteToDevice(const QString& path, const QByteArray& bytes) {
     std::FILE* file = std::fopen(FileName8(path).constData(), "wb");
     if (!file)
         throw ErrorWithFile("Cannot create file %1", path);
@@ -93,6 +96,26 @@ void WriteTextFile(const QString& path, const QByteArray& bytes) {
         code = errno;
     if (!written || code != 0)
         throw InOutErrorFor(code, Utf8(path));
+}
+
+// The text goes to a new file beside the old one, which it replaces only once all of it is
+// written: a full disk, or any failure on the way, leaves the old file whole.
+void WriteTextFile(const QString& path, const QByteArray& bytes) {
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        WriteToDevice(path, bytes);
+        return;
+    }
+    QSaveFile file(path);
+    // Unbuffered, the failing write is the last call before errno is read.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw ErrorWithFile("Cannot create file %1", path);
+    errno = 0;
+    if (file.write(bytes) == bytes.size() && file.commit())
+        return;
+    // Going out of scope, the save file removes what it wrote.
+    const int code = errno != 0 ? errno : EIO;
+    throw InOutErrorFor(code, Utf8(path));
 }
 
 // CR, LF and CR LF each end a line.

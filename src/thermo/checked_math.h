@@ -10,15 +10,17 @@
 #include <cmath>
 #include <limits>
 
-#include "thermo/zelk_error.h"
+#include "core/error_texts.h"
+#include "core/zelk_error.h"
 
 namespace zelk {
 
 using Real = long double;
 
-inline constexpr const char* DivisionByZeroText = "Floating point division by zero";
-inline constexpr const char* InvalidOperationText = "Invalid floating point operation";
-inline constexpr const char* OverflowText = "Floating point overflow";
+// With a shorter significand (53 bits where long double is a double) the checks at their
+// thresholds change their verdict and reports change without a sign.
+static_assert(std::numeric_limits<Real>::digits >= 64,
+              "the computation needs long double with a 64-bit significand (x87 extended)");
 
 [[noreturn]] void RaiseArithmeticError(const char* text);
 

@@ -37,13 +37,11 @@ double ChooseFactor(double Fup, double Flow, double L) {
 
 } // namespace
 
-TFerricIronEstimate EstimateFerricIron() {
+TFerricIronEstimate ChooseFerricIronFactor() {
     constexpr Real CaForF4 = 0.01L;
     constexpr Real LowerSum = 12.9L;
-    constexpr Real FeOToFe2O3 = 1.111341L;
-    constexpr Real TinyFe2 = 0.0001L;
 
-    auto& c = Analysis.Cats;
+    const auto& c = Analysis.Cats;
     TFerricIronEstimate e;
     e.S = Store(Real(c[Si]) + c[Al] + c[Ti] + c[Fe3] + c[Mg] + c[Fe2] + c[Mn] + c[Ca] + c[Na] +
                 c[K]);
@@ -62,18 +60,30 @@ TFerricIronEstimate EstimateFerricIron() {
     e.Fup = std::min({1.0, f[1], f[2], f[3], f[4], f[5]});
     e.Flow = std::max({e.L, f[6], f[7], f[8], f[9]});
     e.F = ChooseFactor(e.Fup, e.Flow, e.L);
+    return e;
+}
 
+void ApplyFerricIronFactor(double F) {
+    constexpr Real FeOToFe2O3 = 1.111341L;
+    constexpr Real TinyFe2 = 0.0001L;
+
+    auto& c = Analysis.Cats;
     const double FeOt = Analysis.WtPct[FeO];
     for (int i = 1; i <= NumOxides; ++i)
-        c[i] = Store(Real(c[i]) * e.F);
-    c[Fe3] = Store((1 - Real(e.F)) * 46);
+        c[i] = Store(Real(c[i]) * F);
+    c[Fe3] = Store((1 - Real(F)) * 46);
     c[Fe2] = Store(Real(c[Fe2]) - c[Fe3]);
     if (std::fabs(Real(c[Fe2])) < TinyFe2)
         c[Fe2] = 0;
     const Real iron = Real(c[Fe3]) + c[Fe2];
     Analysis.WtPct[Fe2O3] = Store(Quot(c[Fe3], iron) * FeOt * FeOToFe2O3);
     Analysis.WtPct[FeO] = Store(Quot(c[Fe2], iron) * FeOt);
-    Analysis.TotalCats = Store(Real(Analysis.TotalCats) * e.F);
+    Analysis.TotalCats = Store(Real(Analysis.TotalCats) * F);
+}
+
+TFerricIronEstimate EstimateFerricIron() {
+    const TFerricIronEstimate e = ChooseFerricIronFactor();
+    ApplyFerricIronFactor(e.F);
     return e;
 }
 

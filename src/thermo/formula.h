@@ -19,10 +19,22 @@ struct TFerricIronEstimate {
     double Fup = 0;
     double Flow = 0;
     double F = 0;
+
+    bool operator==(const TFerricIronEstimate&) const = default;
 };
 
+/// The estimate's choice of the normalisation factor F from the cations of the analysis
+/// record: the sum S, f1 to f9, L, the bounds Fup and Flow, and F. Changes nothing.
+TFerricIronEstimate ChooseFerricIronFactor();
+
+/// Applies the normalisation factor `F` to the analysis record: scales Cats and TotalCats,
+/// splits the iron into ferric and ferrous by charge balance on 23 oxygens and replaces
+/// WtPct[Fe2O3] and WtPct[FeO] accordingly.
+void ApplyFerricIronFactor(double F);
+
 /// Splits the iron of the analysis record into ferric and ferrous iron by charge balance on
-/// 23 oxygens, scaling Cats and TotalCats and replacing WtPct[Fe2O3] and WtPct[FeO].
+/// 23 oxygens, scaling Cats and TotalCats and replacing WtPct[Fe2O3] and WtPct[FeO]: the factor
+/// chosen (ChooseFerricIronFactor), then applied (ApplyFerricIronFactor).
 TFerricIronEstimate EstimateFerricIron();
 
 /// Below this Fe2O3 (wt%) the analysis is taken to give no ferric iron, and it is estimated.

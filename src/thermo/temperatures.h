@@ -15,6 +15,8 @@ struct TSiteFractions {
     double XNaA = 0;
     double XNaM4 = 0;
     double XCaM4 = 0;
+
+    bool operator==(const TSiteFractions&) const = default;
 };
 
 /// The pressure-independent terms of both thermometers.

@@ -5,7 +5,7 @@
 #include "app/show_report.h"
 #include "app_test_support.h"
 #include "batch/run_files.h"
-#include "thermo/zelk_error.h"
+#include "core/zelk_error.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "thermo/zelk_error.h"
+#include "core/zelk_error.h"
 
 namespace zelk::test {
 

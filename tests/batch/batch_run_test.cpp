@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,17 @@ const std::string Headings =
     "Hornblende-plagioclase temperatures\r\nfrom the equations in Quisteg & Sollat 1994\r\n";
 
 std::string WorkedExampleReport() { return ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out"); }
+
+// Whether this process holds a descriptor open on the file `path`.
+bool IsOpenHere(const std::string& path) {
+    const std::filesystem::path file = std::filesystem::canonical(path);
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (std::filesystem::read_symlink(fd.path(), ec) == file)
+            return true;
+    }
+    return false;
+}
 
 TEST(MakeReportName, ReplacesTheExtension) {
     struct Row {
@@ -152,6 +164,50 @@ TEST(RunFile, DiskFullClosesBothFiles) {
     std::filesystem::create_symlink("/dev/full", dir.Path("data.out"));
     EXPECT_RAISES(InOutError, RunFile(data), "Disk full");
     EXPECT_FALSE(OutFile.IsOpen());
+}
+
+TEST(RunFile, DiskFullAtTheFinalCloseClosesTheDataFile) {
+    // The report is smaller than the buffer: the disk is found full only when it is closed.
+    TempDir dir;
+    const std::string data = dir.Write("data.dat", Header + Template5264 + "*\r\n");
+    std::filesystem::create_symlink("/dev/full", dir.Path("data.out"));
+    EXPECT_RAISES(InOutError, RunFile(data), "Disk full");
+    EXPECT_FALSE(IsOpenHere(data));
+    EXPECT_FALSE(OutFile.IsOpen());
+}
+
+// A failure of the report file has no place in the data file, wherever the run had got to.
+TEST(RunDataFile, ReportFileErrorsCarryNoDataFileLine) {
+    struct Row {
+        const char* name;
+        std::size_t capacity; // of the report, in bytes
+        int closeError;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"full in the middle of the run", 900, 0, "Disk full"}, // at the first full buffer
+        {"full at the final close", std::size_t(-1), ENOSPC, "Disk full"},
+        {"failing at the final close", std::size_t(-1), EIO, "I/O error 5"},
+    };
+    std::string data = Header;
+    for (int i = 0; i < 200; ++i)
+        data += Template5264;
+    data += "*\r\n";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TMemorySink report;
+        report.Capacity = row.capacity;
+        report.CloseError = row.closeError;
+        InFile.OpenBytes(data);
+        OutFile.Attach(report);
+        auto raised = EXPECT_RAISES(InOutError, RunDataFile(), row.text);
+        ASSERT_TRUE(raised);
+        EXPECT_EQ(raised->Line, 0);
+        EXPECT_FALSE(raised->HasTitle);
+        EXPECT_EQ(raised->Detail(), "");
+        EXPECT_FALSE(OutFile.IsOpen());
+        EXPECT_TRUE(InFile.AtEnd()); // closed, also in the middle of the data
+    }
 }
 
 } // namespace

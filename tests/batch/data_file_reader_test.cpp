@@ -6,7 +6,7 @@
 
 #include "batch/run_files.h"
 #include "batch_fixture.h"
-#include "report/io_errors.h"
+#include "core/error_texts.h"
 #include "thermo/temperatures.h"
 
 namespace zelk::test {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "batch_fixture.h"
-#include "report/io_errors.h"
+#include "core/error_texts.h"
 #include "thermo/checked_math.h"
 
 namespace zelk::test {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "thermo/zelk_error.h"
+#include "core/zelk_error.h"
 
 /// Checks that `statement` raises an error of `type` with exactly the text `text`.
 #define EXPECT_ZELK_ERROR(statement, type, text)                                                   \

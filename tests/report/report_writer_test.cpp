@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../thermo/thermo_fixture.h"
-#include "report/io_errors.h"
+#include "core/error_texts.h"
 #include "report_test_support.h"
 #include "thermo/checked_math.h"
 #include "thermo/temperatures.h"

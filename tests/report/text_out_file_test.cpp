@@ -10,7 +10,7 @@
 #include <iterator>
 #include <unistd.h>
 
-#include "report/io_errors.h"
+#include "core/error_texts.h"
 #include "report_test_support.h"
 
 namespace zelk {

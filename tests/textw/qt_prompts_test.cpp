@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/zelk_error.h"
 #include "fake_prompts.h"
 #include "textw/qt_prompts.h"
-#include "thermo/zelk_error.h"
 
 using zelk::TPrompts;
 using zelk::TQtPrompts;

@@ -1,6 +1,11 @@
 // The text window driven through its operations and menu actions, with every prompt answered.
+#include <csignal>
+
+#include <sys/resource.h>
+
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -14,9 +19,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "core/zelk_error.h"
 #include "fake_prompts.h"
 #include "textw/textw.h"
-#include "thermo/zelk_error.h"
 
 using zelk::TPrompts;
 using zelk::TTextWForm;
@@ -50,6 +55,29 @@ void Trigger(TTextWForm& window, const char* name) {
     QVERIFY2(action, name);
     action->trigger();
 }
+
+// While it lives, no file of this process can grow beyond `bytes`: a write past the limit fails
+// as on a full disk (the signal that would end the process is ignored).
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &Old);
+        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = Old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &Old);
+        std::signal(SIGXFSZ, OldHandler);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    rlimit Old{};
+    void (*OldHandler)(int) = nullptr;
+};
 
 // A window, its prompts and a directory for its files.
 struct Bench {
@@ -93,6 +121,8 @@ private slots:
     void saveAs();
     void saveFailures_data();
     void saveFailures();
+    void failedSaveLeavesTheOldFileWhole_data();
+    void failedSaveLeavesTheOldFileWhole();
 
     void cutAndCopyWithEmptySelection_data();
     void cutAndCopyWithEmptySelection();
@@ -422,6 +452,36 @@ void TextWindowTest::saveFailures() {
     QVERIFY(b.Window.Save1Click() == detail.isEmpty()); // the own file takes plain bytes
     QCOMPARE(ReadBytes(b.Path("mine.txt")),
              detail.isEmpty() ? text.toLatin1() : QByteArray("on disk"));
+}
+
+void TextWindowTest::failedSaveLeavesTheOldFileWhole_data() {
+    QTest::addColumn<bool>("saveAs");
+    QTest::newRow("Save") << false;
+    QTest::newRow("Save As over the same file") << true;
+}
+
+// A disk that fills up part-way through the save: the file may grow to only a few bytes, less
+// than the old contents, so emptying the old file first would lose them.
+void TextWindowTest::failedSaveLeavesTheOldFileWhole() {
+    QFETCH(bool, saveAs);
+    const QByteArray old("the user's data file, as it was");
+    Bench b;
+    b.OpenFile("mine.dat", old);
+    b.Window.Memo1->selectAll();
+    b.Window.Memo1->insertPlainText(QString(200, QLatin1Char('x')));
+    if (saveAs)
+        b.Prompts.FileAnswers << b.Path("mine.dat");
+    bool saved = true;
+    {
+        TFileSizeLimit limit(8);
+        saved = saveAs ? b.Window.SaveAs1Click() : b.Window.Save1Click();
+    }
+    QVERIFY(!saved);
+    QCOMPARE(b.Prompts.Log.last().Kind, QString("error"));
+    QCOMPARE(b.Prompts.Log.last().Text, QString("Disk full"));
+    QCOMPARE(ReadBytes(b.Path("mine.dat")), old);
+    QCOMPARE(QDir(b.Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"mine.dat"}));
+    QVERIFY(b.Window.IsModified());
 }
 
 void TextWindowTest::cutAndCopyWithEmptySelection_data() {

@@ -1,4 +1,4 @@
-#include "report/io_errors.h"
+#include "core/io_errors.h"
 
 #include <cerrno>
 #include <filesystem>

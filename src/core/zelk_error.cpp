@@ -1,4 +1,4 @@
-#include "thermo/zelk_error.h"
+#include "core/zelk_error.h"
 
 namespace zelk {
 

@@ -1,0 +1,25 @@
+// Where a run's results go: the report writer, and tables and windows beside it.
+#pragma once
+
+#include "thermo/analysis_values.h"
+
+namespace zelk {
+
+/// An output of a run. The run calls Start, then Put once per analysis in the order of the
+/// source, then Finish; after a failure anywhere it calls Abandon instead of what remains.
+class TResultSink {
+public:
+    virtual ~TResultSink() = default;
+
+    /// Before the first analysis is read. InName and OutName name the run's files.
+    virtual void Start() {}
+    /// One computed analysis. An ArithmeticError raised here is given the analysis's place.
+    virtual void Put(const TAnalysisResult& result) = 0;
+    /// The run ended normally: completes and closes the output; may raise.
+    virtual void Finish() = 0;
+    /// The run failed: closes the output keeping what was written; never raises. Also called
+    /// after Finish, or before Start, when another output failed.
+    virtual void Abandon() noexcept = 0;
+};
+
+} // namespace zelk

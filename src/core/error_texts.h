@@ -1,0 +1,26 @@
+// The system's texts for its failures, as the error box shows them (before the added ".").
+// Every module raises them through the ZelkError family; tests compare them exactly.
+#pragma once
+
+namespace zelk {
+
+// Arithmetic faults of the computation, and of a number too large to store.
+inline constexpr const char* DivisionByZeroText = "Floating point division by zero";
+inline constexpr const char* InvalidOperationText = "Invalid floating point operation";
+inline constexpr const char* OverflowText = "Floating point overflow";
+
+// The text-file layer and the data in a file.
+inline constexpr const char* FileNotFoundText = "File not found";
+inline constexpr const char* InvalidFilenameText = "Invalid filename";
+inline constexpr const char* TooManyOpenFilesText = "Too many open files";
+inline constexpr const char* FileAccessDeniedText = "File access denied";
+inline constexpr const char* DiskFullText = "Disk full";
+inline constexpr const char* InvalidNumericInputText = "Invalid numeric input";
+
+// The run of a data file.
+inline constexpr const char* WouldReplaceDataFileText = "Report file would replace the data file";
+inline constexpr const char* UnexpectedEndText = "Unexpected end of data file";
+/// Followed by the oxides that no column names, separated by ", ".
+inline constexpr const char* OxideListDoesNotNameText = "Oxide list does not name ";
+
+} // namespace zelk

@@ -1,0 +1,49 @@
+// An analysis as a value: what a source reads, and what the computation gives for it. Sources
+// fill inputs; every output of a run (the report, tables, windows) reads results.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "thermo/formula.h"
+#include "thermo/oxide_table.h"
+#include "thermo/temperatures.h"
+
+namespace zelk {
+
+/// One analysis as read.
+struct TAnalysisInput {
+    std::string Title; // at most 70 characters
+    /// The eleven weight percentages by oxide index (SiO2 to K2O), as read.
+    OxideArray<double> WtPct{};
+    double XAb = 0;
+    /// The line of the title in the source, from 1; 0 when the source has no lines.
+    long TitleLine = 0;
+
+    bool operator==(const TAnalysisInput&) const = default;
+};
+
+/// One analysis as computed: what the report prints, and what the computation found on its way.
+struct TAnalysisResult {
+    TAnalysisInput Input;
+    /// The weight percentages with the iron as estimated, when the estimate ran.
+    OxideArray<double> WtPct{};
+    /// Cations on 23 oxygens, after the estimate when it ran.
+    OxideArray<double> Cats{};
+    double TotalCats = 0;
+    /// Whether the ferric-iron estimate ran (no Fe2O3 given); Estimate is all zeros otherwise.
+    bool EstimateRan = false;
+    /// F is the factor applied: the one chosen, or the one forced.
+    TFerricIronEstimate Estimate;
+    /// The site fractions that entered the thermometers, raised to their floors by the checks.
+    TSiteFractions Sites;
+    std::string Warnings;
+    bool EdTrInvalid = false;
+    bool EdRiInvalid = false;
+    std::array<double, 5> TEdTr{}; // indexed 1 to 4: 0, 5, 10 and 15 kbar
+    std::array<double, 5> TEdRi{};
+
+    bool operator==(const TAnalysisResult&) const = default;
+};
+
+} // namespace zelk

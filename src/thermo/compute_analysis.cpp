@@ -1,0 +1,64 @@
+#include "thermo/compute_analysis.h"
+
+#include "thermo/formula.h"
+#include "thermo/temperatures.h"
+
+namespace zelk {
+
+namespace {
+
+void LoadAnalysis(const TAnalysisInput& input) {
+    Analysis.Title = input.Title;
+    // The estimate replaces the iron of the record's copy; the input stays as read.
+    Analysis.WtPct = input.WtPct;
+    Analysis.XAb = input.XAb;
+    Analysis.EdTrInvalid = false;
+    Analysis.EdRiInvalid = false;
+    Analysis.Warnings.clear();
+}
+
+void CopyOut(const TAnalysisInput& input, bool estimateRan, const TFerricIronEstimate& estimate,
+             const TSiteFractions& sites, TAnalysisResult& result) {
+    const TAnalysis& a = Analysis;
+    result.Input = input;
+    result.WtPct = a.WtPct;
+    result.Cats = a.Cats;
+    result.TotalCats = a.TotalCats;
+    result.EstimateRan = estimateRan;
+    result.Estimate = estimate;
+    result.Sites = sites;
+    result.Warnings = a.Warnings;
+    result.EdTrInvalid = a.EdTrInvalid;
+    result.EdRiInvalid = a.EdRiInvalid;
+    result.TEdTr = a.TEdTr;
+    result.TEdRi = a.TEdRi;
+}
+
+} // namespace
+
+void ComputeAnalysis(const TAnalysisInput& input, TAnalysisResult& result,
+                     std::optional<double> forcedF) {
+    LoadAnalysis(input);
+    // The steps of CalcTemperatures, keeping what they compute on the way.
+    RecalculateFormula(Analysis.WtPct, Analysis.Cats, 23.0, NumOxides);
+    const bool estimateRuns = Analysis.WtPct[Fe2O3] < Fe2O3Given;
+    TFerricIronEstimate estimate;
+    if (estimateRuns) {
+        estimate = ChooseFerricIronFactor();
+        if (forcedF)
+            estimate.F = *forcedF;
+        ApplyFerricIronFactor(estimate.F);
+    }
+    TSiteFractions sites = CalcSiteFractions();
+    CheckValidity(sites);
+    CalcThermometers(sites);
+    CopyOut(input, estimateRuns, estimate, sites, result);
+}
+
+TAnalysisResult ComputeAnalysis(const TAnalysisInput& input, std::optional<double> forcedF) {
+    TAnalysisResult result;
+    ComputeAnalysis(input, result, forcedF);
+    return result;
+}
+
+} // namespace zelk

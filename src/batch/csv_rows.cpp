@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "core/error_texts.h"
 #include "core/zelk_error.h"
 
 namespace zelk {

@@ -14,9 +14,6 @@
 
 namespace zelk {
 
-inline constexpr const char* MisplacedQuoteText = "Misplaced double quote";
-inline constexpr const char* UnclosedQuoteText = "Double quote not closed";
-
 class TCsvRowReader : public TTableRowReader {
 public:
     /// The tab for a TSV file; for a CSV file the comma, or the semicolon when the header row

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "batch/table_text.h"
+#include "core/error_texts.h"
 #include "core/zelk_error.h"
 
 namespace zelk {
@@ -128,7 +129,8 @@ std::vector<int> ChosenColumns(const TTableRow& header, const TColumnChoice& cho
         if (WithoutBlanks(header.Cells[c].Text) == WithoutBlanks(choice.Column))
             columns.push_back(c);
     if (columns.empty())
-        RefuseHeader("No column \"" + choice.Column + "\" for " + TableFieldName(choice.Field),
+        RefuseHeader(NoChosenColumnText + ("\"" + choice.Column + "\" for ") +
+                         TableFieldName(choice.Field),
                      header);
     return columns;
 }
@@ -164,7 +166,7 @@ TTableColumns MatchTableColumns(const TTableRow& header, const TColumnChoices& c
         const std::vector<int> columns =
             chosen != choices.rend() ? ChosenColumns(header, *chosen) : Candidates(header, field);
         if (columns.size() > 1)
-            RefuseHeader("Several columns could be " + TableFieldName(field) + ": " +
+            RefuseHeader(SeveralColumnsText + TableFieldName(field) + ": " +
                              Listed(header, columns),
                          header);
         matched.Column[field] = columns.empty() ? NoColumn : columns.front();
@@ -172,7 +174,7 @@ TTableColumns MatchTableColumns(const TTableRow& header, const TColumnChoices& c
             missing += (missing.empty() ? "" : ", ") + TableFieldName(field);
     }
     if (!missing.empty())
-        RefuseHeader("No column could be " + missing, header);
+        RefuseHeader(NoColumnText + missing, header);
     return matched;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "batch_fixture.h"
+#include "core/error_texts.h"
 
 namespace zelk::test {
 namespace {

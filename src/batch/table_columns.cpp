@@ -161,8 +161,11 @@ TTableColumns MatchTableColumns(const TTableRow& header, const TColumnChoices& c
     TTableColumns matched;
     std::string missing;
     for (int field = 1; field <= TableFields; ++field) {
+        // The last choice for a field holds, as the last of repeated options does.
         const auto chosen = std::find_if(choices.rbegin(), choices.rend(),
-                                         [field](const TColumnChoice& c) { return c.Field == field; });
+                                         [field](const TColumnChoice& c) {
+                                             return c.Field == field;
+                                         });
         const std::vector<int> columns =
             chosen != choices.rend() ? ChosenColumns(header, *chosen) : Candidates(header, field);
         if (columns.size() > 1)

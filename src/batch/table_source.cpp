@@ -49,7 +49,8 @@ void TTableSource::ReadRow(TAnalysisInput& input) {
     try {
         for (field = 1; field <= NumOxides; ++field) {
             const int column = Columns.Column[field];
-            input.WtPct[field] = column == NoColumn ? 0 : OxideCellValue(Row.Cells[column], decimalComma);
+            input.WtPct[field] =
+                column == NoColumn ? 0 : OxideCellValue(Row.Cells[column], decimalComma);
         }
         field = XAbField;
         input.XAb = XAbCellValue(Row.Cells[Columns.Column[XAbField]], decimalComma);

@@ -45,7 +45,8 @@ TEST(TableColumns, NamesAnswerTheirFields) {
         {"the names as a data file writes them", Eleven + ",XAb,title",
          "SiO2 TiO2 Al2O3 Cr2O3 Fe2O3 FeO MnO MgO CaO Na2O K2O | XAb | title"},
         {"any case, blanks around, units after",
-         " sio2 (wt%),TIO2 [wt.%],Al2O3(wt%) ,cr2o3,FE2O3,FeO,MnO,MgO,CaO,Na2O,K2O,x(ab) (mol),TITLE",
+         " sio2 (wt%),TIO2 [wt.%],Al2O3(wt%) ,cr2o3,FE2O3,FeO,MnO,MgO,CaO,Na2O,K2O,x(ab) (mol),"
+         "TITLE",
          " sio2 (wt%) TIO2 [wt.%] Al2O3(wt%)  cr2o3 FE2O3 FeO MnO MgO CaO Na2O K2O | x(ab) (mol) | "
          "TITLE"},
         {"amphibole suffixes",
@@ -153,8 +154,8 @@ TEST(TableColumns, RefusalsNameTheFieldAndEveryCandidate) {
          "Several columns could be title: title, Title "},
         {"a chosen name written twice", Eleven + ",XAb,XAb", {{XAbField, "XAb"}},
          "Several columns could be X(ab): XAb, XAb"},
-        {"oxides and X(ab) missing, Fe2O3 and the title may be", "SiO2,TiO2,Al2O3,Cr2O3,FeO,CaO,Na2O",
-         {}, "No column could be MnO, MgO, K2O, X(ab)"},
+        {"oxides and X(ab) missing, Fe2O3 and the title may be",
+         "SiO2,TiO2,Al2O3,Cr2O3,FeO,CaO,Na2O", {}, "No column could be MnO, MgO, K2O, X(ab)"},
         {"only another phase's oxide", Eleven.substr(5) + ",SiO2_Plag,XAb", {},
          "No column could be SiO2"},
         {"empty header", "", {},

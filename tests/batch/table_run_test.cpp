@@ -61,16 +61,19 @@ TEST(TableRun, SmallTablesGiveTheReportsOfTheirDataFiles) {
          "\xEF\xBB\xBF\r\n,,,,,,,,,,,,,,,\r\n"
          "K2O_Amp,note,XAb_plag (mol),SiO2 (wt%),SiO2_Plag,TiO2_Hbl,Al2O3 [wt.%],Cr2O3_amph,"
          "Fe2O3,FeOt_Amp,MnO,MgO,CaO,Na2O,Sample\r\n"
-         "0.41,\"a, b\",0.37,41.07,55.6,2.46,12.79,0.00,0.00,11.89,0.29,15.07,11.08,2.29,amph 5264\r\n"
+         "0.41,\"a, b\",0.37,41.07,55.6,2.46,12.79,0.00,0.00,11.89,0.29,15.07,11.08,2.29,"
+         "amph 5264\r\n"
          ",,,,,,,,,,,,,,\r\n"
          "0.52,,0.35,45.2,,1.35,10.5,0.02,0,13.0,0.29,12.5,11.1,1.63,rim\r\n",
          twoAnalyses},
         {"quoted titles with the delimiter, quotes and blanks", "t.csv",
          "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb\r\n"
-         "\"  amph, \"\"5264\"\" \",41.07,2.46,12.79,0.00,0.00,11.89,0.29,15.07,11.08,2.29,0.41,0.37\r\n"
-         "\"" + std::string(75, 'x') + "\",41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,0.37\r\n",
-         "amph, \"5264\" \r\n" + Numbers5264 + "\r\n" + std::string(70, 'x') + "\r\n" + Numbers5264 +
-             "\r\n*\r\n"},
+         "\"  amph, \"\"5264\"\" \",41.07,2.46,12.79,0.00,0.00,11.89,0.29,15.07,11.08,2.29,0.41,"
+         "0.37\r\n\"" +
+             std::string(75, 'x') +
+             "\",41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,0.37\r\n",
+         "amph, \"5264\" \r\n" + Numbers5264 + "\r\n" + std::string(70, 'x') + "\r\n" +
+             Numbers5264 + "\r\n*\r\n"},
         {"below-detection marks, no Fe2O3 column, no title column", "t.csv",
          "SiO2,TiO2,Al2O3,Cr2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb\r\n"
          "41.07,2.46,12.79,bdl,11.89,0.29,15.07,11.08,2.29,0.41,0.37\r\n"
@@ -92,7 +95,8 @@ TEST(TableRun, SmallTablesGiveTheReportsOfTheirDataFiles) {
 TEST(TableRun, ChosenColumns) {
     const std::string table = "Spot,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,FeOt,MnO,MgO,CaO,Na2O,K2O,"
                               "XAb_mean,XAb_median\r\n"
-                              "A1,41.07,2.46,12.79,0.00,0.00,1,11.89,0.29,15.07,11.08,2.29,0.41,0.5,0.37\r\n";
+                              "A1,41.07,2.46,12.79,0.00,0.00,1,11.89,0.29,15.07,11.08,2.29,0.41,"
+                              "0.5,0.37\r\n";
     const TTableOptions options{{{FeO, "FeOt"}, {XAbField, "XAb_median"}, {TitleField, "Spot"}}};
     const TReports reports =
         RunBoth(DataHeader + "A1\r\n" + Numbers5264 + "\r\n*\r\n", "t.csv", table, options);
@@ -165,8 +169,8 @@ TEST(TableRun, HeaderRefusalsComeBeforeAnyAnalysis) {
                                 "Several columns could be X(ab): XAb_plag_mean, XAb_plag_median");
     ASSERT_TRUE(raised);
     EXPECT_EQ(raised->Line, 1);
-    EXPECT_EQ(ReadFile(dir.Path("t.out")),
-              "Hornblende-plagioclase temperatures\r\nfrom the equations in Quisteg & Sollat 1994\r\n");
+    EXPECT_EQ(ReadFile(dir.Path("t.out")), "Hornblende-plagioclase temperatures\r\n"
+                                           "from the equations in Quisteg & Sollat 1994\r\n");
     EXPECT_RAISES(InOutError, RunFile(table, {}, {{{XAbField, "XAb_plag_sd"}}}),
                   "No column \"XAb_plag_sd\" for X(ab)");
     EXPECT_RAISES(InOutError, RunFile(dir.Write("empty.csv", "")),
@@ -181,7 +185,8 @@ TEST(TableRun, OnlyTheEndingsCsvAndTsvAreTables) {
     const std::string table = "SiO2,TiO2,Al2O3,Cr2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb\r\n";
     for (const char* name : {"t.txt", "t.csvx", "t.dat", "csv"}) {
         SCOPED_TRACE(name);
-        EXPECT_RAISES(InOutError, RunFile(dir.Write(name, table)), "Oxide list does not name Fe2O3");
+        EXPECT_RAISES(InOutError, RunFile(dir.Write(name, table)),
+                      "Oxide list does not name Fe2O3");
     }
 }
 

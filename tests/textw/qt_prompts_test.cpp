@@ -41,7 +41,8 @@ void QtPromptsTest::nameFilters_data() {
     QTest::newRow("Run File's open dialog")
         << "Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|"
            "Spreadsheet Files (*.csv;*.tsv)|*.csv;*.tsv"
-        << QStringList({"Data Files (*.dat)", "Text Files (*.txt)", "Spreadsheet Files (*.csv *.tsv)"});
+        << QStringList(
+               {"Data Files (*.dat)", "Text Files (*.txt)", "Spreadsheet Files (*.csv *.tsv)"});
     QTest::newRow("empty") << "" << QStringList();
 }
 

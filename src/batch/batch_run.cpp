@@ -42,11 +42,10 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
         SetUpOxideTable();
         for (TResultSink* sink : sinks)
             sink->Start();
-        // One input and one result for the whole run, so their storage is reused.
-        TAnalysisInput input;
+        // One result for the whole run, so its storage is reused; each input is read into it.
         TAnalysisResult result;
-        while (source.ReadNext(input)) {
-            PutToEverySink(input, result, sinks);
+        while (source.ReadNext(result.Input)) {
+            PutToEverySink(result.Input, result, sinks);
             ++analyses;
         }
         for (TResultSink* sink : sinks)

@@ -16,7 +16,7 @@ extern std::string OutName;
 extern TTextInFile InFile;
 /// The report file, open for writing during a run.
 extern TTextOutFile OutFile;
-/// Set when ReadAnalysis has read the end marker; ends the run's loop.
+/// Set when ReadAnalysis has read the end marker; ends the data file as a source.
 extern bool EndReached;
 /// Set at the start of a run, cleared once the header line has been read.
 extern bool HeaderPending;

@@ -134,12 +134,21 @@ bool TTextInFile::AtLineEnd() {
 
 std::string TTextInFile::ReadLine(std::size_t maxChars) {
     std::string text;
-    while (text.size() < maxChars) {
-        int c = Peek();
-        if (c < 0 || EndsLine(c))
+    // A title is read a buffer's stretch at a time. Only its first byte can be a line feed
+    // that ends no line (one right after a carriage return read as a character); after that
+    // every carriage return and line feed ends it. No line end is passed, so Line stays.
+    while (text.size() < maxChars && Peek() >= 0) {
+        const std::size_t room = std::min(End - Pos, maxChars - text.size());
+        std::size_t n = EndsLine(static_cast<unsigned char>(Buf[Pos])) ? 0 : 1;
+        while (n < room && Buf[Pos + n] != '\r' && Buf[Pos + n] != '\n')
+            ++n;
+        if (n > 0) {
+            text.append(Buf.data() + Pos, n);
+            Pos += n;
+            PrevByte = Buf[Pos - 1];
+        }
+        if (Pos < End)
             break;
-        text += static_cast<char>(c);
-        Advance();
     }
     return text;
 }

@@ -20,7 +20,8 @@ void LoadAnalysis(const TAnalysisInput& input) {
 void CopyOut(const TAnalysisInput& input, bool estimateRan, const TFerricIronEstimate& estimate,
              const TSiteFractions& sites, TAnalysisResult& result) {
     const TAnalysis& a = Analysis;
-    result.Input = input;
+    if (&result.Input != &input) // a run reads each input into its result
+        result.Input = input;
     result.WtPct = a.WtPct;
     result.Cats = a.Cats;
     result.TotalCats = a.TotalCats;

@@ -19,8 +19,8 @@ namespace zelk {
 TAnalysisResult ComputeAnalysis(const TAnalysisInput& input,
                                 std::optional<double> forcedF = std::nullopt);
 
-/// The same into `result`, reusing its storage: for a run that computes many analyses. On a
-/// fault `result` is left as it was.
+/// The same into `result`, reusing its storage: for a run that computes many analyses.
+/// `input` may be result.Input. On a fault `result` is left as it was.
 void ComputeAnalysis(const TAnalysisInput& input, TAnalysisResult& result,
                      std::optional<double> forcedF = std::nullopt);
 

@@ -55,6 +55,24 @@ TEST(TextInFile, LineFeedAfterACarriageReturnReadAsACharacterIsNoLineEnd) {
     EXPECT_TRUE(f.AtLineEnd());
 }
 
+TEST(TextInFile, ReadLineAfterACarriageReturnReadAsACharacterTakesItsLineFeed) {
+    for (std::size_t chunk : {std::size_t(1), std::size_t(2), TTextInFile::DefaultChunkSize}) {
+        SCOPED_TRACE(chunk);
+        TempDir dir;
+        TTextInFile f(chunk);
+        f.Open(dir.Write("cr.dat", "\r\nab\ncd\r\n\n"));
+        EXPECT_EQ(f.ReadChar(), '\r');
+        EXPECT_EQ(f.ReadLine(70), "\nab");
+        EXPECT_EQ(f.LineNumber(), 2);
+        EXPECT_TRUE(f.AtLineEnd());
+        f.NextLine();
+        EXPECT_EQ(f.ReadLine(70), "cd");
+        f.NextLine();
+        EXPECT_EQ(f.ReadLine(70), ""); // a line feed after a line end is a line of its own
+        EXPECT_EQ(f.LineNumber(), 4);
+    }
+}
+
 TEST(TextInFile, ByteTwentySixEndsTheData) {
     TTextInFile f;
     f.OpenBytes(std::string("12 \x1a 13\r\n", 9));

@@ -14,6 +14,7 @@
 #include "core/error_texts.h"
 #include "report_test_support.h"
 #include "thermo/checked_math.h"
+#include "thermo/compute_analysis.h"
 #include "thermo/temperatures.h"
 
 namespace zelk::test {
@@ -100,6 +101,31 @@ TEST(WriteReport, WorkedExampleByteForByte) {
                   "   T (ed-tr)  1134  1052   970   887   degC",
                   "   T (ed-ri)   949   959   969   979   degC",
               }));
+}
+
+// The block of a computed result is the block of the record after the same computation.
+TEST(WriteReport, ResultGivesTheRecordsBlock) {
+    for (const double xab : {0.37, 0.05, 0.95}) { // no flag; both flags; ed-ri's flag
+        SCOPED_TRACE(xab);
+        LoadAnalysis(Template5264, xab);
+        TAnalysisInput input;
+        input.Title = Analysis.Title = "amph 5264";
+        input.WtPct = Analysis.WtPct;
+        input.XAb = xab;
+        CalcTemperatures(Analysis.WtPct);
+        const std::string fromRecord = WriteBlock();
+
+        const TAnalysisResult result = ComputeAnalysis(input);
+        TMemorySink sink;
+        TTextOutFile out;
+        out.Attach(sink);
+        WriteReport(result, out);
+        out.Close();
+        EXPECT_EQ(sink.Bytes, fromRecord);
+        std::string appended = "before";
+        AppendReport(appended, result);
+        EXPECT_EQ(appended, "before" + fromRecord);
+    }
 }
 
 TEST(WriteReport, WarningsLineOnlyWhenThereAreWarnings) {

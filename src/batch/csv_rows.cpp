@@ -1,5 +1,6 @@
 #include "batch/csv_rows.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -14,6 +15,10 @@ namespace {
 int NoSpaces(unsigned char) { return 0; }
 
 bool IsRowEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The parser is given a block a slice at a time, so that the rows waiting to be taken stay few
+// and their storage is used again.
+constexpr std::size_t ParseSlice = 4096;
 
 /// Where the first row that is not empty ends in `bytes`, its line end included, and whether it
 /// holds a semicolon and no comma outside quotes; `complete` false when the bytes end first.
@@ -76,11 +81,15 @@ bool TCsvRowReader::NextRow(TTableRow& row) {
         if (InRow && Filled > 0)
             std::swap(Ready[0], Ready[Filled]);
         Taken = Filled = 0;
-        const std::string_view block = ReadBlock();
-        if (block.empty())
+        if (Unparsed.empty())
+            Unparsed = ReadBlock();
+        if (Unparsed.empty()) {
             Finish();
-        else
-            Parse(block);
+            continue;
+        }
+        const std::size_t slice = std::min(Unparsed.size(), ParseSlice);
+        Parse(Unparsed.substr(0, slice));
+        Unparsed.remove_prefix(slice);
     }
     std::swap(row, Ready[Taken++]);
     return true;
@@ -96,22 +105,21 @@ std::string_view TCsvRowReader::ReadBlock() {
 }
 
 // The delimiter depends on the header row, which may be longer than a block: the blocks are kept
-// until it is whole, then parsed.
+// until it is whole, and parsed first.
 void TCsvRowReader::ChooseDelimiter() {
-    std::string start;
     THeaderScan scan;
     if (Delimiters == TDelimiters::CommaOrSemicolon) {
         for (;;) {
             const std::string_view block = ReadBlock();
-            start.append(block);
-            scan = ScanHeaderRow(start);
+            Start.append(block);
+            scan = ScanHeaderRow(Start);
             if (scan.Complete || block.empty())
                 break;
         }
     }
     Delimiter = Delimiters == TDelimiters::Tab ? '\t' : scan.Semicolon ? ';' : ',';
     csv_set_delim(&Parser, static_cast<unsigned char>(Delimiter));
-    Parse(start);
+    Unparsed = Start;
 }
 
 void TCsvRowReader::Parse(std::string_view bytes) {

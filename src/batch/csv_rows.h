@@ -57,6 +57,10 @@ private:
     csv_parser Parser{};
     bool Started = false;
     bool Ended = false;
+    // The bytes up to the end of the header row, read before the delimiter was chosen.
+    std::string Start;
+    // What the parser has not yet been given of the header's bytes or the last block.
+    std::string_view Unparsed;
 
     // Rows parsed and not yet taken. Taken rows are swapped with the caller's, so that the cells'
     // storage is used again.

@@ -29,19 +29,19 @@ TCsvTableWriter::~TCsvTableWriter() {
 void TCsvTableWriter::WriteRow(const TResultsRow& row) {
     TBatch& b = Filling_;
     TBatch::TPackedKind* kind = &b.Kinds[b.Rows * ResultColumnCount];
-    for (const TTableCell& cell : row.Cells) {
+    for (const TResultCell& cell : row.Cells) {
         switch (cell.Kind) {
-        case TTableCell::TKind::Empty:
+        case TResultCell::TKind::Empty:
             *kind++ = TBatch::Empty;
             break;
-        case TTableCell::TKind::Number:
+        case TResultCell::TKind::Number:
             *kind++ = TBatch::Number;
             b.Numbers[b.NumberCount++] = cell.Number;
             break;
-        case TTableCell::TKind::Boolean:
+        case TResultCell::TKind::Boolean:
             *kind++ = cell.Boolean ? TBatch::True : TBatch::False;
             break;
-        case TTableCell::TKind::Text:
+        case TResultCell::TKind::Text:
             *kind++ = TBatch::Text;
             b.Texts += cell.Text;
             b.TextEnds.push_back(b.Texts.size());

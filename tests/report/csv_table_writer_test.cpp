@@ -17,7 +17,7 @@ void FillRow(int i, TResultsRow& row, std::string& title) {
     row.Cells[TitleColumn] = TextCell(title);
     row.Cells[WtPctColumns] = NumberCell(41.07 + i / 1024.0);
     row.Cells[EdTrValidColumn] = BooleanCell(i % 2 == 0);
-    row.Cells[WarningsColumn] = i % 5 == 0 ? TextCell("Si<6.0") : TTableCell{};
+    row.Cells[WarningsColumn] = i % 5 == 0 ? TextCell("Si<6.0") : TResultCell{};
 }
 
 std::string RowByRow(int rows) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,11 +26,13 @@ using namespace zelk;
 
 namespace {
 
-constexpr const char* Usage = "usage: zelk-run [--stdout] [--table csv|xlsx]... [--plot svg|png]...\n"
-                             "                [--plot-size WIDTHxHEIGHT] DATAFILE...\n";
+constexpr const char* Usage =
+    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--table csv|xlsx]...\n"
+    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n";
 
 constexpr const char* Help =
-    "usage: zelk-run [--stdout] [--table csv|xlsx]... DATAFILE...\n"
+    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--table csv|xlsx]...\n"
+    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n"
     "\n"
     "Computes amphibole-plagioclase temperatures (edenite-tremolite and edenite-richterite,\n"
     "at 0, 5, 10 and 15 kbar) for every analysis of each data file, and writes the report\n"
@@ -41,22 +44,38 @@ constexpr const char* Help =
     "order of the header, then X(ab) of the coexisting plagioclase. The file ends with a\n"
     "line that begins with *.\n"
     "\n"
-    "  --stdout       write the report of a single data file to standard output\n"
-    "  --table csv    also write the results as a table beside the report, NAME.results.csv\n"
-    "                 (RIM12.dat gives RIM12.results.csv)\n"
-    "  --table xlsx   the same table as an Excel workbook, NAME.results.xlsx; give --table\n"
-    "                 twice for both\n"
-    "  --plot svg     also draw the T-P diagram of the analyses beside the report,\n"
-    "                 NAME.tp.svg: both thermometers against pressure, with the ferric-iron\n"
-    "                 range as a band (the first 200 analyses when there are more)\n"
-    "  --plot png     the same diagram as a PNG picture, NAME.tp.png\n"
-    "  --plot-size WIDTHxHEIGHT\n"
-    "                 the diagram's size in pixels (900x640 unless given)\n"
-    "  --help         show this text\n"
-    "  --version      show the version\n"
+    "A data file whose name ends in .csv or .tsv is a spreadsheet table, one analysis per\n"
+    "row, and gives the report of the same numbers in a data file. Its first row names the\n"
+    "columns: the eleven oxides (SiO2, SiO2_Amp or SiO2 (wt%) in any case; FeO also as\n"
+    "FeOt; without an Fe2O3 column Fe2O3 is 0), X(ab) (XAb, X_Ab, XAb_plag...) and the\n"
+    "title (title, else sample, name, label, comment or analysis; else \"row N\"). Other\n"
+    "columns are ignored. An empty oxide cell, bdl, n.d., - and <0.01 read as 0. A .csv\n"
+    "file is separated by commas, or by semicolons with decimal commas; a .tsv file by\n"
+    "tabs. A field that several columns could be, or that none is, refuses the table.\n"
     "\n"
-    "A table has one row per analysis of the report and these columns: title; the eleven\n"
-    "wt% and cations as in the report (SiO2_wt ... K2O_wt, Si_apfu ... K_apfu); XAb;\n"
+    "  --stdout   write the report of a single data file to standard output\n"
+    "  --map FIELD=COLUMN\n"
+    "             read FIELD (an oxide name, XAb or title) of a table from the column\n"
+    "             headed COLUMN, whatever the rules say; one --map for each such field\n"
+    "  --table csv\n"
+    "             also write the results as a table beside the report, NAME.results.csv\n"
+    "             (RIM12.dat gives RIM12.results.csv)\n"
+    "  --table xlsx\n"
+    "             the same table as an Excel workbook, NAME.results.xlsx; give --table\n"
+    "             twice for both\n"
+    "  --plot svg\n"
+    "             also draw the T-P diagram of the analyses beside the report, NAME.tp.svg:\n"
+    "             both thermometers against pressure, the ferric-iron range as a band (the\n"
+    "             first 200 analyses when there are more)\n"
+    "  --plot png\n"
+    "             the same diagram as a PNG picture, NAME.tp.png\n"
+    "  --plot-size WIDTHxHEIGHT\n"
+    "             the diagram's size in pixels (900x640 unless given)\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "A results table has one row per analysis of the report and these columns: title; the\n"
+    "eleven wt% and cations as in the report (SiO2_wt ... K2O_wt, Si_apfu ... K_apfu); XAb;\n"
     "warnings; edtr_valid, edri_valid; the temperatures in degrees C at 0, 5, 10 and 15 kbar\n"
     "(T_edtr_0kbar_C ... T_edri_15kbar_C, empty where flagged); F, the factor the ferric-iron\n"
     "estimate chose; and the ferric-iron range: Fe3_min_apfu, Fe3_max_apfu and the\n"
@@ -64,8 +83,9 @@ constexpr const char* Help =
     "docs/results-table.md describes every column.\n"
     "\n"
     "Prints the report's name and the number of analyses for each file; each failure goes\n"
-    "to standard error as DATAFILE:LINE: TEXT. Exit status: 0 when every file succeeded,\n"
-    "1 when any failed, 2 for a usage error.\n";
+    "to standard error as DATAFILE:LINE: TEXT, for a table's cell followed by\n"
+    "(read \"TEXT\", column \"NAME\"). Exit status: 0 when every file succeeded, 1 when any\n"
+    "failed, 2 for a usage error.\n";
 
 void PrintFailure(const std::string& dataFile, const ZelkError& e) {
     std::string line = dataFile + ":";
@@ -75,18 +95,25 @@ void PrintFailure(const std::string& dataFile, const ZelkError& e) {
     line += e.what();
     if (e.HasTitle)
         line += " (analysis \"" + e.Title + "\")";
-    if (e.HasOffending)
-        line += " (read \"" + e.Offending + "\")";
+    if (e.HasOffending || e.HasColumn) {
+        line += " (";
+        if (e.HasOffending)
+            line += "read \"" + e.Offending + "\"" + (e.HasColumn ? ", " : "");
+        if (e.HasColumn)
+            line += "column \"" + e.Column + "\"";
+        line += ")";
+    }
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 // The report of one data file on standard output, which stays open for whoever reads it.
-long RunFileToStandardOutput(const std::string& dataFile, std::span<TResultSink* const> tables) {
+long RunFileToStandardOutput(const std::string& dataFile, std::span<TResultSink* const> tables,
+                             const TTableOptions& table) {
     TDescriptorSink standardOutput(1, "standard output", false);
     InName = dataFile;
     InFile.Open(InName);
     OutFile.Attach(standardOutput);
-    return RunDataFile(tables);
+    return RunOpenFiles(tables, table);
 }
 
 // The tables that --table asks for, beside the data file's report.
@@ -162,10 +189,22 @@ std::vector<std::unique_ptr<TDiagramFileSink>> MakeDiagrams(const TPlotRequest& 
 }
 #endif
 
+/// The column choice of `--map FIELD=COLUMN`, or nothing when FIELD names no field.
+std::optional<TColumnChoice> ColumnChoiceOf(const std::string& map) {
+    const std::size_t equals = map.find('=');
+    if (equals == std::string::npos)
+        return std::nullopt;
+    const std::optional<int> field = TableFieldNamed(std::string_view(map).substr(0, equals));
+    if (!field)
+        return std::nullopt;
+    return TColumnChoice{*field, map.substr(equals + 1)};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     bool toStandardOutput = false;
+    TTableOptions table;
     std::vector<TTableFormat> tableFormats;
     TPlotRequest plot;
     std::vector<std::string> dataFiles;
@@ -182,7 +221,18 @@ int main(int argc, char** argv) {
         }
         if (!optionsEnded && std::strcmp(arg, "--stdout") == 0)
             toStandardOutput = true;
-        else if (!optionsEnded && std::strcmp(arg, "--table") == 0) {
+        else if (!optionsEnded && std::strcmp(arg, "--map") == 0) {
+            const std::optional<TColumnChoice> choice =
+                i + 1 < argc ? ColumnChoiceOf(argv[++i]) : std::nullopt;
+            if (!choice) {
+                std::fprintf(stderr,
+                             "zelk-run: --map takes FIELD=COLUMN, FIELD an oxide name, XAb or "
+                             "title\n%s",
+                             Usage);
+                return 2;
+            }
+            table.Columns.push_back(*choice);
+        } else if (!optionsEnded && std::strcmp(arg, "--table") == 0) {
             if (i + 1 == argc || !AddTableFormat(argv[i + 1], tableFormats)) {
                 std::fprintf(stderr, "zelk-run: --table takes csv or xlsx\n%s", Usage);
                 return 2;
@@ -234,20 +284,20 @@ int main(int argc, char** argv) {
         try {
             const auto tables = MakeTables(dataFile, tableFormats);
             std::vector<TResultSink*> sinks;
-            for (const auto& table : tables)
-                sinks.push_back(table.get());
+            for (const auto& t : tables)
+                sinks.push_back(t.get());
 #ifdef ZELK_PLOT
             const auto diagrams = MakeDiagrams(plot);
             for (const auto& diagram : diagrams)
                 sinks.push_back(diagram.get());
 #endif
             if (toStandardOutput) {
-                RunFileToStandardOutput(dataFile, sinks);
+                RunFileToStandardOutput(dataFile, sinks, table);
             } else {
-                const long analyses = RunFile(dataFile, sinks);
+                const long analyses = RunFile(dataFile, sinks, table);
                 PrintWritten(OutName, analyses);
-                for (const auto& table : tables)
-                    PrintWritten(table->Path(), analyses);
+                for (const auto& t : tables)
+                    PrintWritten(t->Path(), analyses);
 #ifdef ZELK_PLOT
                 for (const auto& diagram : diagrams)
                     PrintWritten(diagram->FileName(), analyses);

@@ -10,17 +10,17 @@ bool NeedsQuotes(std::string_view field) {
     return field.find_first_of(",\"\r\n") != std::string_view::npos;
 }
 
-void AppendCell(std::string& out, const TTableCell& cell) {
+void AppendCell(std::string& out, const TResultCell& cell) {
     switch (cell.Kind) {
-    case TTableCell::TKind::Empty:
+    case TResultCell::TKind::Empty:
         break;
-    case TTableCell::TKind::Number:
+    case TResultCell::TKind::Number:
         AppendShortestNumber(out, cell.Number);
         break;
-    case TTableCell::TKind::Boolean:
+    case TResultCell::TKind::Boolean:
         out += cell.Boolean ? "true" : "false";
         break;
-    case TTableCell::TKind::Text:
+    case TResultCell::TKind::Text:
         AppendCsvField(out, cell.Text);
         break;
     }

@@ -17,30 +17,31 @@ void TCsvTableWriter::TBatch::Clear() {
 
 TCsvTableWriter::TCsvTableWriter(TTextOutFile& out) : Out_(out) {
     WriteCsvHeader(Out_);
-    Writer_ = std::thread([this] { WriteBatches(); });
+    for (TFormatter& f : Formatters_)
+        f.Thread = std::thread([this, &f] { Format(f); });
 }
 
 TCsvTableWriter::~TCsvTableWriter() {
-    if (Writer_.joinable())
+    if (Formatters_[0].Thread.joinable())
         Abandon();
 }
 
 void TCsvTableWriter::WriteRow(const TResultsRow& row) {
     TBatch& b = Filling_;
     TBatch::TPackedKind* kind = &b.Kinds[b.Rows * ResultColumnCount];
-    for (const TTableCell& cell : row.Cells) {
+    for (const TResultCell& cell : row.Cells) {
         switch (cell.Kind) {
-        case TTableCell::TKind::Empty:
+        case TResultCell::TKind::Empty:
             *kind++ = TBatch::Empty;
             break;
-        case TTableCell::TKind::Number:
+        case TResultCell::TKind::Number:
             *kind++ = TBatch::Number;
             b.Numbers[b.NumberCount++] = cell.Number;
             break;
-        case TTableCell::TKind::Boolean:
+        case TResultCell::TKind::Boolean:
             *kind++ = cell.Boolean ? TBatch::True : TBatch::False;
             break;
-        case TTableCell::TKind::Text:
+        case TResultCell::TKind::Text:
             *kind++ = TBatch::Text;
             b.Texts += cell.Text;
             b.TextEnds.push_back(b.Texts.size());
@@ -52,18 +53,20 @@ void TCsvTableWriter::WriteRow(const TResultsRow& row) {
 }
 
 void TCsvTableWriter::WaitUntilIdle(std::unique_lock<std::mutex>& lock) {
-    Changed_.wait(lock, [this] { return !Busy_; });
+    Changed_.wait(lock, [this] { return !Formatters_[0].Busy && !Formatters_[1].Busy; });
 }
 
-// Gives the filled batch to the writing thread once it is done with the one before, and raises
-// the error that the earlier batches met.
+// Gives the filled batch to its formatter once that one is done with the batch before, and
+// raises the error that the earlier batches met.
 void TCsvTableWriter::HandOver() {
+    TFormatter& f = Formatters_[HandedOver_ % Formatters_.size()];
     std::unique_lock<std::mutex> lock(Mutex_);
-    WaitUntilIdle(lock);
+    Changed_.wait(lock, [&f] { return !f.Busy; });
     if (Error_)
         std::rethrow_exception(Error_);
-    std::swap(Filling_, Pending_);
-    Busy_ = true;
+    std::swap(Filling_, f.Batch);
+    f.Sequence = HandedOver_++;
+    f.Busy = true;
     lock.unlock();
     Changed_.notify_all();
     Filling_.Clear();
@@ -75,11 +78,12 @@ void TCsvTableWriter::Stop() noexcept {
         Stopping_ = true;
     }
     Changed_.notify_all();
-    Writer_.join();
+    for (TFormatter& f : Formatters_)
+        f.Thread.join();
 }
 
 void TCsvTableWriter::Close() {
-    if (!Writer_.joinable())
+    if (!Formatters_[0].Thread.joinable())
         return;
     std::exception_ptr error;
     try {
@@ -110,30 +114,38 @@ void TCsvTableWriter::Abandon() noexcept {
     }
 }
 
-void TCsvTableWriter::WriteBatches() {
+void TCsvTableWriter::Format(TFormatter& f) {
     std::unique_lock<std::mutex> lock(Mutex_);
     for (;;) {
-        Changed_.wait(lock, [this] { return Busy_ || Stopping_; });
-        if (!Busy_)
+        Changed_.wait(lock, [this, &f] { return f.Busy || Stopping_; });
+        if (!f.Busy)
             return;
-        lock.unlock();
         // Once writing has failed, the rest is dropped: the error is what remains to be told.
-        if (!Error_) {
-            try {
-                WriteBatch(Pending_);
-            } catch (...) {
-                Error_ = std::current_exception();
-            }
-        }
+        const bool failed = Error_ != nullptr;
+        lock.unlock();
+        if (!failed)
+            FormatBatch(f.Batch, f.Lines);
         lock.lock();
-        Busy_ = false;
+        Changed_.wait(lock, [this, &f] { return Written_ == f.Sequence; });
+        if (!Error_) {
+            lock.unlock();
+            try {
+                Out_.Write(f.Lines);
+            } catch (...) {
+                lock.lock();
+                Error_ = std::current_exception();
+                lock.unlock();
+            }
+            lock.lock();
+        }
+        ++Written_;
+        f.Busy = false;
         Changed_.notify_all();
     }
 }
 
-void TCsvTableWriter::WriteBatch(const TBatch& batch) {
-    std::string lines;
-    lines.reserve(64 * 1024);
+void TCsvTableWriter::FormatBatch(const TBatch& batch, std::string& lines) {
+    lines.clear();
     TResultsRow row;
     std::size_t nextNumber = 0, nextText = 0, textStart = 0;
     const TBatch::TPackedKind* kind = batch.Kinds.get();
@@ -160,12 +172,7 @@ void TCsvTableWriter::WriteBatch(const TBatch& batch) {
             }
         }
         AppendCsvRow(lines, row);
-        if (lines.size() >= 60 * 1024) {
-            Out_.Write(lines);
-            lines.clear();
-        }
     }
-    Out_.Write(lines);
 }
 
 } // namespace zelk

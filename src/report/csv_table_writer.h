@@ -1,8 +1,9 @@
 // The CSV table of a run, formatted beside the run: the shortest texts of the numbers cost
-// about as much as the computation of the analyses, so a thread of its own formats and writes
+// about as much as the computation of the analyses, so threads of their own format and write
 // the rows while the run computes the next ones.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +38,9 @@ class TCsvTableWriter {
     void Abandon() noexcept;
 
   private:
-    /// Rows copied for the writing thread, packed: the kind of every cell (a flag's value in
+    static constexpr std::size_t BatchRows = 1024;
+
+    /// Rows copied for a formatting thread, packed: the kind of every cell (a flag's value in
     /// it), the numbers one after the other, and the bytes of the texts one after the other.
     struct TBatch {
         enum TPackedKind : std::uint8_t { Empty, Number, False, True, Text };
@@ -52,23 +55,31 @@ class TCsvTableWriter {
         void Clear();
     };
 
+    /// A thread that formats every other batch and writes it when its turn comes, so that two
+    /// batches are formatted at a time and written in their order.
+    struct TFormatter {
+        TBatch Batch;
+        std::string Lines;
+        std::size_t Sequence = 0; // of Batch among the batches handed over
+        bool Busy = false;
+        std::thread Thread;
+    };
+
     void HandOver();
     void WaitUntilIdle(std::unique_lock<std::mutex>& lock);
     void Stop() noexcept;
-    void WriteBatches();
-    void WriteBatch(const TBatch& batch);
-
-    static constexpr std::size_t BatchRows = 1024;
+    void Format(TFormatter& formatter);
+    static void FormatBatch(const TBatch& batch, std::string& lines);
 
     TTextOutFile& Out_;
     TBatch Filling_; // the calling thread's
-    TBatch Pending_; // the writing thread's while Busy_
+    std::array<TFormatter, 2> Formatters_;
+    std::size_t HandedOver_ = 0; // batches handed over so far
+    std::size_t Written_ = 0;    // batches written so far
     std::mutex Mutex_;
     std::condition_variable Changed_;
-    bool Busy_ = false;
     bool Stopping_ = false;
     std::exception_ptr Error_;
-    std::thread Writer_;
 };
 
 } // namespace zelk

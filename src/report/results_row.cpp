@@ -20,14 +20,14 @@ void JoinWarnings(const std::string& warnings, std::string& out) {
 }
 
 // The four temperatures of each thermometer from `first` on: ed-tr, then ed-ri.
-void FillTemperatures(const TAnalysisResult& r, TTableCell* first) {
+void FillTemperatures(const TAnalysisResult& r, TResultCell* first) {
     for (int k = 1; k <= 4; ++k) {
-        first[k - 1] = r.EdTrInvalid ? TTableCell{} : NumberCell(r.TEdTr[k]);
-        first[k + 3] = r.EdRiInvalid ? TTableCell{} : NumberCell(r.TEdRi[k]);
+        first[k - 1] = r.EdTrInvalid ? TResultCell{} : NumberCell(r.TEdTr[k]);
+        first[k + 3] = r.EdRiInvalid ? TResultCell{} : NumberCell(r.TEdRi[k]);
     }
 }
 
-void FillLimit(const std::optional<TAnalysisResult>& limit, TTableCell& fe3, TTableCell* first) {
+void FillLimit(const std::optional<TAnalysisResult>& limit, TResultCell& fe3, TResultCell* first) {
     fe3 = {};
     for (int k = 0; k < 8; ++k)
         first[k] = {};
@@ -49,11 +49,11 @@ void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row) {
     }
     cells[XAbColumn] = NumberCell(r.Input.XAb);
     JoinWarnings(r.Warnings, row.WarningsText);
-    cells[WarningsColumn] = row.WarningsText.empty() ? TTableCell{} : TextCell(row.WarningsText);
+    cells[WarningsColumn] = row.WarningsText.empty() ? TResultCell{} : TextCell(row.WarningsText);
     cells[EdTrValidColumn] = BooleanCell(!r.EdTrInvalid);
     cells[EdRiValidColumn] = BooleanCell(!r.EdRiInvalid);
     FillTemperatures(r, &cells[TemperatureColumns]);
-    cells[FColumn] = r.EstimateRan ? NumberCell(r.Estimate.F) : TTableCell{};
+    cells[FColumn] = r.EstimateRan ? NumberCell(r.Estimate.F) : TResultCell{};
     FillLimit(record.AtFe3Min, cells[Fe3MinColumn], &cells[TemperatureColumnsAtFe3Min]);
     FillLimit(record.AtFe3Max, cells[Fe3MaxColumn], &cells[TemperatureColumnsAtFe3Max]);
 }

@@ -11,7 +11,7 @@
 
 namespace zelk {
 
-struct TTableCell {
+struct TResultCell {
     enum class TKind : std::uint8_t { Empty, Number, Boolean, Text };
     TKind Kind = TKind::Empty;
     bool Boolean = false;
@@ -22,7 +22,7 @@ struct TTableCell {
 /// The cells of one analysis, by column. A text cell may point into WarningsText, so a row is
 /// filled in place and never copied.
 struct TResultsRow {
-    std::array<TTableCell, ResultColumnCount> Cells;
+    std::array<TResultCell, ResultColumnCount> Cells;
     std::string WarningsText;
 
     TResultsRow() = default;
@@ -30,23 +30,23 @@ struct TResultsRow {
     TResultsRow& operator=(const TResultsRow&) = delete;
 };
 
-inline TTableCell NumberCell(double value) {
-    TTableCell c;
-    c.Kind = TTableCell::TKind::Number;
+inline TResultCell NumberCell(double value) {
+    TResultCell c;
+    c.Kind = TResultCell::TKind::Number;
     c.Number = value;
     return c;
 }
 
-inline TTableCell BooleanCell(bool value) {
-    TTableCell c;
-    c.Kind = TTableCell::TKind::Boolean;
+inline TResultCell BooleanCell(bool value) {
+    TResultCell c;
+    c.Kind = TResultCell::TKind::Boolean;
     c.Boolean = value;
     return c;
 }
 
-inline TTableCell TextCell(std::string_view text) {
-    TTableCell c;
-    c.Kind = TTableCell::TKind::Text;
+inline TResultCell TextCell(std::string_view text) {
+    TResultCell c;
+    c.Kind = TResultCell::TKind::Text;
     c.Text = text;
     return c;
 }

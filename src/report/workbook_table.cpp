@@ -144,19 +144,19 @@ void TWorkbookWriter::WriteRow(const TResultsRow& row) {
         throw InOutError(WorkbookFullText);
     const TPointDecimals pointDecimals(CNumbers_);
     for (int i = 0; i < ResultColumnCount; ++i) {
-        const TTableCell& cell = row.Cells[i];
+        const TResultCell& cell = row.Cells[i];
         const auto col = static_cast<lxw_col_t>(i);
         switch (cell.Kind) {
-        case TTableCell::TKind::Empty:
+        case TResultCell::TKind::Empty:
             break;
-        case TTableCell::TKind::Number:
+        case TResultCell::TKind::Number:
             worksheet_write_number(Results_, NextRow_, col, cell.Number, nullptr);
             Widen(i, NumberWidth);
             break;
-        case TTableCell::TKind::Boolean:
+        case TResultCell::TKind::Boolean:
             worksheet_write_boolean(Results_, NextRow_, col, cell.Boolean, nullptr);
             break;
-        case TTableCell::TKind::Text: {
+        case TResultCell::TKind::Text: {
             const std::string text = Utf8FromTitle(cell.Text);
             worksheet_write_string(Results_, NextRow_, col, text.c_str(), nullptr);
             Widen(i, Utf8Length(text));

@@ -114,8 +114,8 @@ void TResultsModel::SetRecords(const std::vector<TAnalysisRecord>* records) {
             };
             Texts.push_back({text(TitleColumn), text(WarningsColumn)});
             for (const TViewColumn& column : columns) {
-                const TTableCell& cell = row.Cells[std::size_t(column.TableColumn)];
-                Numbers.push_back(cell.Kind == TTableCell::TKind::Number
+                const TResultCell& cell = row.Cells[std::size_t(column.TableColumn)];
+                Numbers.push_back(cell.Kind == TResultCell::TKind::Number
                                       ? std::optional(cell.Number)
                                       : std::nullopt);
             }

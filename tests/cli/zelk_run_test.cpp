@@ -89,6 +89,9 @@ TEST(ZelkRun, Usage) {
         {"table without a data file", "--table csv", 2},
         {"help", "--help", 0},
         {"version", "--version", 0},
+        {"--map without its choice", "--map", 2},
+        {"--map without =", "--map XAb t.csv", 2},
+        {"--map of no field", "--map FeOt=FeO_total t.csv", 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -100,8 +103,9 @@ TEST(ZelkRun, Usage) {
     EXPECT_EQ(RunZelk(dir, "--version").out, "zelk-run " ZELK_VERSION "\n");
     EXPECT_NE(RunZelk(dir, "--help").out.find("--table csv"), std::string::npos);
     EXPECT_EQ(RunZelk(dir, "--table pdf a.dat").err,
-              "zelk-run: --table takes csv or xlsx\nusage: zelk-run [--stdout] [--table csv|xlsx]... "
-              "[--plot svg|png]...\n                [--plot-size WIDTHxHEIGHT] DATAFILE...\n");
+              "zelk-run: --table takes csv or xlsx\n"
+              "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--table csv|xlsx]...\n"
+              "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n");
 }
 
 TEST(ZelkRun, TablesBesideTheReport) {
@@ -109,10 +113,12 @@ TEST(ZelkRun, TablesBesideTheReport) {
     const std::string data = dir.Write("amph5264.dat", Header + Template5264 + "*\r\n");
     Result r = RunZelk(dir, "--table csv --table xlsx --table csv " + Quoted(data));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, dir.Path("amph5264.out") + ": 1 analysis\n" + dir.Path("amph5264.results.csv") +
-                         ": 1 analysis\n" + dir.Path("amph5264.results.xlsx") + ": 1 analysis\n");
+    EXPECT_EQ(r.out, dir.Path("amph5264.out") + ": 1 analysis\n" +
+                         dir.Path("amph5264.results.csv") + ": 1 analysis\n" +
+                         dir.Path("amph5264.results.xlsx") + ": 1 analysis\n");
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(ReadFile(dir.Path("amph5264.out")), ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out"));
+    const std::string report = ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out");
+    EXPECT_EQ(ReadFile(dir.Path("amph5264.out")), report);
     const std::string csv = ReadFile(dir.Path("amph5264.results.csv"));
     EXPECT_EQ(csv.substr(0, 14), "title,SiO2_wt,");
     EXPECT_NE(csv.find("\r\namph 5264,41.07,2.46,12.79,0,"), std::string::npos);
@@ -122,8 +128,36 @@ TEST(ZelkRun, TablesBesideTheReport) {
     std::filesystem::remove(dir.Path("amph5264.results.csv"));
     r = RunZelk(dir, "--stdout --table csv " + Quoted(data));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out"));
+    EXPECT_EQ(r.out, report);
     EXPECT_EQ(ReadFile(dir.Path("amph5264.results.csv")), csv);
+}
+
+TEST(ZelkRun, TablesWithChosenColumnsAndLocatedCells) {
+    TempDir dir;
+    const std::string header = "Spot,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,MgO,MnO,FeO,CaO,Na2O,K2O_Amp,"
+                               "XAb_rim,XAb_core\r\n";
+    const std::string good = dir.Write(
+        "good.csv", header + "amph 5264,41.07,2.46,12.79,0,0,15.07,0.29,11.89,11.08,2.29,0.41,"
+                             "0.37,0.5\r\n");
+    const std::string bad = dir.Write(
+        "bad.tsv", "SiO2\tTiO2\tAl2O3\tCr2O3\tFe2O3\tMgO_Amp\tMnO\tFeO\tCaO\tNa2O\tK2O\tXAb\n"
+                   "41.07\t2.46\t12.79\t0\t0\t4l.07\t0.29\t11.89\t11.08\t2.29\t0.41\t0.37\n");
+    Result r = RunZelk(dir, Quoted(good) + " " + Quoted(bad));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, good + ":1: Several columns could be X(ab): XAb_rim, XAb_core\n" + bad +
+                         ":2: Invalid numeric input (read \"4l.07\", column \"MgO_Amp\")\n");
+
+    const std::string expected = ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out");
+    r = RunZelk(dir, "--map xab=XAb_rim --map title=Spot " + Quoted(good));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, dir.Path("good.out") + ": 1 analysis\n");
+    EXPECT_EQ(ReadFile(dir.Path("good.out")), expected);
+    r = RunZelk(dir, "--stdout --map XAb=XAb_rim --map Title=Spot " + Quoted(good));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, expected);
+    r = RunZelk(dir, "--map XAb=XAb " + Quoted(good));
+    EXPECT_EQ(r.err, good + ":1: No column \"XAb\" for X(ab)\n");
 }
 
 // Drawing needs the windows' libraries; a runner built without them says so and runs nothing.

@@ -17,7 +17,7 @@ void FillRow(int i, TResultsRow& row, std::string& title) {
     row.Cells[TitleColumn] = TextCell(title);
     row.Cells[WtPctColumns] = NumberCell(41.07 + i / 1024.0);
     row.Cells[EdTrValidColumn] = BooleanCell(i % 2 == 0);
-    row.Cells[WarningsColumn] = i % 5 == 0 ? TextCell("Si<6.0") : TTableCell{};
+    row.Cells[WarningsColumn] = i % 5 == 0 ? TextCell("Si<6.0") : TResultCell{};
 }
 
 std::string RowByRow(int rows) {
@@ -36,7 +36,7 @@ std::string RowByRow(int rows) {
 }
 
 TEST(TCsvTableWriter, SameBytesAsRowByRowAcrossBatches) {
-    for (const int rows : {0, 1, 1023, 1024, 1025, 3000}) {
+    for (const int rows : {0, 1, 1023, 1024, 1025, 3000, 9000}) {
         SCOPED_TRACE(rows);
         TMemorySink sink;
         TTextOutFile out;

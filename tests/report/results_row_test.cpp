@@ -23,13 +23,13 @@ TAnalysisRecord RecordOf(const std::array<double, 12>& wt, double xab) {
 constexpr std::array<double, 12> Template5264 = {0,     41.07, 2.46,  12.79, 0.00, 0.00,
                                                  11.89, 0.29,  15.07, 11.08, 2.29, 0.41};
 
-void ExpectNumber(const TTableCell& cell, double value) {
-    EXPECT_EQ(cell.Kind, TTableCell::TKind::Number);
+void ExpectNumber(const TResultCell& cell, double value) {
+    EXPECT_EQ(cell.Kind, TResultCell::TKind::Number);
     EXPECT_EQ(cell.Number, value);
 }
 
-void ExpectEmpty(const TTableCell& cell) {
-    EXPECT_EQ(cell.Kind, TTableCell::TKind::Empty);
+void ExpectEmpty(const TResultCell& cell) {
+    EXPECT_EQ(cell.Kind, TResultCell::TKind::Empty);
 }
 
 TEST(FillResultsRow, WorkedExampleInEveryColumn) {
@@ -38,7 +38,7 @@ TEST(FillResultsRow, WorkedExampleInEveryColumn) {
     TResultsRow row;
     FillResultsRow(record, row);
     const auto& c = row.Cells;
-    EXPECT_EQ(c[TitleColumn].Kind, TTableCell::TKind::Text);
+    EXPECT_EQ(c[TitleColumn].Kind, TResultCell::TKind::Text);
     EXPECT_EQ(c[TitleColumn].Text, "amph 5264");
     for (int i = 1; i <= NumOxides; ++i) {
         SCOPED_TRACE(i);
@@ -91,11 +91,11 @@ TEST(FillResultsRow, EmptyCells) {
         EXPECT_EQ(c[EdTrValidColumn].Boolean, row.edTrValid);
         EXPECT_EQ(c[EdRiValidColumn].Boolean, row.edRiValid);
         for (int k = 0; k < 4; ++k) {
-            EXPECT_EQ(c[TemperatureColumns + k].Kind == TTableCell::TKind::Empty, !row.edTrValid);
-            EXPECT_EQ(c[TemperatureColumns + 4 + k].Kind == TTableCell::TKind::Empty,
+            EXPECT_EQ(c[TemperatureColumns + k].Kind == TResultCell::TKind::Empty, !row.edTrValid);
+            EXPECT_EQ(c[TemperatureColumns + 4 + k].Kind == TResultCell::TKind::Empty,
                       !row.edRiValid);
         }
-        EXPECT_EQ(c[FColumn].Kind == TTableCell::TKind::Empty, !row.estimate);
+        EXPECT_EQ(c[FColumn].Kind == TResultCell::TKind::Empty, !row.estimate);
         if (!row.estimate)
             for (int i = Fe3MinColumn; i < ResultColumnCount; ++i)
                 ExpectEmpty(c[i]);

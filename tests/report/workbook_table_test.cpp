@@ -115,7 +115,7 @@ TEST(TWorkbookWriter, AboutSheetTellsTheProgramTheFileThePressuresAndEachColumn)
         EXPECT_EQ(cells.at(CellRef(6 + i, 2)).Text, ResultColumns[i].Description);
     }
     EXPECT_EQ(cells.at(CellRef(6 + TemperatureColumns, 1)).Text, "\xc2\xb0"
-                                                                  "C");
+                                                                 "C");
 }
 
 TEST(TWorkbookWriter, NoRowsStillGiveTheHeader) {

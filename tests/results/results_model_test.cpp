@@ -141,14 +141,14 @@ void ResultsModelTest::sameCellsAsTheResultsTable() {
     for (int r = 0; r < b.Model.rowCount(); ++r) {
         zelk::FillResultsRow(b.Run->Records[std::size_t(r)], row);
         for (int c = 0; c < b.Model.columnCount(); ++c) {
-            const zelk::TTableCell& cell = row.Cells[TResultsModel::TableColumnOf(c)];
+            const zelk::TResultCell& cell = row.Cells[TResultsModel::TableColumnOf(c)];
             const QVariant sorted = b.Model.index(r, c).data(zelk::SortRole);
             const QString where = QString("row %1 column %2").arg(r).arg(c);
-            if (cell.Kind == zelk::TTableCell::TKind::Number) {
+            if (cell.Kind == zelk::TResultCell::TKind::Number) {
                 QVERIFY2(sorted.typeId() == QMetaType::Double, qPrintable(where));
                 QVERIFY2(sorted.toDouble() == cell.Number, qPrintable(where));
                 ++numbers;
-            } else if (cell.Kind == zelk::TTableCell::TKind::Empty) {
+            } else if (cell.Kind == zelk::TResultCell::TKind::Empty) {
                 QVERIFY2(!sorted.isValid() || sorted.toString().isEmpty(), qPrintable(where));
                 QCOMPARE(b.Model.index(r, c).data().toString(), QString());
                 ++empties;

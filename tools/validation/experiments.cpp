@@ -16,8 +16,8 @@ public:
     TExperimentSink(const TExperimentRows& rows, std::vector<TExperiment>& experiments)
         : Rows(rows), Experiments(experiments) {}
 
-    void Put(const TAnalysisResult& result) override {
-        Experiments.push_back({result, Rows.ConditionsAt(result.Input.TitleLine)});
+    void Put(const TAnalysisRecord& record) override {
+        Experiments.push_back({record.Result, Rows.ConditionsAt(record.Result.Input.TitleLine)});
     }
     void Finish() override {}
     void Abandon() noexcept override {}

@@ -1,24 +1,28 @@
 // zelk-run: runs data files from the command line, exactly as the Run File command does.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/results_table_sink.h"
 #include "batch/run_files.h"
+#include "core/version.h"
 #include "core/zelk_error.h"
 #include "report/text_out_file.h"
-#include "version.h"
 
 using namespace zelk;
 
 namespace {
 
-constexpr const char* Usage = "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... DATAFILE...\n";
+constexpr const char* Usage =
+    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--table csv|xlsx]... DATAFILE...\n";
 
 constexpr const char* Help =
-    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... DATAFILE...\n"
+    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--table csv|xlsx]... DATAFILE...\n"
     "\n"
     "Computes amphibole-plagioclase temperatures (edenite-tremolite and edenite-richterite,\n"
     "at 0, 5, 10 and 15 kbar) for every analysis of each data file, and writes the report\n"
@@ -43,8 +47,22 @@ constexpr const char* Help =
     "  --map FIELD=COLUMN\n"
     "             read FIELD (an oxide name, XAb or title) of a table from the column\n"
     "             headed COLUMN, whatever the rules say; one --map for each such field\n"
+    "  --table csv\n"
+    "             also write the results as a table beside the report, NAME.results.csv\n"
+    "             (RIM12.dat gives RIM12.results.csv)\n"
+    "  --table xlsx\n"
+    "             the same table as an Excel workbook, NAME.results.xlsx; give --table\n"
+    "             twice for both\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
+    "\n"
+    "A results table has one row per analysis of the report and these columns: title; the\n"
+    "eleven wt% and cations as in the report (SiO2_wt ... K2O_wt, Si_apfu ... K_apfu); XAb;\n"
+    "warnings; edtr_valid, edri_valid; the temperatures in degrees C at 0, 5, 10 and 15 kbar\n"
+    "(T_edtr_0kbar_C ... T_edri_15kbar_C, empty where flagged); F, the factor the ferric-iron\n"
+    "estimate chose; and the ferric-iron range: Fe3_min_apfu, Fe3_max_apfu and the\n"
+    "temperatures with F at its limits (..._Fe3min, ..._Fe3max). Numbers are unrounded.\n"
+    "docs/results-table.md describes every column.\n"
     "\n"
     "Prints the report's name and the number of analyses for each file; each failure goes\n"
     "to standard error as DATAFILE:LINE: TEXT, for a table's cell followed by\n"
@@ -71,12 +89,41 @@ void PrintFailure(const std::string& dataFile, const ZelkError& e) {
 }
 
 // The report of one data file on standard output, which stays open for whoever reads it.
-long RunFileToStandardOutput(const std::string& dataFile, const TTableOptions& table) {
+long RunFileToStandardOutput(const std::string& dataFile, std::span<TResultSink* const> tables,
+                             const TTableOptions& table) {
     TDescriptorSink standardOutput(1, "standard output", false);
     InName = dataFile;
     InFile.Open(InName);
     OutFile.Attach(standardOutput);
-    return RunOpenFiles({}, table);
+    return RunOpenFiles(tables, table);
+}
+
+// The tables that --table asks for, beside the data file's report.
+std::vector<std::unique_ptr<TResultsTableSink>>
+MakeTables(const std::string& dataFile, const std::vector<TTableFormat>& formats) {
+    std::vector<std::unique_ptr<TResultsTableSink>> tables;
+    for (const TTableFormat format : formats)
+        tables.push_back(
+            std::make_unique<TResultsTableSink>(MakeTableName(dataFile, format), format, dataFile));
+    return tables;
+}
+
+void PrintWritten(const std::string& name, long analyses) {
+    std::printf("%s: %ld %s\n", name.c_str(), analyses, analyses == 1 ? "analysis" : "analyses");
+}
+
+// Adds the format named by the argument of --table; false for a format it does not know.
+bool AddTableFormat(const char* name, std::vector<TTableFormat>& formats) {
+    TTableFormat format;
+    if (std::strcmp(name, "csv") == 0)
+        format = TTableFormat::Csv;
+    else if (std::strcmp(name, "xlsx") == 0)
+        format = TTableFormat::Workbook;
+    else
+        return false;
+    if (std::find(formats.begin(), formats.end(), format) == formats.end())
+        formats.push_back(format);
+    return true;
 }
 
 /// The column choice of `--map FIELD=COLUMN`, or nothing when FIELD names no field.
@@ -95,6 +142,7 @@ std::optional<TColumnChoice> ColumnChoiceOf(const std::string& map) {
 int main(int argc, char** argv) {
     bool toStandardOutput = false;
     TTableOptions table;
+    std::vector<TTableFormat> tableFormats;
     std::vector<std::string> dataFiles;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -120,6 +168,12 @@ int main(int argc, char** argv) {
                 return 2;
             }
             table.Columns.push_back(*choice);
+        } else if (!optionsEnded && std::strcmp(arg, "--table") == 0) {
+            if (i + 1 == argc || !AddTableFormat(argv[i + 1], tableFormats)) {
+                std::fprintf(stderr, "zelk-run: --table takes csv or xlsx\n%s", Usage);
+                return 2;
+            }
+            ++i;
         }
         else if (!optionsEnded && std::strcmp(arg, "--") == 0)
             optionsEnded = true;
@@ -139,12 +193,17 @@ int main(int argc, char** argv) {
     bool anyFailed = false;
     for (const std::string& dataFile : dataFiles) {
         try {
+            const auto tables = MakeTables(dataFile, tableFormats);
+            std::vector<TResultSink*> sinks;
+            for (const auto& t : tables)
+                sinks.push_back(t.get());
             if (toStandardOutput) {
-                RunFileToStandardOutput(dataFile, table);
+                RunFileToStandardOutput(dataFile, sinks, table);
             } else {
-                const long analyses = RunFile(dataFile, {}, table);
-                std::printf("%s: %ld %s\n", OutName.c_str(), analyses,
-                            analyses == 1 ? "analysis" : "analyses");
+                const long analyses = RunFile(dataFile, sinks, table);
+                PrintWritten(OutName, analyses);
+                for (const auto& t : tables)
+                    PrintWritten(t->Path(), analyses);
             }
         } catch (const ZelkError& e) {
             std::fflush(stdout);

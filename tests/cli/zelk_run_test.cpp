@@ -84,6 +84,9 @@ TEST(ZelkRun, Usage) {
         {"no data file", "", 2},
         {"unknown option", "--fast x.dat", 2},
         {"--stdout with two files", "--stdout a.dat b.dat", 2},
+        {"unknown table format", "--table pdf a.dat", 2},
+        {"table format missing", "a.dat --table", 2},
+        {"table without a data file", "--table csv", 2},
         {"help", "--help", 0},
         {"version", "--version", 0},
         {"--map without its choice", "--map", 2},
@@ -98,6 +101,35 @@ TEST(ZelkRun, Usage) {
     }
     EXPECT_NE(RunZelk(dir, "--help").out.find("X(ab)"), std::string::npos);
     EXPECT_EQ(RunZelk(dir, "--version").out, "zelk-run " ZELK_VERSION "\n");
+    EXPECT_NE(RunZelk(dir, "--help").out.find("--table csv"), std::string::npos);
+    EXPECT_EQ(RunZelk(dir, "--table pdf a.dat").err,
+              "zelk-run: --table takes csv or xlsx\n"
+              "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--table csv|xlsx]... "
+              "DATAFILE...\n");
+}
+
+TEST(ZelkRun, TablesBesideTheReport) {
+    TempDir dir;
+    const std::string data = dir.Write("amph5264.dat", Header + Template5264 + "*\r\n");
+    Result r = RunZelk(dir, "--table csv --table xlsx --table csv " + Quoted(data));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, dir.Path("amph5264.out") + ": 1 analysis\n" +
+                         dir.Path("amph5264.results.csv") + ": 1 analysis\n" +
+                         dir.Path("amph5264.results.xlsx") + ": 1 analysis\n");
+    EXPECT_EQ(r.err, "");
+    const std::string report = ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out");
+    EXPECT_EQ(ReadFile(dir.Path("amph5264.out")), report);
+    const std::string csv = ReadFile(dir.Path("amph5264.results.csv"));
+    EXPECT_EQ(csv.substr(0, 14), "title,SiO2_wt,");
+    EXPECT_NE(csv.find("\r\namph 5264,41.07,2.46,12.79,0,"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir.Path("amph5264.results.xlsx")).substr(0, 2), "PK");
+
+    // With the report on standard output, the table still goes beside the data file.
+    std::filesystem::remove(dir.Path("amph5264.results.csv"));
+    r = RunZelk(dir, "--stdout --table csv " + Quoted(data));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, report);
+    EXPECT_EQ(ReadFile(dir.Path("amph5264.results.csv")), csv);
 }
 
 TEST(ZelkRun, TablesWithChosenColumnsAndLocatedCells) {

@@ -16,7 +16,8 @@ public:
     TExperimentSink(const TExperimentRows& rows, std::vector<TExperiment>& experiments)
         : Rows(rows), Experiments(experiments) {}
 
-    void Put(const TAnalysisResult& result) override {
+    void Put(const TAnalysisRecord& record) override {
+        const TAnalysisResult& result = record.Result;
         Experiments.push_back({result, Rows.ConditionsAt(result.Input.TitleLine)});
     }
     void Finish() override {}

@@ -17,7 +17,8 @@ public:
         : Rows(rows), Experiments(experiments) {}
 
     void Put(const TAnalysisRecord& record) override {
-        Experiments.push_back({record.Result, Rows.ConditionsAt(record.Result.Input.TitleLine)});
+        const TAnalysisResult& result = record.Result;
+        Experiments.push_back({result, Rows.ConditionsAt(result.Input.TitleLine)});
     }
     void Finish() override {}
     void Abandon() noexcept override {}

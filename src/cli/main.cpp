@@ -1,10 +1,12 @@
 // zelk-run: runs data files from the command line, exactly as the Run File command does.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/batch_run.h"
@@ -14,15 +16,23 @@
 #include "core/zelk_error.h"
 #include "report/text_out_file.h"
 
+#ifdef ZELK_PLOT
+#include <QApplication>
+
+#include "results/diagram_file_sink.h"
+#endif
+
 using namespace zelk;
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--table csv|xlsx]... DATAFILE...\n";
+    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--table csv|xlsx]...\n"
+    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n";
 
 constexpr const char* Help =
-    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--table csv|xlsx]... DATAFILE...\n"
+    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--table csv|xlsx]...\n"
+    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n"
     "\n"
     "Computes amphibole-plagioclase temperatures (edenite-tremolite and edenite-richterite,\n"
     "at 0, 5, 10 and 15 kbar) for every analysis of each data file, and writes the report\n"
@@ -53,6 +63,14 @@ constexpr const char* Help =
     "  --table xlsx\n"
     "             the same table as an Excel workbook, NAME.results.xlsx; give --table\n"
     "             twice for both\n"
+    "  --plot svg\n"
+    "             also draw the T-P diagram of the analyses beside the report, NAME.tp.svg:\n"
+    "             both thermometers against pressure, the ferric-iron range as a band (the\n"
+    "             first 200 analyses when there are more)\n"
+    "  --plot png\n"
+    "             the same diagram as a PNG picture, NAME.tp.png\n"
+    "  --plot-size WIDTHxHEIGHT\n"
+    "             the diagram's size in pixels (900x640 unless given)\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
@@ -126,6 +144,51 @@ bool AddTableFormat(const char* name, std::vector<TTableFormat>& formats) {
     return true;
 }
 
+// What --plot and --plot-size ask for; kept as plain values, since a build without the
+// windows has no diagrams to draw them with.
+constexpr int MinPlotSide = 200, MaxPlotSide = 10000;
+struct TPlotRequest {
+    std::vector<std::string> Formats; // "svg", "png"
+    int Width = 900, Height = 640;
+};
+
+bool AddPlotFormat(const char* name, TPlotRequest& plot) {
+    if (std::strcmp(name, "svg") != 0 && std::strcmp(name, "png") != 0)
+        return false;
+    if (std::find(plot.Formats.begin(), plot.Formats.end(), name) == plot.Formats.end())
+        plot.Formats.emplace_back(name);
+    return true;
+}
+
+// "1200x800": two whole numbers of pixels, each within the limits.
+bool ReadPlotSize(std::string_view text, TPlotRequest& plot) {
+    auto side = [](std::string_view digits, int& value) {
+        const char* end = digits.data() + digits.size();
+        const auto [stop, error] = std::from_chars(digits.data(), end, value);
+        return error == std::errc() && stop == end && value >= MinPlotSide && value <= MaxPlotSide;
+    };
+    const std::size_t x = text.find('x');
+    int width = 0, height = 0;
+    if (x == std::string_view::npos || !side(text.substr(0, x), width) ||
+        !side(text.substr(x + 1), height))
+        return false;
+    plot.Width = width;
+    plot.Height = height;
+    return true;
+}
+
+#ifdef ZELK_PLOT
+// The diagrams that --plot asks for, beside the data file's report.
+std::vector<std::unique_ptr<TDiagramFileSink>> MakeDiagrams(const TPlotRequest& plot) {
+    std::vector<std::unique_ptr<TDiagramFileSink>> diagrams;
+    for (const std::string& format : plot.Formats)
+        diagrams.push_back(std::make_unique<TDiagramFileSink>(
+            format == "svg" ? TDiagramFormat::Svg : TDiagramFormat::Png,
+            QSize(plot.Width, plot.Height)));
+    return diagrams;
+}
+#endif
+
 /// The column choice of `--map FIELD=COLUMN`, or nothing when FIELD names no field.
 std::optional<TColumnChoice> ColumnChoiceOf(const std::string& map) {
     const std::size_t equals = map.find('=');
@@ -143,6 +206,7 @@ int main(int argc, char** argv) {
     bool toStandardOutput = false;
     TTableOptions table;
     std::vector<TTableFormat> tableFormats;
+    TPlotRequest plot;
     std::vector<std::string> dataFiles;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -174,8 +238,21 @@ int main(int argc, char** argv) {
                 return 2;
             }
             ++i;
-        }
-        else if (!optionsEnded && std::strcmp(arg, "--") == 0)
+        } else if (!optionsEnded && std::strcmp(arg, "--plot") == 0) {
+            if (i + 1 == argc || !AddPlotFormat(argv[i + 1], plot)) {
+                std::fprintf(stderr, "zelk-run: --plot takes svg or png\n%s", Usage);
+                return 2;
+            }
+            ++i;
+        } else if (!optionsEnded && std::strcmp(arg, "--plot-size") == 0) {
+            if (i + 1 == argc || !ReadPlotSize(argv[i + 1], plot)) {
+                std::fprintf(stderr,
+                             "zelk-run: --plot-size takes WIDTHxHEIGHT, each from %d to %d\n%s",
+                             MinPlotSide, MaxPlotSide, Usage);
+                return 2;
+            }
+            ++i;
+        } else if (!optionsEnded && std::strcmp(arg, "--") == 0)
             optionsEnded = true;
         else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
             std::fprintf(stderr, "zelk-run: unknown option %s\n%s", arg, Usage);
@@ -190,6 +267,18 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+#ifdef ZELK_PLOT
+    // Only drawing needs Qt, and without a display it draws offscreen.
+    const auto drawing = plot.Formats.empty() ? nullptr : MakeDrawingApplication(argc, argv);
+#else
+    if (!plot.Formats.empty()) {
+        std::fputs("zelk-run: --plot is not available: this zelk-run was built without the "
+                   "windows\n",
+                   stderr);
+        return 2;
+    }
+#endif
+
     bool anyFailed = false;
     for (const std::string& dataFile : dataFiles) {
         try {
@@ -197,6 +286,11 @@ int main(int argc, char** argv) {
             std::vector<TResultSink*> sinks;
             for (const auto& t : tables)
                 sinks.push_back(t.get());
+#ifdef ZELK_PLOT
+            const auto diagrams = MakeDiagrams(plot);
+            for (const auto& diagram : diagrams)
+                sinks.push_back(diagram.get());
+#endif
             if (toStandardOutput) {
                 RunFileToStandardOutput(dataFile, sinks, table);
             } else {
@@ -204,6 +298,10 @@ int main(int argc, char** argv) {
                 PrintWritten(OutName, analyses);
                 for (const auto& t : tables)
                     PrintWritten(t->Path(), analyses);
+#ifdef ZELK_PLOT
+                for (const auto& diagram : diagrams)
+                    PrintWritten(diagram->FileName(), analyses);
+#endif
             }
         } catch (const ZelkError& e) {
             std::fflush(stdout);

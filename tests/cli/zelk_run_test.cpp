@@ -104,8 +104,8 @@ TEST(ZelkRun, Usage) {
     EXPECT_NE(RunZelk(dir, "--help").out.find("--table csv"), std::string::npos);
     EXPECT_EQ(RunZelk(dir, "--table pdf a.dat").err,
               "zelk-run: --table takes csv or xlsx\n"
-              "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--table csv|xlsx]... "
-              "DATAFILE...\n");
+              "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--table csv|xlsx]...\n"
+              "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n");
 }
 
 TEST(ZelkRun, TablesBesideTheReport) {
@@ -158,6 +158,21 @@ TEST(ZelkRun, TablesWithChosenColumnsAndLocatedCells) {
     EXPECT_EQ(r.out, expected);
     r = RunZelk(dir, "--map XAb=XAb " + Quoted(good));
     EXPECT_EQ(r.err, good + ":1: No column \"XAb\" for X(ab)\n");
+}
+
+// Drawing needs the windows' libraries; a runner built without them says so and runs nothing.
+TEST(ZelkRun, PlotWithoutTheWindows) {
+#ifdef ZELK_PLOT
+    GTEST_SKIP() << "built with the windows: tests/results/zelk_run_plot_test draws";
+#else
+    TempDir dir;
+    const std::string data = dir.Write("amph5264.dat", Header + Template5264 + "*\r\n");
+    Result r = RunZelk(dir, "--plot svg " + Quoted(data));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "zelk-run: --plot is not available: this zelk-run was built without the "
+                     "windows\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("amph5264.out")));
+#endif
 }
 
 // Refused access must hold for root too, who ignores file permissions: as root the runner runs

@@ -3,6 +3,7 @@
 // comment at the top of the manual says how an example is marked.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -199,6 +200,12 @@ TEST(ManualExamples, EachCommandGivesWhatTheManualQuotes) {
     ASSERT_FALSE(examples.empty()) << "no example found in " << ManualPath;
     for (const TExample& example : examples) {
         SCOPED_TRACE(Where(example.Line));
+#ifndef ZELK_PLOT
+        // A runner built without the windows cannot draw the diagram the example asks for.
+        if (std::find(example.Arguments.begin(), example.Arguments.end(), "--plot") !=
+            example.Arguments.end())
+            continue;
+#endif
         RunExample(example);
     }
 }

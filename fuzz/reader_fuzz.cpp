@@ -1,29 +1,41 @@
-// Feeds arbitrary bytes through the run of a data file: the reader, the computation of each
-// analysis it reads and the report writer, into memory, through the same driver as a run. The
-// system's own errors end a run and are expected; any other exception, a crash, a leak or a hang
-// is a finding.
+// Feeds arbitrary bytes through the run of a data file, and of a table as a .csv and as a .tsv:
+// the reader, the computation of each analysis it reads and the report writer, into memory,
+// through the same drivers as a run. The system's own errors end a run and are expected; any
+// other exception, a crash, a leak or a hang is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "batch/batch_run.h"
 #include "batch/run_files.h"
+#include "batch/table_run.h"
 #include "core/zelk_error.h"
 #include "report/text_out_file.h"
 #include "thermo/oxide_table.h"
 
 using namespace zelk;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Each input starts from program start-up, so that a finding replays on its own.
+namespace {
+
+// Each run starts from program start-up, so that a finding replays on its own.
+template <typename Run> void RunOnBytes(std::string_view bytes, Run&& run) {
     OxideTable = TOxideTable{};
     Analysis = TAnalysis{};
     TMemorySink report;
-    InFile.OpenBytes(std::string_view(reinterpret_cast<const char*>(data), size));
+    InFile.OpenBytes(bytes);
     OutFile.Attach(report);
     try {
-        RunDataFile();
+        run();
     } catch (const ZelkError&) {
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    RunOnBytes(bytes, [] { RunDataFile(); });
+    RunOnBytes(bytes, [] { RunTableFile(TCsvRowReader::TDelimiters::CommaOrSemicolon, {}); });
+    RunOnBytes(bytes, [] { RunTableFile(TCsvRowReader::TDelimiters::Tab, {}); });
     return 0;
 }

@@ -66,7 +66,14 @@ long RunDataFile(std::span<TResultSink* const> extraSinks) {
     return RunAnalyses(source, sinks);
 }
 
-long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks) {
+long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
+    if (const auto delimiters = TableDelimitersOf(InName))
+        return RunTableFile(*delimiters, table, extraSinks);
+    return RunDataFile(extraSinks);
+}
+
+long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks,
+             const TTableOptions& table) {
     InName = chosen;
     OutName = MakeReportName(InName);
     if (ReportWouldReplaceDataFile(InName))
@@ -78,7 +85,7 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
         InFile.Close();
         throw;
     }
-    return RunDataFile(extraSinks);
+    return RunOpenFiles(extraSinks, table);
 }
 
 } // namespace zelk

@@ -6,6 +6,7 @@
 
 #include "batch/analysis_source.h"
 #include "batch/result_sink.h"
+#include "batch/table_run.h"
 
 namespace zelk {
 
@@ -13,11 +14,17 @@ inline constexpr const char* ReportHeading1 = "Hornblende-plagioclase temperatur
 inline constexpr const char* ReportHeading2 = "from the equations in Quisteg & Sollat 1994";
 
 /// Runs the data file `chosen` into its report file beside it: InName and OutName are set, the
-/// data file is opened, then the report file created, and RunDataFile writes the report and
+/// data file is opened, then the report file created, and RunOpenFiles writes the report and
 /// hands every analysis to `extraSinks` too. Returns the number of analyses written. A failure
 /// is raised as a ZelkError; both files are then closed, with what was written before the
 /// failure in the report.
-long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks = {});
+long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks = {},
+             const TTableOptions& table = {});
+
+/// Reads InFile, open on the file InName, and writes the whole report to OutFile: as a table
+/// (RunTableFile, read by `table`) when InName ends in .csv or .tsv, else as a data file
+/// (RunDataFile).
+long RunOpenFiles(std::span<TResultSink* const> extraSinks = {}, const TTableOptions& table = {});
 
 /// Reads InFile to its end marker and writes the whole report to OutFile (TDataFileSource into
 /// TReportSink, then `extraSinks`), closing both files on every path. Returns the number of

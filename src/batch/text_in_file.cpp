@@ -222,4 +222,13 @@ bool TTextInFile::OnlyBlanksRemain() {
     }
 }
 
+std::string_view TTextInFile::ReadBlock() {
+    if (Pos == End && !Refill())
+        return {};
+    const std::string_view block(Buf.data() + Pos, End - Pos);
+    Pos = End;
+    PrevByte = block.back();
+    return block;
+}
+
 } // namespace zelk

@@ -54,6 +54,10 @@ public:
     bool SkipLineOf(std::string_view chars);
     /// Whether nothing but blanks, tabs and line ends remain. Moves nothing.
     bool OnlyBlanksRemain();
+    /// The bytes from the position to the end of what is buffered, read afresh when nothing is;
+    /// empty at the end of the data. Moves past them without counting their lines: for readers
+    /// that count lines their own way. The bytes stay valid until the next read.
+    std::string_view ReadBlock();
 
     /// Whether a number was read at the end of the data (and so given as 0).
     bool NumberMetEndOfData() const { return NumberMetEnd; }

@@ -1,6 +1,7 @@
 // zelk-run: runs data files from the command line, exactly as the Run File command does.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,10 @@ using namespace zelk;
 
 namespace {
 
-constexpr const char* Usage = "usage: zelk-run [--stdout] DATAFILE...\n";
+constexpr const char* Usage = "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... DATAFILE...\n";
 
 constexpr const char* Help =
-    "usage: zelk-run [--stdout] DATAFILE...\n"
+    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... DATAFILE...\n"
     "\n"
     "Computes amphibole-plagioclase temperatures (edenite-tremolite and edenite-richterite,\n"
     "at 0, 5, 10 and 15 kbar) for every analysis of each data file, and writes the report\n"
@@ -29,13 +30,26 @@ constexpr const char* Help =
     "order of the header, then X(ab) of the coexisting plagioclase. The file ends with a\n"
     "line that begins with *.\n"
     "\n"
+    "A data file whose name ends in .csv or .tsv is a spreadsheet table, one analysis per\n"
+    "row, and gives the report of the same numbers in a data file. Its first row names the\n"
+    "columns: the eleven oxides (SiO2, SiO2_Amp or SiO2 (wt%) in any case; FeO also as\n"
+    "FeOt; without an Fe2O3 column Fe2O3 is 0), X(ab) (XAb, X_Ab, XAb_plag...) and the\n"
+    "title (title, else sample, name, label, comment or analysis; else \"row N\"). Other\n"
+    "columns are ignored. An empty oxide cell, bdl, n.d., - and <0.01 read as 0. A .csv\n"
+    "file is separated by commas, or by semicolons with decimal commas; a .tsv file by\n"
+    "tabs. A field that several columns could be, or that none is, refuses the table.\n"
+    "\n"
     "  --stdout   write the report of a single data file to standard output\n"
+    "  --map FIELD=COLUMN\n"
+    "             read FIELD (an oxide name, XAb or title) of a table from the column\n"
+    "             headed COLUMN, whatever the rules say; one --map for each such field\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
     "Prints the report's name and the number of analyses for each file; each failure goes\n"
-    "to standard error as DATAFILE:LINE: TEXT. Exit status: 0 when every file succeeded,\n"
-    "1 when any failed, 2 for a usage error.\n";
+    "to standard error as DATAFILE:LINE: TEXT, for a table's cell followed by\n"
+    "(read \"TEXT\", column \"NAME\"). Exit status: 0 when every file succeeded, 1 when any\n"
+    "failed, 2 for a usage error.\n";
 
 void PrintFailure(const std::string& dataFile, const ZelkError& e) {
     std::string line = dataFile + ":";
@@ -45,24 +59,42 @@ void PrintFailure(const std::string& dataFile, const ZelkError& e) {
     line += e.what();
     if (e.HasTitle)
         line += " (analysis \"" + e.Title + "\")";
-    if (e.HasOffending)
-        line += " (read \"" + e.Offending + "\")";
+    if (e.HasOffending || e.HasColumn) {
+        line += " (";
+        if (e.HasOffending)
+            line += "read \"" + e.Offending + "\"" + (e.HasColumn ? ", " : "");
+        if (e.HasColumn)
+            line += "column \"" + e.Column + "\"";
+        line += ")";
+    }
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 // The report of one data file on standard output, which stays open for whoever reads it.
-long RunFileToStandardOutput(const std::string& dataFile) {
+long RunFileToStandardOutput(const std::string& dataFile, const TTableOptions& table) {
     TDescriptorSink standardOutput(1, "standard output", false);
     InName = dataFile;
     InFile.Open(InName);
     OutFile.Attach(standardOutput);
-    return RunDataFile();
+    return RunOpenFiles({}, table);
+}
+
+/// The column choice of `--map FIELD=COLUMN`, or nothing when FIELD names no field.
+std::optional<TColumnChoice> ColumnChoiceOf(const std::string& map) {
+    const std::size_t equals = map.find('=');
+    if (equals == std::string::npos)
+        return std::nullopt;
+    const std::optional<int> field = TableFieldNamed(std::string_view(map).substr(0, equals));
+    if (!field)
+        return std::nullopt;
+    return TColumnChoice{*field, map.substr(equals + 1)};
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     bool toStandardOutput = false;
+    TTableOptions table;
     std::vector<std::string> dataFiles;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -77,6 +109,18 @@ int main(int argc, char** argv) {
         }
         if (!optionsEnded && std::strcmp(arg, "--stdout") == 0)
             toStandardOutput = true;
+        else if (!optionsEnded && std::strcmp(arg, "--map") == 0) {
+            const std::optional<TColumnChoice> choice =
+                i + 1 < argc ? ColumnChoiceOf(argv[++i]) : std::nullopt;
+            if (!choice) {
+                std::fprintf(stderr,
+                             "zelk-run: --map takes FIELD=COLUMN, FIELD an oxide name, XAb or "
+                             "title\n%s",
+                             Usage);
+                return 2;
+            }
+            table.Columns.push_back(*choice);
+        }
         else if (!optionsEnded && std::strcmp(arg, "--") == 0)
             optionsEnded = true;
         else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
@@ -96,9 +140,9 @@ int main(int argc, char** argv) {
     for (const std::string& dataFile : dataFiles) {
         try {
             if (toStandardOutput) {
-                RunFileToStandardOutput(dataFile);
+                RunFileToStandardOutput(dataFile, table);
             } else {
-                const long analyses = RunFile(dataFile);
+                const long analyses = RunFile(dataFile, {}, table);
                 std::printf("%s: %ld %s\n", OutName.c_str(), analyses,
                             analyses == 1 ? "analysis" : "analyses");
             }

@@ -23,4 +23,15 @@ inline constexpr const char* UnexpectedEndText = "Unexpected end of data file";
 /// Followed by the oxides that no column names, separated by ", ".
 inline constexpr const char* OxideListDoesNotNameText = "Oxide list does not name ";
 
+// The reading of a table.
+inline constexpr const char* MisplacedQuoteText = "Misplaced double quote";
+inline constexpr const char* UnclosedQuoteText = "Double quote not closed";
+inline constexpr const char* ShortRowText = "Row has fewer cells than the header";
+/// Followed by the field, ": " and the columns that answer it, separated by ", ".
+inline constexpr const char* SeveralColumnsText = "Several columns could be ";
+/// Followed by the fields that no column answers, separated by ", ".
+inline constexpr const char* NoColumnText = "No column could be ";
+/// Followed by the chosen column's name in quotes, " for " and the field.
+inline constexpr const char* NoChosenColumnText = "No column ";
+
 } // namespace zelk

@@ -15,6 +15,8 @@ std::string ZelkError::Detail() const {
         add("analysis \"" + Title + "\"");
     if (HasOffending)
         add("read \"" + Offending + "\"");
+    if (HasColumn)
+        add("column \"" + Column + "\"");
     return detail;
 }
 

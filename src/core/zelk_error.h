@@ -22,9 +22,13 @@ public:
     /// The text as read, for a value that is not a number.
     bool HasOffending = false;
     std::string Offending;
+    /// The column's name in the header, for a cell of a table.
+    bool HasColumn = false;
+    std::string Column;
 
     /// The place as one line of detail, for example
-    /// `line 3, analysis "amph 5264", read "41,07"`; empty when there is none.
+    /// `line 3, analysis "amph 5264", read "41,07"` or `line 4, read "4l.07", column "MgO_Amp"`;
+    /// empty when there is none.
     std::string Detail() const;
 };
 

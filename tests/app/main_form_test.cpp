@@ -14,7 +14,8 @@ Q_DECLARE_METATYPE(TPrompts::Button)
 
 namespace {
 
-const QString RunFileFilters = "Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt";
+const QString RunFileFilters = "Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|"
+                               "Spreadsheet Files (*.csv;*.tsv)|*.csv;*.tsv";
 
 QByteArray WithBadNumber() {
     QByteArray bytes = TemplateBytes;
@@ -41,6 +42,7 @@ class MainFormTest : public QObject {
     void cancelledAfterARun();
     void failedRun_data();
     void failedRun();
+    void spreadsheetTable();
     void reportTooLargeForTheWindow();
 
     void newFile_data();
@@ -210,6 +212,28 @@ void MainFormTest::cancelledAfterARun() {
     QVERIFY(b.HelpVisible());
     QVERIFY(b.ButtonsEnabled());
     QCOMPARE(b.Main.OpenDialogFileName(), data);
+}
+
+// A table runs as a data file, and a cell that is no number is shown with its column.
+void MainFormTest::spreadsheetTable() {
+    TBench b;
+    const QByteArray header =
+        "Sample;SiO2;TiO2;Al2O3;Cr2O3;Fe2O3;MgO_Amp;MnO;FeO;CaO;Na2O;K2O;XAb\r\n";
+    const QString table = b.Write(
+        "rim12.csv",
+        header + "amph 5264;41,07;2,46;12,79;0;0;15,07;0,29;11,89;11,08;2,29;0,41;0,37\r\n");
+    b.RunFile(table);
+    QCOMPARE(b.Prompts.Kinds(), QStringList{"open"});
+    QCOMPARE(ReadBytes(b.Path("rim12.out")), ReadBytes(ZELK_SOURCE_DIR "/examples/amph5264.out"));
+    QCOMPARE(b.Text.windowTitle(), b.Path("rim12.out"));
+
+    const QString bad = b.Write(
+        "bad.csv",
+        header + "amph 5264;41,07;2,46;12,79;0;0;4l,07;0,29;11,89;11,08;2,29;0,41;0,37\r\n");
+    b.RunFile(bad);
+    QCOMPARE(b.Prompts.Kinds(), QStringList({"open", "open", "error"}));
+    QCOMPARE(b.Prompts.Log[2].Text, QString("Invalid numeric input"));
+    QCOMPARE(b.Prompts.Log[2].Detail, QString("line 2, read \"4l,07\", column \"MgO_Amp\""));
 }
 
 void MainFormTest::failedRun_data() {

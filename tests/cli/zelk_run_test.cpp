@@ -86,6 +86,9 @@ TEST(ZelkRun, Usage) {
         {"--stdout with two files", "--stdout a.dat b.dat", 2},
         {"help", "--help", 0},
         {"version", "--version", 0},
+        {"--map without its choice", "--map", 2},
+        {"--map without =", "--map XAb t.csv", 2},
+        {"--map of no field", "--map FeOt=FeO_total t.csv", 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -95,6 +98,34 @@ TEST(ZelkRun, Usage) {
     }
     EXPECT_NE(RunZelk(dir, "--help").out.find("X(ab)"), std::string::npos);
     EXPECT_EQ(RunZelk(dir, "--version").out, "zelk-run " ZELK_VERSION "\n");
+}
+
+TEST(ZelkRun, TablesWithChosenColumnsAndLocatedCells) {
+    TempDir dir;
+    const std::string header = "Spot,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,MgO,MnO,FeO,CaO,Na2O,K2O_Amp,"
+                               "XAb_rim,XAb_core\r\n";
+    const std::string good = dir.Write(
+        "good.csv", header + "amph 5264,41.07,2.46,12.79,0,0,15.07,0.29,11.89,11.08,2.29,0.41,"
+                             "0.37,0.5\r\n");
+    const std::string bad = dir.Write(
+        "bad.tsv", "SiO2\tTiO2\tAl2O3\tCr2O3\tFe2O3\tMgO_Amp\tMnO\tFeO\tCaO\tNa2O\tK2O\tXAb\n"
+                   "41.07\t2.46\t12.79\t0\t0\t4l.07\t0.29\t11.89\t11.08\t2.29\t0.41\t0.37\n");
+    Result r = RunZelk(dir, Quoted(good) + " " + Quoted(bad));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, good + ":1: Several columns could be X(ab): XAb_rim, XAb_core\n" + bad +
+                         ":2: Invalid numeric input (read \"4l.07\", column \"MgO_Amp\")\n");
+
+    const std::string expected = ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out");
+    r = RunZelk(dir, "--map xab=XAb_rim --map title=Spot " + Quoted(good));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, dir.Path("good.out") + ": 1 analysis\n");
+    EXPECT_EQ(ReadFile(dir.Path("good.out")), expected);
+    r = RunZelk(dir, "--stdout --map XAb=XAb_rim --map Title=Spot " + Quoted(good));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, expected);
+    r = RunZelk(dir, "--map XAb=XAb " + Quoted(good));
+    EXPECT_EQ(r.err, good + ":1: No column \"XAb\" for X(ab)\n");
 }
 
 // Refused access must hold for root too, who ignores file permissions: as root the runner runs

@@ -38,6 +38,11 @@ void QtPromptsTest::nameFilters_data() {
     QTest::newRow("label without patterns") << "Reports|*.out" << QStringList({"Reports (*.out)"});
     QTest::newRow("several patterns")
         << "Data (*.dat;*.txt)|*.dat;*.txt" << QStringList({"Data (*.dat *.txt)"});
+    QTest::newRow("Run File's open dialog")
+        << "Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|"
+           "Spreadsheet Files (*.csv;*.tsv)|*.csv;*.tsv"
+        << QStringList(
+               {"Data Files (*.dat)", "Text Files (*.txt)", "Spreadsheet Files (*.csv *.tsv)"});
     QTest::newRow("empty") << "" << QStringList();
 }
 

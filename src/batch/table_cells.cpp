@@ -1,0 +1,83 @@
+#include "batch/table_cells.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "batch/data_file_reader.h"
+#include "batch/table_text.h"
+#include "core/error_texts.h"
+#include "core/number_rule.h"
+#include "core/zelk_error.h"
+
+namespace zelk {
+
+namespace {
+
+constexpr std::string_view BelowDetectionMarks[] = {"bdl", "b.d.l.", "n.d.", "nd", "-"};
+
+[[noreturn]] void RaiseInvalidCell(const TTableCell& cell) {
+    InOutError error(InvalidNumericInputText);
+    error.HasOffending = true;
+    error.Offending = cell.Text;
+    throw error;
+}
+
+/// The number of `text` by the number rule; a failure names the cell's text as written.
+double NumberOf(std::string_view text, const TTableCell& cell, bool decimalComma) {
+    try {
+        if (decimalComma && text.find(',') != std::string_view::npos) {
+            std::string pointed(text);
+            std::replace(pointed.begin(), pointed.end(), ',', '.');
+            return ReadNumberText(pointed);
+        }
+        return ReadNumberText(text);
+    } catch (ZelkError& e) {
+        e.Offending = cell.Text;
+        throw;
+    }
+}
+
+/// The cell's text when it may be a number: a workbook's booleans, error values and formulas
+/// without a value never are.
+std::string_view NumberCandidate(const TTableCell& cell) {
+    if (cell.Kind != TTableCell::TKind::Text && cell.Kind != TTableCell::TKind::Number)
+        RaiseInvalidCell(cell);
+    return WithoutBlanks(cell.Text);
+}
+
+} // namespace
+
+double OxideCellValue(const TTableCell& cell, bool decimalComma) {
+    const std::string_view text = NumberCandidate(cell);
+    if (text.empty())
+        return 0;
+    for (const std::string_view mark : BelowDetectionMarks)
+        if (SameLetters(text, mark))
+            return 0;
+    if (text.front() == '<') {
+        const std::string_view limit = WithoutBlanks(text.substr(1));
+        if (limit.empty())
+            RaiseInvalidCell(cell);
+        NumberOf(limit, cell, decimalComma);
+        return 0;
+    }
+    return NumberOf(text, cell, decimalComma);
+}
+
+double XAbCellValue(const TTableCell& cell, bool decimalComma) {
+    const std::string_view text = NumberCandidate(cell);
+    if (text.empty())
+        RaiseInvalidCell(cell);
+    return NumberOf(text, cell, decimalComma);
+}
+
+std::string TitleOfCell(const TTableCell& cell) {
+    std::string_view line = cell.Text;
+    line = line.substr(0, std::min(line.find_first_of(std::string_view("\r\x1a", 2)), line.size()));
+    line = line.substr(0, std::min(line.size(), MaxTitleChars));
+    return std::string(line.substr(std::min(line.find_first_not_of(' '), line.size())));
+}
+
+bool IsEmptyCell(const TTableCell& cell) { return WithoutBlanks(cell.Text).empty(); }
+
+} // namespace zelk

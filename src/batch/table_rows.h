@@ -1,0 +1,37 @@
+// A table as rows of cells: what every table reader gives (a CSV or TSV file, a workbook's
+// sheet), so that one column matching turns any of them into analyses.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zelk {
+
+struct TTableCell {
+    /// What the cell holds. A text file's cells are all Text; a workbook tells numbers, booleans,
+    /// error values and formulas without a cached value apart.
+    enum class TKind { Text, Number, Boolean, Error, NoCachedValue };
+    TKind Kind = TKind::Text;
+    /// The cell's bytes as the file holds them; for a Number the text of the stored double.
+    std::string Text;
+};
+
+struct TTableRow {
+    /// The line of the file where the row starts, from 1: where a located error points.
+    long Line = 0;
+    /// The row's number as a spreadsheet shows it, from 1: the title "row N" of an untitled row.
+    long SheetRow = 0;
+    std::vector<TTableCell> Cells;
+};
+
+/// A source of the rows of one table, top to bottom, empty rows included.
+class TTableRowReader {
+public:
+    virtual ~TTableRowReader() = default;
+    /// Fills `row` with the next row; false at the end of the table. Raises the reader's errors.
+    virtual bool NextRow(TTableRow& row) = 0;
+    /// Whether number cells write the decimal point as a comma. Known once the first row is read.
+    virtual bool DecimalComma() const { return false; }
+};
+
+} // namespace zelk

@@ -53,7 +53,9 @@ constexpr const char* Help =
 
 void PrintFailure(const std::string& dataFile, const ZelkError& e) {
     std::string line = dataFile + ":";
-    if (e.Line > 0)
+    if (!e.Cell.empty())
+        line += e.Cell + ":";
+    else if (e.Line > 0)
         line += std::to_string(e.Line) + ":";
     line += " ";
     line += e.what();

@@ -14,8 +14,9 @@ Q_DECLARE_METATYPE(TPrompts::Button)
 
 namespace {
 
-const QString RunFileFilters = "Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|"
-                               "Spreadsheet Files (*.csv;*.tsv)|*.csv;*.tsv";
+const QString RunFileFilters =
+    "Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|"
+    "Spreadsheet Files (*.csv;*.tsv;*.xlsx;*.xlsm)|*.csv;*.tsv;*.xlsx;*.xlsm";
 
 QByteArray WithBadNumber() {
     QByteArray bytes = TemplateBytes;

@@ -44,11 +44,9 @@ TWorkbookRowReader::TWorkbookRowReader(std::string path, std::string sheet)
     : Path(std::move(path)), Sheet(std::move(sheet)) {}
 
 bool TWorkbookRowReader::NextRow(TTableRow& row) {
-    if (!Opened) {
-        Opened = true;
-        Book.Open(Path, Sheet);
-    }
-    if (!Book.NextRow(Read))
+    if (!Book)
+        Book.emplace(Path, Sheet);
+    if (!Book->NextRow(Read))
         return false;
     row.Line = 0;
     row.SheetRow = Read.Number;
@@ -66,7 +64,7 @@ bool TWorkbookRowReader::NextRow(TTableRow& row) {
 }
 
 std::string TWorkbookRowReader::CellPlace(const TTableRow& row, std::size_t column) const {
-    return CellReference(Book.SheetName(), row.SheetRow, column);
+    return CellReference(Book->SheetName(), row.SheetRow, column);
 }
 
 } // namespace zelk

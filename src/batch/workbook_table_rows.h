@@ -2,18 +2,20 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "batch/table_rows.h"
-#include "batch/workbook_reader.h"
+#include "batch/workbook_read_ahead.h"
 
 namespace zelk {
 
 class TWorkbookRowReader : public TTableRowReader {
 public:
     /// Reads the sheet named `sheet` of the workbook file `path`, or its first worksheet when
-    /// `sheet` is empty. The workbook is opened at the first row asked for, so that its refusals
-    /// come where a table's failures of reading come, after the report's headings.
+    /// `sheet` is empty, ahead in a thread of its own (TWorkbookReadAhead). The workbook is
+    /// opened at the first row asked for, so that its refusals come where a table's failures of
+    /// reading come, after the report's headings.
     TWorkbookRowReader(std::string path, std::string sheet);
 
     /// Cells keep their kinds; a boolean's text is TRUE or FALSE, a formula without a value
@@ -28,8 +30,7 @@ public:
 private:
     std::string Path;
     std::string Sheet;
-    bool Opened = false;
-    TWorkbookRows Book;
+    std::optional<TWorkbookReadAhead> Book;
     TWorkbookRow Read;
     std::size_t Width = 0;
 };

@@ -1,13 +1,14 @@
 // The batch run's throughput on a generated data file of 100,000 varied analyses, beside a floor
 // measured in the same process: the same bytes read in bulk, every number parsed with
 // std::from_chars, every value of a report of the same size formatted with std::to_chars, and
-// one bulk write. The run should stay within 1.5 times the floor.
+// one bulk write. The run should stay within 1.5 times the floor. Then the same run with a CSV
+// table beside the report, which should add at most half the run's time, and with a workbook.
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/results_table_sink.h"
+#include "batch/table_name.h"
 
 namespace {
 
@@ -106,25 +109,41 @@ int main() {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zelk-bench";
     std::filesystem::create_directories(dir);
     const std::string dataPath = (dir / "bench.dat").string();
-    {
-        std::ofstream(dataPath, std::ios::binary) << MakeDataFile();
-    }
+    { std::ofstream(dataPath, std::ios::binary) << MakeDataFile(); }
     const std::string reportPath = (dir / "bench.out").string();
+    const std::string csvPath = zelk::MakeTableName(dataPath, zelk::TTableFormat::Csv);
+    const std::string xlsxPath = zelk::MakeTableName(dataPath, zelk::TTableFormat::Workbook);
 
-    double best = 1e9, bestFloor = 1e9;
+    // The run with a table beside the report: the sink is made afresh for each run, as zelk-run
+    // makes one for each data file.
+    const auto runWithTable = [&](zelk::TTableFormat format) {
+        zelk::TResultsTableSink table(zelk::MakeTableName(dataPath, format), format, dataPath);
+        zelk::TResultSink* const sinks[] = {&table};
+        zelk::RunFile(dataPath, sinks);
+    };
+
+    // The rounds take turns, so that a machine busy with other work slows each of them alike.
+    double best = 1e9, bestFloor = 1e9, bestCsv = 1e9;
     long analyses = 0;
     for (int round = 0; round < 5; ++round) {
         best = std::min(best, Seconds([&] { analyses = zelk::RunFile(dataPath); }));
         const std::size_t reportSize = std::filesystem::file_size(reportPath);
-        bestFloor = std::min(bestFloor, Seconds([&] {
-                                 Floor(dataPath, (dir / "floor.out").string(), reportSize);
-                             }));
+        bestFloor = std::min(
+            bestFloor, Seconds([&] { Floor(dataPath, (dir / "floor.out").string(), reportSize); }));
+        bestCsv = std::min(bestCsv, Seconds([&] { runWithTable(zelk::TTableFormat::Csv); }));
     }
-    std::printf("data file   %8.1f MB, %ld analyses\n",
-                std::filesystem::file_size(dataPath) / 1e6, analyses);
+    const double xlsx = Seconds([&] { runWithTable(zelk::TTableFormat::Workbook); });
+
+    std::printf("data file   %8.1f MB, %ld analyses\n", std::filesystem::file_size(dataPath) / 1e6,
+                analyses);
     std::printf("report      %8.1f MB\n", std::filesystem::file_size(reportPath) / 1e6);
     std::printf("run         %8.3f s  %10.0f analyses/s\n", best, analyses / best);
     std::printf("floor       %8.3f s  %10.0f analyses/s\n", bestFloor, analyses / bestFloor);
     std::printf("ratio       %8.2f  (run / floor; the goal is at most 1.5)\n", best / bestFloor);
+    std::printf("csv table   %8.1f MB\n", std::filesystem::file_size(csvPath) / 1e6);
+    std::printf("run + csv   %8.3f s  adds %.2f of the run (the goal is at most 0.5)\n", bestCsv,
+                (bestCsv - best) / best);
+    std::printf("xlsx table  %8.1f MB\n", std::filesystem::file_size(xlsxPath) / 1e6);
+    std::printf("run + xlsx  %8.3f s  adds %.2f of the run\n", xlsx, (xlsx - best) / best);
     std::filesystem::remove_all(dir);
 }

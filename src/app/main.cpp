@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "app/main_form.h"
+#include "results/results_window.h"
 #include "textw/prompts.h"
 #include "textw/qt_prompts.h"
 #include "textw/textw.h"
@@ -16,10 +17,13 @@ int main(int argc, char **argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zelk.Zelk"));
     QApplication::setWindowIcon(QIcon(zelk::ZelkPicture()));
 
-    zelk::TQtPrompts prompts; // outlives both windows
+    zelk::TQtPrompts prompts; // outlives the windows
     zelk::TZelkMainForm mainForm(prompts);
     zelk::TTextWForm textWindow(prompts);
     zelk::TextWForm = &textWindow;
+    // Beside the system's two windows: the results of the last successful run.
+    zelk::TResultsWindow resultsWindow(prompts);
+    zelk::ConnectResultsWindow(resultsWindow, mainForm, textWindow);
 
     // The text window does not count as a window whose closing ends the application, so the
     // event loop ends when the main window closes.

@@ -10,7 +10,9 @@
 
 #include "app/show_report.h"
 #include "batch/batch_run.h"
+#include "batch/collecting_sink.h"
 #include "core/zelk_error.h"
+#include "textw/fit_texts.h"
 #include "textw/prompts.h"
 #include "textw/textw.h"
 
@@ -118,6 +120,8 @@ void TZelkMainForm::CreateControls() {
     ButtonExit->setDefault(true);
     setTabOrder(ButtonRunFile, ButtonNew);
     setTabOrder(ButtonNew, ButtonExit);
+    // The fonts named are seldom installed, and a font standing in for one may be wider.
+    FitTextsToControls(*this);
 }
 
 void TZelkMainForm::PlaceWindow() {
@@ -170,16 +174,21 @@ void TZelkMainForm::ButtonRunFileClick() {
         return;
     }
     OpenDialog1FileName = chosen;
+    // The results window's records come from the run itself, not from its report.
+    TCollectingSink collected;
+    TResultSink *const extraSinks[] = {&collected};
     try {
-        RunFile(QFile::encodeName(chosen).toStdString());
+        RunFile(QFile::encodeName(chosen).toStdString(), extraSinks);
     } catch (const ZelkError &error) {
         SetButtonsEnabled(true);
         ShowErrorBox(*Prompts, error);
         return;
     }
     SetButtonsEnabled(true);
+    emit RunSucceeded(collected.TakeResults());
     try {
         ShowReport();
+        TextWForm->SetResultsItemsEnabled(true);
     } catch (const ZelkError &error) {
         ShowErrorBox(*Prompts, error);
     }

@@ -1,6 +1,8 @@
 // The main window: the program's name, and the commands Run File, New file and Exit.
 #pragma once
 
+#include <memory>
+
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -12,6 +14,7 @@ class QPushButton;
 namespace zelk {
 
 class TPrompts;
+struct TRunResults;
 
 /// The application's main window. It works on the one text window, TextWForm, which must be
 /// set before a command runs; every dialog it shows goes through its TPrompts.
@@ -34,6 +37,11 @@ class TZelkMainForm : public QWidget {
     QPushButton *ButtonRunFile = nullptr;
     QPushButton *ButtonNew = nullptr;
     QPushButton *ButtonExit = nullptr;
+
+  signals:
+    /// Run File succeeded: the records that the run computed, handed over before the report
+    /// is shown.
+    void RunSucceeded(std::shared_ptr<const zelk::TRunResults> results);
 
   public slots:
     void ButtonRunFileClick();

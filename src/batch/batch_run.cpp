@@ -1,5 +1,6 @@
 #include "batch/batch_run.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "batch/data_file_source.h"
@@ -22,12 +23,19 @@ void AddAnalysisPlace(ArithmeticError& e, const TAnalysisInput& input) {
     e.Title = input.Title;
 }
 
-void PutToEverySink(const TAnalysisInput& input, TAnalysisResult& result,
+bool SomeSinkWantsFerricIronRange(std::span<TResultSink* const> sinks) {
+    return std::any_of(sinks.begin(), sinks.end(),
+                       [](const TResultSink* sink) { return sink->WantsFerricIronRange(); });
+}
+
+void PutToEverySink(const TAnalysisInput& input, TAnalysisRecord& record, bool withRange,
                     std::span<TResultSink* const> sinks) {
     try {
-        ComputeAnalysis(input, result);
+        ComputeAnalysis(input, record.Result);
+        if (withRange)
+            ComputeFerricIronRange(record);
         for (TResultSink* sink : sinks)
-            sink->Put(result);
+            sink->Put(record);
     } catch (ArithmeticError& e) {
         AddAnalysisPlace(e, input);
         throw;
@@ -42,10 +50,11 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
         SetUpOxideTable();
         for (TResultSink* sink : sinks)
             sink->Start();
-        // One result for the whole run, so its storage is reused; each input is read into it.
-        TAnalysisResult result;
-        while (source.ReadNext(result.Input)) {
-            PutToEverySink(result.Input, result, sinks);
+        // One record for the whole run, so its storage is reused; each input is read into it.
+        const bool withRange = SomeSinkWantsFerricIronRange(sinks);
+        TAnalysisRecord record;
+        while (source.ReadNext(record.Result.Input)) {
+            PutToEverySink(record.Result.Input, record, withRange, sinks);
             ++analyses;
         }
         for (TResultSink* sink : sinks)

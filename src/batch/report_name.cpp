@@ -26,12 +26,15 @@ std::string MakeReportName(const std::string& InName) {
 }
 
 bool ReportWouldReplaceDataFile(const std::string& InName) {
-    const std::string report = MakeReportName(InName);
-    if (report.size() != InName.size())
+    return SameNameInAnyCase(MakeReportName(InName), InName);
+}
+
+bool SameNameInAnyCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
         return false;
-    for (std::size_t i = 0; i < report.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(report[i])) !=
-            std::tolower(static_cast<unsigned char>(InName[i])))
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }

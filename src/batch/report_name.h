@@ -14,4 +14,7 @@ std::string MakeReportName(const std::string& InName);
 /// Whether a data file's report would be the data file itself (an extension "out" in any case).
 bool ReportWouldReplaceDataFile(const std::string& InName);
 
+/// Whether two names are the same, letters compared without regard to case.
+bool SameNameInAnyCase(const std::string& a, const std::string& b);
+
 } // namespace zelk

@@ -11,10 +11,10 @@ void TReportSink::Start() {
     OutFile.WriteLn(ReportHeading2);
 }
 
-void TReportSink::Put(const TAnalysisResult& result) {
+void TReportSink::Put(const TAnalysisRecord& record) {
     OutFile.WriteLn();
     Block.clear();
-    AppendReport(Block, result);
+    AppendReport(Block, record.Result);
     OutFile.Write(Block);
 }
 

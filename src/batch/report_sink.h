@@ -12,7 +12,7 @@ namespace zelk {
 class TReportSink : public TResultSink {
 public:
     void Start() override;
-    void Put(const TAnalysisResult& result) override;
+    void Put(const TAnalysisRecord& record) override;
     void Finish() override;
     void Abandon() noexcept override;
 

@@ -1,7 +1,7 @@
 // Where a run's results go: the report writer, and tables and windows beside it.
 #pragma once
 
-#include "thermo/analysis_values.h"
+#include "thermo/analysis_record.h"
 
 namespace zelk {
 
@@ -11,10 +11,15 @@ class TResultSink {
 public:
     virtual ~TResultSink() = default;
 
+    /// Whether this output reads the ferric-iron range of the records. The run computes the
+    /// range only when some output wants it, since it costs two more computations an analysis.
+    virtual bool WantsFerricIronRange() const { return false; }
     /// Before the first analysis is read. InName and OutName name the run's files.
     virtual void Start() {}
-    /// One computed analysis. An ArithmeticError raised here is given the analysis's place.
-    virtual void Put(const TAnalysisResult& result) = 0;
+    /// One computed analysis: its result, and its range when some output wants it (otherwise
+    /// AtFe3Min and AtFe3Max are empty). An ArithmeticError raised here is given the analysis's
+    /// place.
+    virtual void Put(const TAnalysisRecord& record) = 0;
     /// The run ended normally: completes and closes the output; may raise.
     virtual void Finish() = 0;
     /// The run failed: closes the output keeping what was written; never raises. Also called

@@ -1,25 +1,38 @@
 // zelk-run: runs data files from the command line, exactly as the Run File command does.
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/results_table_sink.h"
 #include "batch/run_files.h"
+#include "core/version.h"
 #include "core/zelk_error.h"
 #include "report/text_out_file.h"
-#include "version.h"
+
+#ifdef ZELK_PLOT
+#include <QApplication>
+
+#include "results/diagram_file_sink.h"
+#endif
 
 using namespace zelk;
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] DATAFILE...\n";
+    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] [--table csv|xlsx]...\n"
+    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n";
 
 constexpr const char* Help =
-    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] DATAFILE...\n"
+    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] [--table csv|xlsx]...\n"
+    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n"
     "\n"
     "Computes amphibole-plagioclase temperatures (edenite-tremolite and edenite-richterite,\n"
     "at 0, 5, 10 and 15 kbar) for every analysis of each data file, and writes the report\n"
@@ -53,8 +66,30 @@ constexpr const char* Help =
     "  --sheet NAME\n"
     "             read workbooks from the sheet named NAME (exactly, with its case)\n"
     "             instead of the first worksheet\n"
+    "  --table csv\n"
+    "             also write the results as a table beside the report, NAME.results.csv\n"
+    "             (RIM12.dat gives RIM12.results.csv)\n"
+    "  --table xlsx\n"
+    "             the same table as an Excel workbook, NAME.results.xlsx; give --table\n"
+    "             twice for both\n"
+    "  --plot svg\n"
+    "             also draw the T-P diagram of the analyses beside the report, NAME.tp.svg:\n"
+    "             both thermometers against pressure, the ferric-iron range as a band (the\n"
+    "             first 200 analyses when there are more)\n"
+    "  --plot png\n"
+    "             the same diagram as a PNG picture, NAME.tp.png\n"
+    "  --plot-size WIDTHxHEIGHT\n"
+    "             the diagram's size in pixels (900x640 unless given)\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
+    "\n"
+    "A results table has one row per analysis of the report and these columns: title; the\n"
+    "eleven wt% and cations as in the report (SiO2_wt ... K2O_wt, Si_apfu ... K_apfu); XAb;\n"
+    "warnings; edtr_valid, edri_valid; the temperatures in degrees C at 0, 5, 10 and 15 kbar\n"
+    "(T_edtr_0kbar_C ... T_edri_15kbar_C, empty where flagged); F, the factor the ferric-iron\n"
+    "estimate chose; and the ferric-iron range: Fe3_min_apfu, Fe3_max_apfu and the\n"
+    "temperatures with F at its limits (..._Fe3min, ..._Fe3max). Numbers are unrounded.\n"
+    "docs/results-table.md describes every column.\n"
     "\n"
     "Prints the report's name and the number of analyses for each file; each failure goes\n"
     "to standard error as DATAFILE:LINE: TEXT, for a table's cell followed by\n"
@@ -84,13 +119,87 @@ void PrintFailure(const std::string& dataFile, const ZelkError& e) {
 }
 
 // The report of one data file on standard output, which stays open for whoever reads it.
-long RunFileToStandardOutput(const std::string& dataFile, const TTableOptions& table) {
+long RunFileToStandardOutput(const std::string& dataFile, std::span<TResultSink* const> tables,
+                             const TTableOptions& table) {
     TDescriptorSink standardOutput(1, "standard output", false);
     InName = dataFile;
     InFile.Open(InName);
     OutFile.Attach(standardOutput);
-    return RunOpenFiles({}, table);
+    return RunOpenFiles(tables, table);
 }
+
+// The tables that --table asks for, beside the data file's report.
+std::vector<std::unique_ptr<TResultsTableSink>>
+MakeTables(const std::string& dataFile, const std::vector<TTableFormat>& formats) {
+    std::vector<std::unique_ptr<TResultsTableSink>> tables;
+    for (const TTableFormat format : formats)
+        tables.push_back(
+            std::make_unique<TResultsTableSink>(MakeTableName(dataFile, format), format, dataFile));
+    return tables;
+}
+
+void PrintWritten(const std::string& name, long analyses) {
+    std::printf("%s: %ld %s\n", name.c_str(), analyses, analyses == 1 ? "analysis" : "analyses");
+}
+
+// Adds the format named by the argument of --table; false for a format it does not know.
+bool AddTableFormat(const char* name, std::vector<TTableFormat>& formats) {
+    TTableFormat format;
+    if (std::strcmp(name, "csv") == 0)
+        format = TTableFormat::Csv;
+    else if (std::strcmp(name, "xlsx") == 0)
+        format = TTableFormat::Workbook;
+    else
+        return false;
+    if (std::find(formats.begin(), formats.end(), format) == formats.end())
+        formats.push_back(format);
+    return true;
+}
+
+// What --plot and --plot-size ask for; kept as plain values, since a build without the
+// windows has no diagrams to draw them with.
+constexpr int MinPlotSide = 200, MaxPlotSide = 10000;
+struct TPlotRequest {
+    std::vector<std::string> Formats; // "svg", "png"
+    int Width = 900, Height = 640;
+};
+
+bool AddPlotFormat(const char* name, TPlotRequest& plot) {
+    if (std::strcmp(name, "svg") != 0 && std::strcmp(name, "png") != 0)
+        return false;
+    if (std::find(plot.Formats.begin(), plot.Formats.end(), name) == plot.Formats.end())
+        plot.Formats.emplace_back(name);
+    return true;
+}
+
+// "1200x800": two whole numbers of pixels, each within the limits.
+bool ReadPlotSize(std::string_view text, TPlotRequest& plot) {
+    auto side = [](std::string_view digits, int& value) {
+        const char* end = digits.data() + digits.size();
+        const auto [stop, error] = std::from_chars(digits.data(), end, value);
+        return error == std::errc() && stop == end && value >= MinPlotSide && value <= MaxPlotSide;
+    };
+    const std::size_t x = text.find('x');
+    int width = 0, height = 0;
+    if (x == std::string_view::npos || !side(text.substr(0, x), width) ||
+        !side(text.substr(x + 1), height))
+        return false;
+    plot.Width = width;
+    plot.Height = height;
+    return true;
+}
+
+#ifdef ZELK_PLOT
+// The diagrams that --plot asks for, beside the data file's report.
+std::vector<std::unique_ptr<TDiagramFileSink>> MakeDiagrams(const TPlotRequest& plot) {
+    std::vector<std::unique_ptr<TDiagramFileSink>> diagrams;
+    for (const std::string& format : plot.Formats)
+        diagrams.push_back(std::make_unique<TDiagramFileSink>(
+            format == "svg" ? TDiagramFormat::Svg : TDiagramFormat::Png,
+            QSize(plot.Width, plot.Height)));
+    return diagrams;
+}
+#endif
 
 /// The column choice of `--map FIELD=COLUMN`, or nothing when FIELD names no field.
 std::optional<TColumnChoice> ColumnChoiceOf(const std::string& map) {
@@ -108,6 +217,8 @@ std::optional<TColumnChoice> ColumnChoiceOf(const std::string& map) {
 int main(int argc, char** argv) {
     bool toStandardOutput = false;
     TTableOptions table;
+    std::vector<TTableFormat> tableFormats;
+    TPlotRequest plot;
     std::vector<std::string> dataFiles;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -139,8 +250,27 @@ int main(int argc, char** argv) {
                 return 2;
             }
             table.Sheet = argv[++i];
-        }
-        else if (!optionsEnded && std::strcmp(arg, "--") == 0)
+        } else if (!optionsEnded && std::strcmp(arg, "--table") == 0) {
+            if (i + 1 == argc || !AddTableFormat(argv[i + 1], tableFormats)) {
+                std::fprintf(stderr, "zelk-run: --table takes csv or xlsx\n%s", Usage);
+                return 2;
+            }
+            ++i;
+        } else if (!optionsEnded && std::strcmp(arg, "--plot") == 0) {
+            if (i + 1 == argc || !AddPlotFormat(argv[i + 1], plot)) {
+                std::fprintf(stderr, "zelk-run: --plot takes svg or png\n%s", Usage);
+                return 2;
+            }
+            ++i;
+        } else if (!optionsEnded && std::strcmp(arg, "--plot-size") == 0) {
+            if (i + 1 == argc || !ReadPlotSize(argv[i + 1], plot)) {
+                std::fprintf(stderr,
+                             "zelk-run: --plot-size takes WIDTHxHEIGHT, each from %d to %d\n%s",
+                             MinPlotSide, MaxPlotSide, Usage);
+                return 2;
+            }
+            ++i;
+        } else if (!optionsEnded && std::strcmp(arg, "--") == 0)
             optionsEnded = true;
         else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
             std::fprintf(stderr, "zelk-run: unknown option %s\n%s", arg, Usage);
@@ -155,15 +285,41 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+#ifdef ZELK_PLOT
+    // Only drawing needs Qt, and without a display it draws offscreen.
+    const auto drawing = plot.Formats.empty() ? nullptr : MakeDrawingApplication(argc, argv);
+#else
+    if (!plot.Formats.empty()) {
+        std::fputs("zelk-run: --plot is not available: this zelk-run was built without the "
+                   "windows\n",
+                   stderr);
+        return 2;
+    }
+#endif
+
     bool anyFailed = false;
     for (const std::string& dataFile : dataFiles) {
         try {
+            const auto tables = MakeTables(dataFile, tableFormats);
+            std::vector<TResultSink*> sinks;
+            for (const auto& t : tables)
+                sinks.push_back(t.get());
+#ifdef ZELK_PLOT
+            const auto diagrams = MakeDiagrams(plot);
+            for (const auto& diagram : diagrams)
+                sinks.push_back(diagram.get());
+#endif
             if (toStandardOutput) {
-                RunFileToStandardOutput(dataFile, table);
+                RunFileToStandardOutput(dataFile, sinks, table);
             } else {
-                const long analyses = RunFile(dataFile, {}, table);
-                std::printf("%s: %ld %s\n", OutName.c_str(), analyses,
-                            analyses == 1 ? "analysis" : "analyses");
+                const long analyses = RunFile(dataFile, sinks, table);
+                PrintWritten(OutName, analyses);
+                for (const auto& t : tables)
+                    PrintWritten(t->Path(), analyses);
+#ifdef ZELK_PLOT
+                for (const auto& diagram : diagrams)
+                    PrintWritten(diagram->FileName(), analyses);
+#endif
             }
         } catch (const ZelkError& e) {
             std::fflush(stdout);

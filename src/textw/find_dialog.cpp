@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "textw/fit_texts.h"
+
 namespace zelk {
 
 TSearchDialog::TSearchDialog(const QString& Caption, QWidget* Parent) : QDialog(Parent) {
@@ -71,6 +73,9 @@ void TSearchDialog::LayOut(QLayout* fields, std::initializer_list<QPushButton*> 
     layout->addLayout(fields, 1);
     layout->addLayout(column);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The layout sizes each control for its text; fitting then only acts on one given less.
+    layout->activate();
+    FitTextsToControls(*this);
 }
 
 void TSearchDialog::ShowAndRaise() {

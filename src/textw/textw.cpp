@@ -362,6 +362,15 @@ void TTextWForm::CreateMenus() {
               {"FindNext1", "Find &Next", QKeySequence(Qt::Key_F3), [this] { FindNext1Click(); }},
               {"Replace1", "&Replace ...", {}, [this] { Replace1Click(); }}});
 
+    MainMenuResults = addMenu("MainMenuResults", "&Results");
+    addItems(MainMenuResults,
+             {{"MainMenuResultsTable", "&Table and diagram...",
+               QKeySequence(QStringLiteral("Ctrl+T")), [this] { emit ResultsTableClicked(); }},
+              {"MainMenuResultsSaveTable", "Save &table...", {}, [this] { emit SaveTableClicked(); }},
+              {"MainMenuResultsSaveDiagram", "Save &diagram...", {},
+               [this] { emit SaveDiagramClicked(); }}});
+    SetResultsItemsEnabled(false);
+
     MainMenuHelp = menuBar()->addAction(QStringLiteral("&Help"));
     MainMenuHelp->setObjectName(QStringLiteral("MainMenuHelp"));
     MainMenuHelp->setVisible(false);
@@ -400,6 +409,7 @@ void TTextWForm::TakeOverText() {
 }
 
 void TTextWForm::ReplaceWholeText(const QString& text) {
+    SetResultsItemsEnabled(false);
     Pending.clear();
     PendingLength = 0;
     Memo1->setPlainText(NormaliseLineBreaks(text));
@@ -478,6 +488,11 @@ void TTextWForm::FlushAppendedLines() const {
 }
 
 void TTextWForm::SetHelpItemVisible(bool visible) { MainMenuHelp->setVisible(visible); }
+
+void TTextWForm::SetResultsItemsEnabled(bool enabled) {
+    for (QAction* item : MainMenuResults->actions())
+        item->setEnabled(enabled);
+}
 
 void TTextWForm::ShowTextWindow() {
     FlushAppendedLines();

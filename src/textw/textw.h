@@ -46,6 +46,10 @@ public:
     /// Capacity(); the text is then unchanged.
     void AppendLine(const QString& line);
     void SetHelpItemVisible(bool visible);
+    /// The Results menu's items stand for the results of the run whose report the window
+    /// shows: whoever shows that report enables them; replacing the text as a whole (Open,
+    /// New, Clear, SetAllText, ClearText) disables them again.
+    void SetResultsItemsEnabled(bool enabled);
     /// Shows the window, not modal, and brings it to the front.
     void ShowTextWindow();
     /// The same as the Close command: hides the window, keeping all its state.
@@ -99,6 +103,12 @@ public slots:
     /// Replace and Replace All of the replace dialog.
     void Replace(zelk::TSearchDialog::TButton Button);
 
+signals:
+    // The Results menu's commands; the results window carries them out.
+    void ResultsTableClicked();
+    void SaveTableClicked();
+    void SaveDiagramClicked();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -123,6 +133,7 @@ private:
     QString SaveDialogName;
     qsizetype TextCapacity = DefaultCapacity;
     QAction* MainMenuHelp = nullptr;
+    QMenu* MainMenuResults = nullptr;
     // Lines appended but not yet in Memo1, separated by LF, and their length as Text() counts.
     mutable QString Pending;
     mutable qsizetype PendingLength = 0;

@@ -31,6 +31,9 @@ struct TAnalysisResult {
     /// Cations on 23 oxygens, after the estimate when it ran.
     OxideArray<double> Cats{};
     double TotalCats = 0;
+    /// The cations as the formula gives them, before the estimate: what each F is applied to.
+    OxideArray<double> FormulaCats{};
+    double FormulaTotalCats = 0;
     /// Whether the ferric-iron estimate ran (no Fe2O3 given); Estimate is all zeros otherwise.
     bool EstimateRan = false;
     /// F is the factor applied: the one chosen, or the one forced.

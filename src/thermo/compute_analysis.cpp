@@ -17,14 +17,23 @@ void LoadAnalysis(const TAnalysisInput& input) {
     Analysis.Warnings.clear();
 }
 
-void CopyOut(const TAnalysisInput& input, bool estimateRan, const TFerricIronEstimate& estimate,
-             const TSiteFractions& sites, TAnalysisResult& result) {
+// What the formula gives, before the estimate changes the record.
+struct TFormula {
+    OxideArray<double> Cats;
+    double TotalCats;
+};
+
+void CopyOut(const TAnalysisInput& input, const TFormula& formula, bool estimateRan,
+             const TFerricIronEstimate& estimate, const TSiteFractions& sites,
+             TAnalysisResult& result) {
     const TAnalysis& a = Analysis;
     if (&result.Input != &input) // a run reads each input into its result
         result.Input = input;
     result.WtPct = a.WtPct;
     result.Cats = a.Cats;
     result.TotalCats = a.TotalCats;
+    result.FormulaCats = formula.Cats;
+    result.FormulaTotalCats = formula.TotalCats;
     result.EstimateRan = estimateRan;
     result.Estimate = estimate;
     result.Sites = sites;
@@ -42,6 +51,7 @@ void ComputeAnalysis(const TAnalysisInput& input, TAnalysisResult& result,
     LoadAnalysis(input);
     // The steps of CalcTemperatures, keeping what they compute on the way.
     RecalculateFormula(Analysis.WtPct, Analysis.Cats, 23.0, NumOxides);
+    const TFormula formula{Analysis.Cats, Analysis.TotalCats};
     const bool estimateRuns = Analysis.WtPct[Fe2O3] < Fe2O3Given;
     TFerricIronEstimate estimate;
     if (estimateRuns) {
@@ -53,7 +63,22 @@ void ComputeAnalysis(const TAnalysisInput& input, TAnalysisResult& result,
     TSiteFractions sites = CalcSiteFractions();
     CheckValidity(sites);
     CalcThermometers(sites);
-    CopyOut(input, estimateRuns, estimate, sites, result);
+    CopyOut(input, formula, estimateRuns, estimate, sites, result);
+}
+
+void ComputeAnalysisAtFactor(const TAnalysisResult& chosen, double F, TAnalysisResult& result) {
+    const TAnalysisInput& input = chosen.Input;
+    LoadAnalysis(input);
+    const TFormula formula{chosen.FormulaCats, chosen.FormulaTotalCats};
+    Analysis.Cats = formula.Cats;
+    Analysis.TotalCats = formula.TotalCats;
+    TFerricIronEstimate estimate = chosen.Estimate;
+    estimate.F = F;
+    ApplyFerricIronFactor(F);
+    TSiteFractions sites = CalcSiteFractions();
+    CheckValidity(sites);
+    CalcThermometers(sites);
+    CopyOut(input, formula, true, estimate, sites, result);
 }
 
 TAnalysisResult ComputeAnalysis(const TAnalysisInput& input, std::optional<double> forcedF) {

@@ -24,4 +24,10 @@ TAnalysisResult ComputeAnalysis(const TAnalysisInput& input,
 void ComputeAnalysis(const TAnalysisInput& input, TAnalysisResult& result,
                      std::optional<double> forcedF = std::nullopt);
 
+/// What ComputeAnalysis(chosen.Input, result, F) gives, for `chosen`, a result of ComputeAnalysis
+/// whose estimate ran: the formula and the limits of F are taken from `chosen` instead of being
+/// computed again, and the computation goes on from the application of F. For the several
+/// factors of one analysis (the limits of the ferric-iron range).
+void ComputeAnalysisAtFactor(const TAnalysisResult& chosen, double F, TAnalysisResult& result);
+
 } // namespace zelk

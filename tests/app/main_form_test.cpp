@@ -101,9 +101,11 @@ void MainFormTest::windowPlacement() {
 void MainFormTest::fonts() {
     TBench b;
     QCOMPARE(b.Main.Label1->font().family(), QString("Times New Roman"));
-    QCOMPARE(b.Main.Label1->font().pixelSize(), 48);
     QCOMPARE(b.Main.Label2->font().family(), QString("Times New Roman"));
-    QCOMPARE(b.Main.Label2->font().pixelSize(), 11);
+    // The sizes named, or smaller where the font standing in has no room for the text at them
+    // (texts_fit_test holds the rule, and runs it with the DejaVu fonts alone too).
+    QVERIFY(b.Main.Label1->font().pixelSize() <= 48);
+    QVERIFY(b.Main.Label2->font().pixelSize() <= 11);
     QCOMPARE(b.Main.ButtonRunFile->font().pixelSize(), 13);
     // Whatever font stands in for the named one, the texts fit their labels.
     for (QLabel *label : {b.Main.Label1, b.Main.Label2}) {

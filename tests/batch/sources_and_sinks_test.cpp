@@ -27,9 +27,9 @@ public:
     explicit TRecordingSink(Fault fault = Fault::None) : FaultAt(fault) {}
 
     void Start() override { Calls.push_back("Start"); }
-    void Put(const TAnalysisResult& result) override {
-        Calls.push_back("Put " + result.Input.Title);
-        Results.push_back(result);
+    void Put(const TAnalysisRecord& record) override {
+        Calls.push_back("Put " + record.Result.Input.Title);
+        Results.push_back(record.Result);
         if (FaultAt == Fault::InOutAtPut && Results.size() == 2)
             throw InOutError(DiskFullText);
         if (FaultAt == Fault::ArithmeticAtPut && Results.size() == 2)

@@ -85,6 +85,9 @@ TEST(ZelkRun, Usage) {
         {"no data file", "", 2},
         {"unknown option", "--fast x.dat", 2},
         {"--stdout with two files", "--stdout a.dat b.dat", 2},
+        {"unknown table format", "--table pdf a.dat", 2},
+        {"table format missing", "a.dat --table", 2},
+        {"table without a data file", "--table csv", 2},
         {"help", "--help", 0},
         {"version", "--version", 0},
         {"--map without its choice", "--map", 2},
@@ -101,6 +104,36 @@ TEST(ZelkRun, Usage) {
     }
     EXPECT_NE(RunZelk(dir, "--help").out.find("X(ab)"), std::string::npos);
     EXPECT_EQ(RunZelk(dir, "--version").out, "zelk-run " ZELK_VERSION "\n");
+    EXPECT_NE(RunZelk(dir, "--help").out.find("--table csv"), std::string::npos);
+    EXPECT_EQ(RunZelk(dir, "--table pdf a.dat").err,
+              "zelk-run: --table takes csv or xlsx\n"
+              "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] "
+              "[--table csv|xlsx]...\n"
+              "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n");
+}
+
+TEST(ZelkRun, TablesBesideTheReport) {
+    TempDir dir;
+    const std::string data = dir.Write("amph5264.dat", Header + Template5264 + "*\r\n");
+    Result r = RunZelk(dir, "--table csv --table xlsx --table csv " + Quoted(data));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, dir.Path("amph5264.out") + ": 1 analysis\n" +
+                         dir.Path("amph5264.results.csv") + ": 1 analysis\n" +
+                         dir.Path("amph5264.results.xlsx") + ": 1 analysis\n");
+    EXPECT_EQ(r.err, "");
+    const std::string report = ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out");
+    EXPECT_EQ(ReadFile(dir.Path("amph5264.out")), report);
+    const std::string csv = ReadFile(dir.Path("amph5264.results.csv"));
+    EXPECT_EQ(csv.substr(0, 14), "title,SiO2_wt,");
+    EXPECT_NE(csv.find("\r\namph 5264,41.07,2.46,12.79,0,"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir.Path("amph5264.results.xlsx")).substr(0, 2), "PK");
+
+    // With the report on standard output, the table still goes beside the data file.
+    std::filesystem::remove(dir.Path("amph5264.results.csv"));
+    r = RunZelk(dir, "--stdout --table csv " + Quoted(data));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, report);
+    EXPECT_EQ(ReadFile(dir.Path("amph5264.results.csv")), csv);
 }
 
 TEST(ZelkRun, TablesWithChosenColumnsAndLocatedCells) {
@@ -160,6 +193,21 @@ TEST(ZelkRun, WorkbooksFromTheSheetChosenWithLocatedCells) {
     r = RunZelk(dir, "--sheet rims " + Quoted(workbook));
     EXPECT_EQ(r.err,
               workbook + ": The workbook has no sheet \"rims\" (its sheets: Sheet1, Rims)\n");
+}
+
+// Drawing needs the windows' libraries; a runner built without them says so and runs nothing.
+TEST(ZelkRun, PlotWithoutTheWindows) {
+#ifdef ZELK_PLOT
+    GTEST_SKIP() << "built with the windows: tests/results/zelk_run_plot_test draws";
+#else
+    TempDir dir;
+    const std::string data = dir.Write("amph5264.dat", Header + Template5264 + "*\r\n");
+    Result r = RunZelk(dir, "--plot svg " + Quoted(data));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "zelk-run: --plot is not available: this zelk-run was built without the "
+                     "windows\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("amph5264.out")));
+#endif
 }
 
 // Refused access must hold for root too, who ignores file permissions: as root the runner runs

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -105,6 +106,9 @@ private slots:
     void menuItems_data();
     void menuItems();
     void menuBarOrder();
+    void resultsItems();
+    void resultsItemsAfterTheTextIsReplaced_data();
+    void resultsItemsAfterTheTextIsReplaced();
     void fixedPitchFont();
 
     void newEmptiesWithoutAQuestion();
@@ -202,12 +206,99 @@ void TextWindowTest::menuBarOrder() {
     for (QAction* action : b.Window.menuBar()->actions())
         bar << action->objectName() + "=" + action->text();
     QCOMPARE(bar, QStringList({"MainMenuFile=&File", "MainMenuEdit=&Edit",
-                               "MainMenuSearch=&Search", "MainMenuHelp=&Help"}));
+                               "MainMenuSearch=&Search", "MainMenuResults=&Results",
+                               "MainMenuHelp=&Help"}));
     QStringList file;
     for (QAction* action : b.Window.findChild<QMenu*>("MainMenuFile")->actions())
         file << action->objectName() + (action->isSeparator() ? "=-" : "");
     QCOMPARE(file, QStringList({"New1", "Open1", "Save1", "SaveAs1", "N1=-", "Exit1"}));
     QVERIFY(!Item(b.Window, "MainMenuHelp")->menu());
+}
+
+void TextWindowTest::resultsItems() {
+    Bench b;
+    struct Row {
+        const char* Name;
+        const char* Caption;
+        QKeySequence Shortcut;
+        void (TTextWForm::*Signal)();
+    };
+    const Row rows[] = {
+        {"MainMenuResultsTable", "&Table and diagram...", QKeySequence("Ctrl+T"),
+         &TTextWForm::ResultsTableClicked},
+        {"MainMenuResultsSaveTable", "Save &table...", {}, &TTextWForm::SaveTableClicked},
+        {"MainMenuResultsSaveDiagram", "Save &diagram...", {}, &TTextWForm::SaveDiagramClicked},
+    };
+    QStringList items;
+    for (QAction* action : b.Window.findChild<QMenu*>("MainMenuResults")->actions())
+        items << action->objectName();
+    QCOMPARE(items, QStringList({"MainMenuResultsTable", "MainMenuResultsSaveTable",
+                                 "MainMenuResultsSaveDiagram"}));
+    for (const Row& row : rows) {
+        QAction* action = Item(b.Window, row.Name);
+        QCOMPARE(action->text(), QString(row.Caption));
+        QCOMPARE(action->shortcut(), row.Shortcut);
+        QVERIFY2(!action->isEnabled(), row.Name); // until a run's report is shown
+    }
+    b.Window.SetResultsItemsEnabled(true);
+    for (const Row& row : rows) {
+        QSignalSpy clicked(&b.Window, row.Signal);
+        QVERIFY2(Item(b.Window, row.Name)->isEnabled(), row.Name);
+        Trigger(b.Window, row.Name);
+        QCOMPARE(clicked.count(), 1);
+    }
+    QVERIFY(b.Prompts.Log.isEmpty());
+}
+
+// Whatever replaces the report as a whole takes the results' items away; edits do not.
+void TextWindowTest::resultsItemsAfterTheTextIsReplaced_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("typing") << "type" << true;
+    QTest::newRow("Open") << "open" << false;
+    QTest::newRow("Open cancelled") << "open cancelled" << true;
+    QTest::newRow("New") << "new" << false;
+    QTest::newRow("Clear") << "clear" << false;
+    QTest::newRow("Clear answered No") << "clear no" << true;
+    QTest::newRow("SetAllText") << "set all text" << false;
+    QTest::newRow("ClearText") << "clear text" << false;
+    QTest::newRow("AppendLine") << "append line" << true;
+    QTest::newRow("Save As") << "save as" << true;
+}
+
+void TextWindowTest::resultsItemsAfterTheTextIsReplaced() {
+    QFETCH(QString, command);
+    QFETCH(bool, enabled);
+    Bench b;
+    WriteBytes(b.Path("other.txt"), "other\r\n");
+    b.Window.SetAllText("the report\r\n");
+    b.Window.SetResultsItemsEnabled(true);
+    if (command == "type") {
+        b.Window.Memo1->insertPlainText("edited ");
+    } else if (command.startsWith("open")) {
+        if (command == "open")
+            b.Prompts.FileAnswers << b.Path("other.txt");
+        Trigger(b.Window, "Open1");
+    } else if (command == "new") {
+        Trigger(b.Window, "New1");
+    } else if (command.startsWith("clear ") || command == "clear") {
+        if (command == "clear text") {
+            b.Window.ClearText();
+        } else {
+            b.Prompts.ButtonAnswers << (command == "clear" ? TPrompts::Yes : TPrompts::No);
+            Trigger(b.Window, "MainMenuEditClear");
+        }
+    } else if (command == "set all text") {
+        b.Window.SetAllText("another text");
+    } else if (command == "append line") {
+        b.Window.AppendLine("one more line");
+    } else if (command == "save as") {
+        b.Prompts.FileAnswers << b.Path("copy.txt");
+        Trigger(b.Window, "SaveAs1");
+    }
+    for (const char* name :
+         {"MainMenuResultsTable", "MainMenuResultsSaveTable", "MainMenuResultsSaveDiagram"})
+        QCOMPARE(Item(b.Window, name)->isEnabled(), enabled);
 }
 
 void TextWindowTest::fixedPitchFont() {

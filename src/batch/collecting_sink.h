@@ -1,0 +1,38 @@
+// A run's records kept in memory, for whoever shows them once the run is over.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "batch/result_sink.h"
+#include "thermo/analysis_record.h"
+
+namespace zelk {
+
+/// What a run computed, and from which files.
+struct TRunResults {
+    std::string DataFileName; // InName of the run
+    std::string ReportName;   // OutName of the run
+    std::vector<TAnalysisRecord> Records;
+};
+
+/// Keeps every record of a run, with its ferric-iron range.
+class TCollectingSink : public TResultSink {
+public:
+    bool WantsFerricIronRange() const override { return true; }
+    /// Takes the run's names from InName and OutName and starts with no records.
+    void Start() override;
+    void Put(const TAnalysisRecord& record) override { Results->Records.push_back(record); }
+    void Finish() override {}
+    /// Keeps the records of the analyses before the failure.
+    void Abandon() noexcept override {}
+
+    /// What the run gave; the sink holds nothing afterwards.
+    std::shared_ptr<const TRunResults> TakeResults();
+
+private:
+    std::shared_ptr<TRunResults> Results = std::make_shared<TRunResults>();
+};
+
+} // namespace zelk

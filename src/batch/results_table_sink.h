@@ -1,0 +1,50 @@
+// The results table as an output of a run, and the same table from records held in memory.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "batch/result_sink.h"
+#include "batch/table_name.h"
+#include "report/csv_table_writer.h"
+#include "report/results_row.h"
+#include "report/text_out_file.h"
+#include "report/workbook_table.h"
+
+namespace zelk {
+
+/// Writes one row per analysis into a CSV file or a workbook.
+class TResultsTableSink : public TResultSink {
+  public:
+    /// A table in `format` at `path`, for the data file named `dataFileName` (which the
+    /// workbook names). Raises TableWouldReplaceDataFileText when `path` would be that file.
+    TResultsTableSink(std::string path, TTableFormat format, std::string dataFileName);
+
+    bool WantsFerricIronRange() const override { return true; }
+    /// Creates the file, raising the system's error when it cannot, and writes the header.
+    void Start() override;
+    void Put(const TAnalysisRecord& record) override;
+    /// Closes the file; a workbook is written into it only now.
+    void Finish() override;
+    void Abandon() noexcept override;
+
+    const std::string& Path() const { return Path_; }
+
+  private:
+    std::string Path_;
+    TTableFormat Format_;
+    std::string DataFileName_;
+    TTextOutFile File_;
+    std::optional<TCsvTableWriter> Csv_;
+    std::optional<TWorkbookWriter> Workbook_;
+    TResultsRow Row_;
+};
+
+/// Writes `records` to `path` as the table that a run's TResultsTableSink writes for them: for
+/// a window that holds a run's records and saves them. Raises as the sink does; the file is
+/// closed on every path and keeps the rows written before a failure.
+void WriteResultsTable(std::span<const TAnalysisRecord> records, const std::string& path,
+                       TTableFormat format, const std::string& dataFileName);
+
+} // namespace zelk

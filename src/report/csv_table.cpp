@@ -1,0 +1,78 @@
+#include "report/csv_table.h"
+
+#include <charconv>
+
+namespace zelk {
+
+namespace {
+
+bool NeedsQuotes(std::string_view field) {
+    return field.find_first_of(",\"\r\n") != std::string_view::npos;
+}
+
+void AppendCell(std::string& out, const TResultCell& cell) {
+    switch (cell.Kind) {
+    case TResultCell::TKind::Empty:
+        break;
+    case TResultCell::TKind::Number:
+        AppendShortestNumber(out, cell.Number);
+        break;
+    case TResultCell::TKind::Boolean:
+        out += cell.Boolean ? "true" : "false";
+        break;
+    case TResultCell::TKind::Text:
+        AppendCsvField(out, cell.Text);
+        break;
+    }
+}
+
+} // namespace
+
+void AppendShortestNumber(std::string& out, double value) {
+    char text[32]; // the longest shortest form, "-2.2250738585072014e-308", has 24
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+    out.append(text, r.ptr);
+}
+
+void AppendCsvField(std::string& out, std::string_view field) {
+    if (!NeedsQuotes(field)) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (const char c : field) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+void WriteCsvHeader(TTextOutFile& out) {
+    std::string line;
+    for (const TResultColumn& column : ResultColumns) {
+        if (!line.empty())
+            line += ',';
+        AppendCsvField(line, column.Name);
+    }
+    line += LineEnd;
+    out.Write(line);
+}
+
+void AppendCsvRow(std::string& out, const TResultsRow& row) {
+    for (int i = 0; i < ResultColumnCount; ++i) {
+        if (i > 0)
+            out += ',';
+        AppendCell(out, row.Cells[i]);
+    }
+    out += LineEnd;
+}
+
+void WriteCsvRow(const TResultsRow& row, TTextOutFile& out) {
+    std::string line;
+    line.reserve(1024);
+    AppendCsvRow(line, row);
+    out.Write(line);
+}
+
+} // namespace zelk

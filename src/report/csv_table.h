@@ -1,0 +1,30 @@
+// The results table as CSV (RFC 4180): comma-separated fields, CR LF at the end of each row.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "report/results_row.h"
+#include "report/text_out_file.h"
+
+namespace zelk {
+
+/// Appends the shortest text that reads back as the same double (std::to_chars), with a
+/// decimal point whatever the locale.
+void AppendShortestNumber(std::string& out, double value);
+
+/// Appends `field` as one CSV field: unchanged, or in double quotes with its quotes doubled
+/// when it holds a comma, a double quote, a carriage return or a line feed.
+void AppendCsvField(std::string& out, std::string_view field);
+
+/// Writes the header row: the column names of ResultColumns.
+void WriteCsvHeader(TTextOutFile& out);
+
+/// Appends one row with its line end: numbers as AppendShortestNumber gives them, flags as
+/// "true" or "false", texts as AppendCsvField gives them, and nothing for an empty cell.
+void AppendCsvRow(std::string& out, const TResultsRow& row);
+
+/// Writes the row that AppendCsvRow gives.
+void WriteCsvRow(const TResultsRow& row, TTextOutFile& out);
+
+} // namespace zelk

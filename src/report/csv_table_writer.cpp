@@ -1,0 +1,178 @@
+#include "report/csv_table_writer.h"
+
+#include "report/csv_table.h"
+
+namespace zelk {
+
+TCsvTableWriter::TBatch::TBatch()
+    : Kinds(new TPackedKind[BatchRows * ResultColumnCount]),
+      Numbers(new double[BatchRows * ResultColumnCount]) {}
+
+void TCsvTableWriter::TBatch::Clear() {
+    Rows = 0;
+    NumberCount = 0;
+    TextEnds.clear();
+    Texts.clear();
+}
+
+TCsvTableWriter::TCsvTableWriter(TTextOutFile& out) : Out_(out) {
+    WriteCsvHeader(Out_);
+    for (TFormatter& f : Formatters_)
+        f.Thread = std::thread([this, &f] { Format(f); });
+}
+
+TCsvTableWriter::~TCsvTableWriter() {
+    if (Formatters_[0].Thread.joinable())
+        Abandon();
+}
+
+void TCsvTableWriter::WriteRow(const TResultsRow& row) {
+    TBatch& b = Filling_;
+    TBatch::TPackedKind* kind = &b.Kinds[b.Rows * ResultColumnCount];
+    for (const TResultCell& cell : row.Cells) {
+        switch (cell.Kind) {
+        case TResultCell::TKind::Empty:
+            *kind++ = TBatch::Empty;
+            break;
+        case TResultCell::TKind::Number:
+            *kind++ = TBatch::Number;
+            b.Numbers[b.NumberCount++] = cell.Number;
+            break;
+        case TResultCell::TKind::Boolean:
+            *kind++ = cell.Boolean ? TBatch::True : TBatch::False;
+            break;
+        case TResultCell::TKind::Text:
+            *kind++ = TBatch::Text;
+            b.Texts += cell.Text;
+            b.TextEnds.push_back(b.Texts.size());
+            break;
+        }
+    }
+    if (++b.Rows == BatchRows)
+        HandOver();
+}
+
+void TCsvTableWriter::WaitUntilIdle(std::unique_lock<std::mutex>& lock) {
+    Changed_.wait(lock, [this] { return !Formatters_[0].Busy && !Formatters_[1].Busy; });
+}
+
+// Gives the filled batch to its formatter once that one is done with the batch before, and
+// raises the error that the earlier batches met.
+void TCsvTableWriter::HandOver() {
+    TFormatter& f = Formatters_[HandedOver_ % Formatters_.size()];
+    std::unique_lock<std::mutex> lock(Mutex_);
+    Changed_.wait(lock, [&f] { return !f.Busy; });
+    if (Error_)
+        std::rethrow_exception(Error_);
+    std::swap(Filling_, f.Batch);
+    f.Sequence = HandedOver_++;
+    f.Busy = true;
+    lock.unlock();
+    Changed_.notify_all();
+    Filling_.Clear();
+}
+
+void TCsvTableWriter::Stop() noexcept {
+    {
+        std::lock_guard<std::mutex> lock(Mutex_);
+        Stopping_ = true;
+    }
+    Changed_.notify_all();
+    for (TFormatter& f : Formatters_)
+        f.Thread.join();
+}
+
+void TCsvTableWriter::Close() {
+    if (!Formatters_[0].Thread.joinable())
+        return;
+    std::exception_ptr error;
+    try {
+        HandOver();
+        std::unique_lock<std::mutex> lock(Mutex_);
+        WaitUntilIdle(lock);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    Stop();
+    if (!error)
+        error = Error_;
+    if (error) {
+        // The file is closed whatever happened; the first error is the one to be told.
+        try {
+            Out_.Close();
+        } catch (...) {
+        }
+        std::rethrow_exception(error);
+    }
+    Out_.Close();
+}
+
+void TCsvTableWriter::Abandon() noexcept {
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+void TCsvTableWriter::Format(TFormatter& f) {
+    std::unique_lock<std::mutex> lock(Mutex_);
+    for (;;) {
+        Changed_.wait(lock, [this, &f] { return f.Busy || Stopping_; });
+        if (!f.Busy)
+            return;
+        // Once writing has failed, the rest is dropped: the error is what remains to be told.
+        const bool failed = Error_ != nullptr;
+        lock.unlock();
+        if (!failed)
+            FormatBatch(f.Batch, f.Lines);
+        lock.lock();
+        Changed_.wait(lock, [this, &f] { return Written_ == f.Sequence; });
+        if (!Error_) {
+            lock.unlock();
+            try {
+                Out_.Write(f.Lines);
+            } catch (...) {
+                lock.lock();
+                Error_ = std::current_exception();
+                lock.unlock();
+            }
+            lock.lock();
+        }
+        ++Written_;
+        f.Busy = false;
+        Changed_.notify_all();
+    }
+}
+
+void TCsvTableWriter::FormatBatch(const TBatch& batch, std::string& lines) {
+    lines.clear();
+    TResultsRow row;
+    std::size_t nextNumber = 0, nextText = 0, textStart = 0;
+    const TBatch::TPackedKind* kind = batch.Kinds.get();
+    for (std::size_t r = 0; r < batch.Rows; ++r) {
+        for (int i = 0; i < ResultColumnCount; ++i, ++kind) {
+            switch (*kind) {
+            case TBatch::Empty:
+                row.Cells[i] = {};
+                break;
+            case TBatch::Number:
+                row.Cells[i] = NumberCell(batch.Numbers[nextNumber++]);
+                break;
+            case TBatch::False:
+            case TBatch::True:
+                row.Cells[i] = BooleanCell(*kind == TBatch::True);
+                break;
+            case TBatch::Text: {
+                const std::size_t end = batch.TextEnds[nextText++];
+                row.Cells[i] =
+                    TextCell(std::string_view(batch.Texts).substr(textStart, end - textStart));
+                textStart = end;
+                break;
+            }
+            }
+        }
+        AppendCsvRow(lines, row);
+    }
+}
+
+} // namespace zelk

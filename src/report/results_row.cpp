@@ -1,0 +1,61 @@
+#include "report/results_row.h"
+
+#include <algorithm>
+
+namespace zelk {
+
+namespace {
+
+// "   XNaA<0.02   Si<6.0" as the report writes it becomes "XNaA<0.02 Si<6.0".
+void JoinWarnings(const std::string& warnings, std::string& out) {
+    out.clear();
+    std::size_t at = 0;
+    while ((at = warnings.find_first_not_of(' ', at)) != std::string::npos) {
+        const std::size_t end = std::min(warnings.find(' ', at), warnings.size());
+        if (!out.empty())
+            out += ' ';
+        out.append(warnings, at, end - at);
+        at = end;
+    }
+}
+
+// The four temperatures of each thermometer from `first` on: ed-tr, then ed-ri.
+void FillTemperatures(const TAnalysisResult& r, TResultCell* first) {
+    for (int k = 1; k <= 4; ++k) {
+        first[k - 1] = r.EdTrInvalid ? TResultCell{} : NumberCell(r.TEdTr[k]);
+        first[k + 3] = r.EdRiInvalid ? TResultCell{} : NumberCell(r.TEdRi[k]);
+    }
+}
+
+void FillLimit(const std::optional<TAnalysisResult>& limit, TResultCell& fe3, TResultCell* first) {
+    fe3 = {};
+    for (int k = 0; k < 8; ++k)
+        first[k] = {};
+    if (!limit)
+        return;
+    fe3 = NumberCell(limit->Cats[Fe3]);
+    FillTemperatures(*limit, first);
+}
+
+} // namespace
+
+void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row) {
+    const TAnalysisResult& r = record.Result;
+    auto& cells = row.Cells;
+    cells[TitleColumn] = TextCell(r.Input.Title);
+    for (int i = 1; i <= NumOxides; ++i) {
+        cells[WtPctColumns + i - 1] = NumberCell(r.WtPct[i]);
+        cells[CatsColumns + i - 1] = NumberCell(r.Cats[i]);
+    }
+    cells[XAbColumn] = NumberCell(r.Input.XAb);
+    JoinWarnings(r.Warnings, row.WarningsText);
+    cells[WarningsColumn] = row.WarningsText.empty() ? TResultCell{} : TextCell(row.WarningsText);
+    cells[EdTrValidColumn] = BooleanCell(!r.EdTrInvalid);
+    cells[EdRiValidColumn] = BooleanCell(!r.EdRiInvalid);
+    FillTemperatures(r, &cells[TemperatureColumns]);
+    cells[FColumn] = r.EstimateRan ? NumberCell(r.Estimate.F) : TResultCell{};
+    FillLimit(record.AtFe3Min, cells[Fe3MinColumn], &cells[TemperatureColumnsAtFe3Min]);
+    FillLimit(record.AtFe3Max, cells[Fe3MaxColumn], &cells[TemperatureColumnsAtFe3Max]);
+}
+
+} // namespace zelk

@@ -1,0 +1,243 @@
+#include "report/workbook_table.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include <clocale>
+#include <fcntl.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <xlsxwriter.h>
+
+#include "core/io_errors.h"
+#include "core/version.h"
+#include "report/utf8_text.h"
+
+namespace zelk {
+
+namespace {
+
+// Wide enough for the eleven characters that a cell of the General format shows of a number.
+constexpr std::size_t NumberWidth = 12;
+// A title of the data file's 70 characters fits.
+constexpr std::size_t WidestColumn = 72;
+
+// The system's error for a failure of the library, by the errno value it left.
+[[noreturn]] void RaiseLibraryError(int code, const std::string& path) {
+    throw InOutErrorFor(code != 0 ? code : EIO, path);
+}
+
+std::string MakeTempPath() {
+    std::string path =
+        (std::filesystem::temp_directory_path() / "zelk-workbook-XXXXXX.xlsx").string();
+    const int fd = ::mkstemps(path.data(), 5);
+    if (fd < 0)
+        throw InOutErrorFor(errno, path);
+    ::close(fd);
+    return path;
+}
+
+// The library formats its numbers with the C library's printf, which follows the locale: a
+// decimal comma (which a window's locale may bring) would break the workbook. Every call into
+// the library runs with the C locale's numbers on this thread, whatever the program's locale.
+class TPointDecimals {
+  public:
+    explicit TPointDecimals(locale_t c)
+        : Previous_(c != locale_t(0) ? uselocale(c) : locale_t(0)) {}
+    ~TPointDecimals() {
+        if (Previous_ != locale_t(0))
+            uselocale(Previous_);
+    }
+    TPointDecimals(const TPointDecimals&) = delete;
+    TPointDecimals& operator=(const TPointDecimals&) = delete;
+
+  private:
+    locale_t Previous_;
+};
+
+std::string FileNamePart(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+} // namespace
+
+TWorkbookWriter::TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName)
+    : Out_(out), TempPath_(MakeTempPath()),
+      CNumbers_(newlocale(LC_NUMERIC_MASK, "C", locale_t(0))) {
+    const TPointDecimals pointDecimals(CNumbers_);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE; // a row at a time, whatever the number of analyses
+    errno = 0;
+    Workbook_ = workbook_new_opt(TempPath_.c_str(), &options);
+    if (Workbook_ == nullptr) {
+        const int code = errno;
+        std::remove(TempPath_.c_str());
+        FreeLocale();
+        RaiseLibraryError(code, TempPath_);
+    }
+    Results_ = workbook_add_worksheet(Workbook_, "results");
+    lxw_worksheet* about = workbook_add_worksheet(Workbook_, "about");
+    Bold_ = workbook_add_format(Workbook_);
+    format_set_bold(Bold_);
+    WriteHeader();
+    WriteAboutSheet(about, dataFileName);
+}
+
+TWorkbookWriter::~TWorkbookWriter() {
+    if (Workbook_ != nullptr)
+        Abandon();
+    else
+        Discard();
+    FreeLocale();
+}
+
+void TWorkbookWriter::FreeLocale() noexcept {
+    if (CNumbers_ != locale_t(0))
+        freelocale(CNumbers_);
+    CNumbers_ = locale_t(0);
+}
+
+void TWorkbookWriter::WriteHeader() {
+    for (int i = 0; i < ResultColumnCount; ++i) {
+        const std::string name(ResultColumns[i].Name);
+        worksheet_write_string(Results_, 0, static_cast<lxw_col_t>(i), name.c_str(), Bold_);
+        Widths_[i] = name.size();
+    }
+    worksheet_freeze_panes(Results_, 1, 0);
+    NextRow_ = 1;
+}
+
+void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& dataFileName) {
+    lxw_row_t row = 0;
+    auto line = [&](const std::string& a, const std::string& b, const std::string& c,
+                    lxw_format* format) {
+        worksheet_write_string(about, row, 0, a.c_str(), format);
+        if (!b.empty())
+            worksheet_write_string(about, row, 1, b.c_str(), format);
+        if (!c.empty())
+            worksheet_write_string(about, row, 2, c.c_str(), format);
+        ++row;
+    };
+    line("program", std::string("Zelk ") + ZelkVersion, "", nullptr);
+    line("data file", Utf8FromTitle(FileNamePart(dataFileName)), "", nullptr);
+    line("pressures", "0, 5, 10 and 15 kbar", "", nullptr);
+    line("numbers", "the computation's own values, unrounded", "", nullptr);
+    ++row;
+    line("column", "unit", "what it holds", Bold_);
+    for (const TResultColumn& column : ResultColumns)
+        line(std::string(column.Name), std::string(column.Unit), std::string(column.Description),
+             nullptr);
+    worksheet_set_column(about, 0, 0, 24, nullptr);
+    worksheet_set_column(about, 1, 1, 40, nullptr);
+    worksheet_set_column(about, 2, 2, 100, nullptr);
+}
+
+void TWorkbookWriter::Widen(int column, std::size_t chars) {
+    Widths_[column] = std::max(Widths_[column], std::min(chars, WidestColumn));
+}
+
+void TWorkbookWriter::WriteRow(const TResultsRow& row) {
+    if (NextRow_ >= LXW_ROW_MAX)
+        throw InOutError(WorkbookFullText);
+    const TPointDecimals pointDecimals(CNumbers_);
+    for (int i = 0; i < ResultColumnCount; ++i) {
+        const TResultCell& cell = row.Cells[i];
+        const auto col = static_cast<lxw_col_t>(i);
+        switch (cell.Kind) {
+        case TResultCell::TKind::Empty:
+            break;
+        case TResultCell::TKind::Number:
+            worksheet_write_number(Results_, NextRow_, col, cell.Number, nullptr);
+            Widen(i, NumberWidth);
+            break;
+        case TResultCell::TKind::Boolean:
+            worksheet_write_boolean(Results_, NextRow_, col, cell.Boolean, nullptr);
+            break;
+        case TResultCell::TKind::Text: {
+            const std::string text = Utf8FromTitle(cell.Text);
+            worksheet_write_string(Results_, NextRow_, col, text.c_str(), nullptr);
+            Widen(i, Utf8Length(text));
+            break;
+        }
+        }
+    }
+    ++NextRow_;
+}
+
+void TWorkbookWriter::SetColumnWidths() {
+    // A little room beside the widest text, as a spreadsheet's own "fit" leaves.
+    for (int i = 0; i < ResultColumnCount; ++i)
+        worksheet_set_column(Results_, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i),
+                             static_cast<double>(Widths_[i] + 2), nullptr);
+}
+
+void TWorkbookWriter::Close() {
+    if (Workbook_ == nullptr)
+        return;
+    lxw_error error;
+    int code;
+    {
+        const TPointDecimals pointDecimals(CNumbers_);
+        SetColumnWidths();
+        errno = 0;
+        error = workbook_close(Workbook_);
+        code = errno;
+    }
+    Workbook_ = nullptr;
+    if (error != LXW_NO_ERROR)
+        RaiseLibraryError(code, TempPath_);
+    CopyWorkbookInto();
+    Out_.Close();
+    std::remove(TempPath_.c_str());
+}
+
+void TWorkbookWriter::CopyWorkbookInto() {
+    const int fd = ::open(TempPath_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw InOutErrorFor(errno, TempPath_);
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int code = errno;
+            ::close(fd);
+            throw InOutErrorFor(code, TempPath_);
+        }
+        if (n == 0)
+            break;
+        try {
+            Out_.Write(std::string_view(chunk, static_cast<std::size_t>(n)));
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+    }
+    ::close(fd);
+}
+
+void TWorkbookWriter::Abandon() noexcept {
+    try {
+        Close();
+    } catch (...) {
+    }
+    Discard();
+}
+
+void TWorkbookWriter::Discard() noexcept {
+    if (Workbook_ != nullptr) {
+        lxw_workbook_free(Workbook_);
+        Workbook_ = nullptr;
+    }
+    try {
+        Out_.Close();
+    } catch (...) {
+    }
+    std::remove(TempPath_.c_str());
+}
+
+} // namespace zelk

@@ -1,0 +1,65 @@
+// The results table as an Excel workbook: a sheet "results" with the table, a sheet "about"
+// saying where it came from and what each column holds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include <locale.h>
+
+#include "report/results_row.h"
+#include "report/text_out_file.h"
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+namespace zelk {
+
+inline constexpr const char* WorkbookFullText = "Workbook holds at most 1048575 analyses";
+
+/// Builds a workbook row by row and writes it whole into a text file at the end.
+///
+/// The library builds the workbook in temporary files (one row in memory at a time); Close
+/// copies the finished workbook into the file, so its errors are the text-file layer's.
+class TWorkbookWriter {
+  public:
+    /// Starts the workbook for the data file named `dataFileName` (whose directories are left
+    /// out of the "about" sheet); `out` is open and stays alive until Close or Abandon. Raises
+    /// the system's error when no temporary file can be made.
+    TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName);
+    TWorkbookWriter(const TWorkbookWriter&) = delete;
+    TWorkbookWriter& operator=(const TWorkbookWriter&) = delete;
+    /// Abandons a workbook that was not closed.
+    ~TWorkbookWriter();
+
+    /// Writes the row of one analysis below the ones before. Raises WorkbookFullText beyond
+    /// the sheet's last row.
+    void WriteRow(const TResultsRow& row);
+    /// Finishes the workbook, writes it into the file and closes the file; raises the error of
+    /// either. A workbook of no rows still has its header.
+    void Close();
+    /// The same as Close, for a failed run: what was written stays, errors are dropped.
+    void Abandon() noexcept;
+
+  private:
+    void WriteHeader();
+    void WriteAboutSheet(lxw_worksheet* about, const std::string& dataFileName);
+    void SetColumnWidths();
+    void Widen(int column, std::size_t chars);
+    void CopyWorkbookInto();
+    void Discard() noexcept;
+    void FreeLocale() noexcept;
+
+    TTextOutFile& Out_;
+    std::string TempPath_;
+    locale_t CNumbers_;
+    lxw_workbook* Workbook_ = nullptr;
+    lxw_worksheet* Results_ = nullptr;
+    lxw_format* Bold_ = nullptr;
+    std::uint32_t NextRow_ = 0;
+    std::array<std::size_t, ResultColumnCount> Widths_{};
+};
+
+} // namespace zelk

@@ -1,0 +1,72 @@
+#include "results/diagram_file_sink.h"
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include "batch/report_name.h"
+#include "batch/run_files.h"
+#include "batch/table_name.h"
+#include "core/zelk_error.h"
+#include "results/tp_curves.h"
+
+namespace zelk {
+
+std::string MakeDiagramName(const std::string& InName, TDiagramFormat format) {
+    std::string name = MakeReportName(InName);
+    name.resize(name.size() - 4); // ".out"
+    return name + (format == TDiagramFormat::Svg ? ".tp.svg" : ".tp.png");
+}
+
+void TDiagramFileSink::Start() {
+    Path = MakeDiagramName(InName, Format);
+    if (TableWouldReplaceDataFile(Path, InName))
+        throw InOutError(DiagramWouldReplaceDataFileText);
+    Caption = QFileInfo(QFile::decodeName(InName.c_str())).fileName();
+    Analyses.clear();
+    Total = 0;
+    Started = true;
+}
+
+void TDiagramFileSink::Put(const TAnalysisRecord& record) {
+    if (qsizetype(Analyses.size()) < MaxDrawnAnalyses)
+        Analyses.push_back(TpAnalysisOf(record));
+    ++Total;
+}
+
+void TDiagramFileSink::Finish() {
+    Started = false;
+    WriteDiagramFile(Analyses, Total, Caption, Size, QFile::decodeName(Path.c_str()), Format);
+}
+
+void TDiagramFileSink::Abandon() noexcept {
+    if (!Started)
+        return;
+    Started = false;
+    try {
+        WriteDiagramFile(Analyses, Total, Caption, Size, QFile::decodeName(Path.c_str()), Format);
+    } catch (...) {
+        // The run's own failure is the one to show.
+    }
+}
+
+namespace {
+// Standard error is for the run's failures, one a line; Qt's notes about its set-up
+// ("XDG_RUNTIME_DIR not set") are not among them. Its critical errors still go there.
+void KeepQtNotesOffStandardError(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+} // namespace
+
+std::unique_ptr<QApplication> MakeDrawingApplication(int& argc, char** argv) {
+    qInstallMessageHandler(KeepQtNotesOffStandardError);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+} // namespace zelk

@@ -1,0 +1,59 @@
+// The T-P diagram of a run's analyses as a picture beside its report: zelk-run --plot.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QSize>
+#include <QString>
+
+#include "batch/result_sink.h"
+#include "results/diagram_export.h"
+#include "results/tp_diagram.h"
+
+class QApplication;
+
+namespace zelk {
+
+inline constexpr const char* DiagramWouldReplaceDataFileText =
+    "Diagram would replace the data file";
+
+/// The diagram's name for the data file `InName`: the report's name with ".tp.svg" or
+/// ".tp.png" in place of ".out" (RIM12.dat gives RIM12.tp.svg).
+std::string MakeDiagramName(const std::string& InName, TDiagramFormat format);
+
+/// Draws every analysis of the run, up to MaxDrawnAnalyses (then the first ones, with the
+/// diagram's note), into MakeDiagramName(InName) once the run is over; after a failed run, the
+/// analyses before the failure. Captioned with the data file's name.
+class TDiagramFileSink : public TResultSink {
+public:
+    TDiagramFileSink(TDiagramFormat format, QSize size) : Format(format), Size(size) {}
+
+    bool WantsFerricIronRange() const override { return true; }
+    /// Raises DiagramWouldReplaceDataFileText when the picture would be the data file.
+    void Start() override;
+    void Put(const TAnalysisRecord& record) override;
+    /// Writes the picture; a failure of its file is raised.
+    void Finish() override;
+    /// Writes the picture of what came, as far as its file allows.
+    void Abandon() noexcept override;
+
+    const std::string& FileName() const { return Path; }
+
+private:
+    TDiagramFormat Format;
+    QSize Size;
+    std::string Path;
+    QString Caption;
+    std::vector<TTpAnalysis> Analyses;
+    qsizetype Total = 0;
+    bool Started = false;
+};
+
+/// Qt's application object for drawing in a program that has no windows: with no display
+/// (neither DISPLAY nor WAYLAND_DISPLAY) it draws offscreen, unless QT_QPA_PLATFORM names a
+/// platform. Qt's notes stay off standard error. `argc` must live as long as the application.
+std::unique_ptr<QApplication> MakeDrawingApplication(int& argc, char** argv);
+
+} // namespace zelk

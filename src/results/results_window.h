@@ -1,0 +1,81 @@
+// The results window: the analyses of the last successful run as a table beside their T-P
+// diagram.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QMainWindow>
+#include <QSize>
+
+#include "results/tp_diagram.h"
+
+class QChartView;
+class QSplitter;
+class QTableView;
+
+namespace zelk {
+
+class TPrompts;
+class TResultsModel;
+class TResultsSortProxy;
+class TTextWForm;
+class TZelkMainForm;
+struct TRunResults;
+
+/// One instance for the application, created hidden; closing it only hides it, so its size and
+/// split stay as the user left them while the program runs. Not modal.
+class TResultsWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    /// `prompts` answers the save dialogs and error boxes; it must outlive the window.
+    explicit TResultsWindow(TPrompts& prompts, QWidget* parent = nullptr);
+
+    /// Shows `run` in place of the run before; the selection starts empty, so the diagram
+    /// shows the first row.
+    void SetRun(std::shared_ptr<const TRunResults> run);
+    /// The run shown; none before the first successful run.
+    const TRunResults* ShownRun() const { return Run.get(); }
+
+    /// Draws the diagram of the selection now rather than once the event loop is back.
+    void DrawSelection();
+    /// The analyses that the diagram draws: the selected rows in the table's order, or the
+    /// first row when none is selected.
+    std::vector<TTpAnalysis> SelectedAnalyses(qsizetype& total) const;
+
+    QSplitter* Splitter = nullptr;
+    QTableView* Table = nullptr;
+    QChartView* DiagramView = nullptr;
+    TTpDiagram* Diagram = nullptr;
+    TResultsModel* Model = nullptr;
+    TResultsSortProxy* Proxy = nullptr;
+
+public slots:
+    /// Shows the window, not modal, and brings it to the front.
+    void ShowResultsWindow();
+    /// Save table: CSV or workbook, as the chosen name's extension says.
+    void SaveTableClick();
+    /// Save diagram: PNG or SVG of what the diagram shows, at its size on the screen.
+    void SaveDiagramClick();
+
+private:
+    void CreateTable();
+    void CreateDiagram();
+    void PlaceWindow();
+    void FitColumnWidths();
+    void DrawSoon();
+
+    TPrompts* Prompts;
+    std::shared_ptr<const TRunResults> Run;
+    bool DrawPosted = false;
+};
+
+/// The size of a saved diagram when the window has never been shown.
+inline constexpr QSize SavedDiagramSize(900, 640);
+
+/// Wires the results window into the application: a successful Run File hands it its results,
+/// and the text window's Results menu opens it and saves from it.
+void ConnectResultsWindow(TResultsWindow& results, TZelkMainForm& main, TTextWForm& text);
+
+} // namespace zelk

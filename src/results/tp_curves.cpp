@@ -1,0 +1,37 @@
+#include "results/tp_curves.h"
+
+#include <optional>
+
+#include "report/utf8_text.h"
+
+namespace zelk {
+
+namespace {
+
+std::optional<TPressureRow> RowOf(const std::array<double, 5>& t, bool invalid) {
+    if (invalid)
+        return std::nullopt;
+    return TPressureRow{t[1], t[2], t[3], t[4]};
+}
+
+TTpThermometer ThermometerOf(const TAnalysisRecord& record, bool edTr) {
+    auto row = [edTr](const TAnalysisResult& r) {
+        return edTr ? RowOf(r.TEdTr, r.EdTrInvalid) : RowOf(r.TEdRi, r.EdRiInvalid);
+    };
+    TTpThermometer thermometer;
+    thermometer.Line = row(record.Result);
+    if (record.AtFe3Min && record.AtFe3Max) {
+        thermometer.AtFe3Min = row(*record.AtFe3Min);
+        thermometer.AtFe3Max = row(*record.AtFe3Max);
+    }
+    return thermometer;
+}
+
+} // namespace
+
+TTpAnalysis TpAnalysisOf(const TAnalysisRecord& record) {
+    return {QString::fromStdString(Utf8FromTitle(record.Result.Input.Title)),
+            ThermometerOf(record, true), ThermometerOf(record, false)};
+}
+
+} // namespace zelk

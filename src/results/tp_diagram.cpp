@@ -1,0 +1,275 @@
+#include "results/tp_diagram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
+
+#include <QAreaSeries>
+#include <QFont>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPen>
+#include <QToolTip>
+#include <QValueAxis>
+
+namespace zelk {
+
+namespace {
+
+constexpr double Pressures[4] = {0, 5, 10, 15};
+constexpr double NoDataLo = 600, NoDataHi = 1100; // a span where hornblende thermometry lives
+
+struct TKindLook {
+    const char* Name; // in the legend
+    const char* Thermometer;
+    QColor Colour;
+};
+
+const TKindLook& LookOf(TSeriesKind kind) {
+    static const TKindLook looks[] = {
+        {"T (ed-tr)", "ed-tr", QColor(0x1f, 0x5f, 0xa8)},
+        {"T (ed-ri)", "ed-ri", QColor(0xc2, 0x3b, 0x22)},
+        {"ed-tr, Fe3min to Fe3max", "ed-tr", QColor(0x1f, 0x5f, 0xa8, 0x40)},
+        {"ed-ri, Fe3min to Fe3max", "ed-ri", QColor(0xc2, 0x3b, 0x22, 0x40)},
+    };
+    return looks[int(kind)];
+}
+
+bool IsBand(TSeriesKind kind) {
+    return kind == TSeriesKind::EdTrBand || kind == TSeriesKind::EdRiBand;
+}
+
+QLineSeries* LineThrough(const TPressureRow& t, QObject* parent) {
+    auto* line = new QLineSeries(parent);
+    QList<QPointF> points;
+    for (int k = 0; k < 4; ++k)
+        points << QPointF(t[k], Pressures[k]);
+    line->replace(points);
+    return line;
+}
+
+// The thermometer's temperature is linear in pressure, so between two pressures of the row the
+// straight line is exact.
+double TemperatureAt(const TPressureRow& t, double p) {
+    const int k = std::clamp(int(p / 5), 0, 2);
+    return t[k] + (t[k + 1] - t[k]) * (p - Pressures[k]) / 5;
+}
+
+QString Degrees(double t) {
+    return QString::number(t, 'f', 0) + QStringLiteral(" \u00b0C");
+}
+
+} // namespace
+
+TAxisRange FitTemperatureRange(double lo, double hi) {
+    if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi))
+        return FitTemperatureRange(NoDataLo, NoDataHi);
+    const double room = std::max((hi - lo) * 0.05, 5.0);
+    lo -= room;
+    hi += room;
+    // The smallest step of 1, 2, 2.5 or 5 times a power of ten that needs at most 8 ticks.
+    const double magnitude = std::pow(10.0, std::floor(std::log10((hi - lo) / 8)));
+    double step = 10 * magnitude;
+    for (double m : {1.0, 2.0, 2.5, 5.0})
+        if ((hi - lo) / (m * magnitude) <= 8) {
+            step = m * magnitude;
+            break;
+        }
+    step = std::max(step, 10.0);
+    TAxisRange range{std::floor(lo / step) * step, std::ceil(hi / step) * step, step};
+    while ((range.Max - range.Min) / range.Step < 4) { // four ticks at least, evenly around
+        range.Min -= step;
+        range.Max += step;
+    }
+    return range;
+}
+
+TTpDiagram::TTpDiagram() {
+    setObjectName(QStringLiteral("TpDiagram"));
+    setAnimationOptions(QChart::NoAnimation);
+    legend()->setAlignment(Qt::AlignBottom);
+    CreateAxes();
+    // On a pale box of its own, so that it stays readable over the lines.
+    NoteBox = new QGraphicsRectItem(this);
+    NoteBox->setPen(QPen(QColor(0x99, 0x99, 0x99)));
+    NoteBox->setBrush(QColor(255, 255, 255, 0xe0));
+    NoteBox->setZValue(10);
+    NoteItem = new QGraphicsSimpleTextItem(NoteBox);
+    connect(this, &QChart::plotAreaChanged, this, [this] { PlaceNote(); });
+}
+
+void TTpDiagram::CreateAxes() {
+    TemperatureAxis = new QValueAxis(this);
+    TemperatureAxis->setObjectName(QStringLiteral("TemperatureAxis"));
+    TemperatureAxis->setTitleText(QStringLiteral("Temperature (\u00b0C)"));
+    TemperatureAxis->setLabelFormat(QStringLiteral("%.0f"));
+    TemperatureAxis->setMinorTickCount(1);
+    addAxis(TemperatureAxis, Qt::AlignBottom);
+
+    PressureAxis = new QValueAxis(this);
+    PressureAxis->setObjectName(QStringLiteral("PressureAxis"));
+    PressureAxis->setTitleText(QStringLiteral("Pressure (kbar)"));
+    PressureAxis->setLabelFormat(QStringLiteral("%.0f"));
+    PressureAxis->setRange(0, 15);
+    PressureAxis->setTickCount(4); // at the thermometers' four pressures
+    PressureAxis->setMinorTickCount(4);
+    addAxis(PressureAxis, Qt::AlignLeft);
+    FitTemperatureAxis();
+}
+
+void TTpDiagram::Draw(std::span<const TTpAnalysis> analyses, qsizetype total) {
+    removeAllSeries();
+    Drawn.clear();
+    const std::size_t drawn = std::min<std::size_t>(analyses.size(), MaxDrawnAnalyses);
+    Analyses.assign(analyses.begin(), analyses.begin() + qsizetype(drawn));
+    Total = std::max<qsizetype>(total, qsizetype(drawn));
+
+    // Series are drawn in the order they are added, and the legend lists them so: the legend's
+    // entries come first (one series of no points for each kind drawn), then every band, then
+    // every line, so that no band covers a line.
+    std::vector<TDrawnSeries> lines, bands;
+    for (std::size_t i = 0; i < Analyses.size(); ++i)
+        for (const auto& [thermometer, line, band] :
+             {std::tuple(&Analyses[i].EdTr, TSeriesKind::EdTrLine, TSeriesKind::EdTrBand),
+              std::tuple(&Analyses[i].EdRi, TSeriesKind::EdRiLine, TSeriesKind::EdRiBand)}) {
+            if (thermometer->Line)
+                lines.push_back({line, qsizetype(i)});
+            if (thermometer->AtFe3Min && thermometer->AtFe3Max)
+                bands.push_back({band, qsizetype(i)});
+        }
+    for (TSeriesKind kind : {TSeriesKind::EdTrLine, TSeriesKind::EdRiLine, TSeriesKind::EdTrBand,
+                             TSeriesKind::EdRiBand}) {
+        const auto& of = IsBand(kind) ? bands : lines;
+        if (std::any_of(of.begin(), of.end(),
+                        [kind](const TDrawnSeries& d) { return d.Kind == kind; }))
+            AddLegendEntry(kind);
+    }
+    for (const TDrawnSeries& band : bands)
+        AddSeries(band.Kind, band.Analysis);
+    for (const TDrawnSeries& line : lines)
+        AddSeries(line.Kind, line.Analysis);
+
+    FitTemperatureAxis();
+    NoteItem->setText(Note());
+    PlaceNote();
+}
+
+const TTpThermometer& TTpDiagram::ThermometerOf(TSeriesKind kind, qsizetype analysis) const {
+    const TTpAnalysis& of = Analyses[std::size_t(analysis)];
+    return kind == TSeriesKind::EdTrLine || kind == TSeriesKind::EdTrBand ? of.EdTr : of.EdRi;
+}
+
+QAbstractSeries* TTpDiagram::NewSeries(TSeriesKind kind, const TTpThermometer* thermometer) {
+    const TKindLook& look = LookOf(kind);
+    QAbstractSeries* series = nullptr;
+    if (IsBand(kind)) {
+        auto* area = thermometer ? new QAreaSeries(LineThrough(*thermometer->AtFe3Min, this),
+                                                   LineThrough(*thermometer->AtFe3Max, this))
+                                 : new QAreaSeries(new QLineSeries(this));
+        area->setPen(Qt::NoPen);
+        area->setBrush(look.Colour);
+        series = area;
+    } else {
+        auto* line = thermometer ? LineThrough(*thermometer->Line, this) : new QLineSeries(this);
+        QPen pen(look.Colour);
+        pen.setWidthF(1.5);
+        line->setPen(pen);
+        series = line;
+    }
+    series->setName(QString::fromLatin1(look.Name));
+    addSeries(series);
+    series->attachAxis(TemperatureAxis);
+    series->attachAxis(PressureAxis);
+    return series;
+}
+
+void TTpDiagram::AddLegendEntry(TSeriesKind kind) {
+    NewSeries(kind, nullptr);
+}
+
+void TTpDiagram::AddSeries(TSeriesKind kind, qsizetype analysis) {
+    QAbstractSeries* series = NewSeries(kind, &ThermometerOf(kind, analysis));
+    for (QLegendMarker* marker : legend()->markers(series))
+        marker->setVisible(false);
+    Drawn.insert(series, {kind, analysis});
+
+    auto hovered = [this, series](const QPointF& point, bool state) {
+        if (state)
+            QToolTip::showText(QCursor::pos(), HoverText(series, point));
+        else
+            QToolTip::hideText();
+    };
+    if (auto* line = qobject_cast<QLineSeries*>(series))
+        connect(line, &QLineSeries::hovered, this, hovered);
+    else if (auto* area = qobject_cast<QAreaSeries*>(series))
+        connect(area, &QAreaSeries::hovered, this, hovered);
+}
+
+std::optional<TTpDiagram::TDrawnSeries>
+TTpDiagram::DrawnSeries(const QAbstractSeries* series) const {
+    const auto found = Drawn.constFind(series);
+    if (found == Drawn.cend())
+        return std::nullopt;
+    return *found;
+}
+
+QString TTpDiagram::HoverText(const QAbstractSeries* series, QPointF point) const {
+    const std::optional<TDrawnSeries> drawn = DrawnSeries(series);
+    if (!drawn)
+        return QString();
+    const TTpAnalysis& analysis = Analyses[std::size_t(drawn->Analysis)];
+    const TTpThermometer& thermometer = ThermometerOf(drawn->Kind, drawn->Analysis);
+    const double p = std::clamp(point.y(), 0.0, 15.0);
+    const QString at = QStringLiteral(" at %1 kbar").arg(p, 0, 'f', 1);
+    QString text = analysis.Title + QLatin1Char('\n') +
+                   QString::fromLatin1(LookOf(drawn->Kind).Thermometer) + QStringLiteral(": ");
+    if (IsBand(drawn->Kind))
+        text += QStringLiteral("Fe3min %1, Fe3max %2")
+                    .arg(Degrees(TemperatureAt(*thermometer.AtFe3Min, p)),
+                         Degrees(TemperatureAt(*thermometer.AtFe3Max, p)));
+    else
+        text += Degrees(TemperatureAt(*thermometer.Line, p));
+    return text + at;
+}
+
+QString TTpDiagram::Note() const {
+    if (Total <= qsizetype(Analyses.size()))
+        return QString();
+    return QStringLiteral("The first %1 of %2 analyses are drawn.").arg(Analyses.size()).arg(Total);
+}
+
+void TTpDiagram::FitTemperatureAxis() {
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    auto take = [&lo, &hi](const std::optional<TPressureRow>& t) {
+        if (!t)
+            return;
+        for (double v : *t)
+            if (std::isfinite(v)) {
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+    };
+    for (const TTpAnalysis& analysis : Analyses)
+        for (const TTpThermometer* thermometer : {&analysis.EdTr, &analysis.EdRi}) {
+            take(thermometer->Line);
+            take(thermometer->AtFe3Min);
+            take(thermometer->AtFe3Max);
+        }
+    const TAxisRange range = FitTemperatureRange(lo, hi);
+    TemperatureAxis->setRange(range.Min, range.Max);
+    TemperatureAxis->setTickCount(int(std::lround((range.Max - range.Min) / range.Step)) + 1);
+}
+
+void TTpDiagram::PlaceNote() {
+    const QRectF area = plotArea();
+    NoteBox->setVisible(!NoteItem->text().isEmpty());
+    const QRectF text = NoteItem->boundingRect();
+    NoteBox->setRect(0, 0, text.width() + 8, text.height() + 4);
+    NoteItem->setPos(4, 2);
+    NoteBox->setPos(area.left() + 6, area.top() + 6);
+}
+
+} // namespace zelk

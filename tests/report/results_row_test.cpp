@@ -1,0 +1,116 @@
+// The cells of a record: which columns hold what, and which stay empty.
+#include "report/results_row.h"
+
+#include <gtest/gtest.h>
+
+#include "thermo/compute_analysis.h"
+
+namespace zelk {
+namespace {
+
+TAnalysisRecord RecordOf(const std::array<double, 12>& wt, double xab) {
+    SetUpOxideTable();
+    TAnalysisRecord record;
+    record.Result.Input.Title = "amph 5264";
+    for (int i = 1; i <= NumOxides; ++i)
+        record.Result.Input.WtPct[i] = wt[i];
+    record.Result.Input.XAb = xab;
+    record.Result = ComputeAnalysis(record.Result.Input);
+    ComputeFerricIronRange(record);
+    return record;
+}
+
+constexpr std::array<double, 12> Template5264 = {0,     41.07, 2.46,  12.79, 0.00, 0.00,
+                                                 11.89, 0.29,  15.07, 11.08, 2.29, 0.41};
+
+void ExpectNumber(const TResultCell& cell, double value) {
+    EXPECT_EQ(cell.Kind, TResultCell::TKind::Number);
+    EXPECT_EQ(cell.Number, value);
+}
+
+void ExpectEmpty(const TResultCell& cell) {
+    EXPECT_EQ(cell.Kind, TResultCell::TKind::Empty);
+}
+
+TEST(FillResultsRow, WorkedExampleInEveryColumn) {
+    const TAnalysisRecord record = RecordOf(Template5264, 0.37);
+    const TAnalysisResult& r = record.Result;
+    TResultsRow row;
+    FillResultsRow(record, row);
+    const auto& c = row.Cells;
+    EXPECT_EQ(c[TitleColumn].Kind, TResultCell::TKind::Text);
+    EXPECT_EQ(c[TitleColumn].Text, "amph 5264");
+    for (int i = 1; i <= NumOxides; ++i) {
+        SCOPED_TRACE(i);
+        ExpectNumber(c[WtPctColumns + i - 1], r.WtPct[i]);
+        ExpectNumber(c[CatsColumns + i - 1], r.Cats[i]);
+    }
+    ExpectNumber(c[XAbColumn], 0.37);
+    EXPECT_EQ(c[WarningsColumn].Text, "Si<6.0");
+    EXPECT_TRUE(c[EdTrValidColumn].Boolean);
+    EXPECT_TRUE(c[EdRiValidColumn].Boolean);
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        ExpectNumber(c[TemperatureColumns + k - 1], r.TEdTr[k]);
+        ExpectNumber(c[TemperatureColumns + k + 3], r.TEdRi[k]);
+        // ed-ri is flagged at Fe3min, ed-tr at Fe3max.
+        ExpectNumber(c[TemperatureColumnsAtFe3Min + k - 1], record.AtFe3Min->TEdTr[k]);
+        ExpectEmpty(c[TemperatureColumnsAtFe3Min + k + 3]);
+        ExpectEmpty(c[TemperatureColumnsAtFe3Max + k - 1]);
+        ExpectNumber(c[TemperatureColumnsAtFe3Max + k + 3], record.AtFe3Max->TEdRi[k]);
+    }
+    ExpectNumber(c[FColumn], r.Estimate.F);
+    ExpectNumber(c[Fe3MinColumn], record.AtFe3Min->Cats[Fe3]);
+    ExpectNumber(c[Fe3MaxColumn], record.AtFe3Max->Cats[Fe3]);
+}
+
+TEST(FillResultsRow, EmptyCells) {
+    std::array<double, 12> withFe2O3 = Template5264;
+    withFe2O3[Fe2O3] = 2.5;
+    struct {
+        const char* name;
+        std::array<double, 12> wt;
+        double xab;
+        const char* warnings;
+        bool edTrValid, edRiValid, estimate;
+    } const rows[] = {
+        // X(ab) 0.05 flags both thermometers; Fe2O3 given runs no estimate, so no F and no range.
+        {"both flagged", Template5264, 0.05, "Si<6.0 xAn>0.9", false, false, true},
+        {"ed-ri flagged", Template5264, 0.95, "Si<6.0 xAn<0.1", true, false, true},
+        {"no estimate", withFe2O3, 0.37, "XNaM4<0.03 Si<6.0", true, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TAnalysisRecord record = RecordOf(row.wt, row.xab);
+        // A row that held another analysis is filled whole.
+        TResultsRow cells;
+        FillResultsRow(RecordOf(Template5264, 0.37), cells);
+        FillResultsRow(record, cells);
+        const auto& c = cells.Cells;
+        EXPECT_EQ(c[WarningsColumn].Text, row.warnings);
+        EXPECT_EQ(c[EdTrValidColumn].Boolean, row.edTrValid);
+        EXPECT_EQ(c[EdRiValidColumn].Boolean, row.edRiValid);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(c[TemperatureColumns + k].Kind == TResultCell::TKind::Empty, !row.edTrValid);
+            EXPECT_EQ(c[TemperatureColumns + 4 + k].Kind == TResultCell::TKind::Empty,
+                      !row.edRiValid);
+        }
+        EXPECT_EQ(c[FColumn].Kind == TResultCell::TKind::Empty, !row.estimate);
+        if (!row.estimate)
+            for (int i = Fe3MinColumn; i < ResultColumnCount; ++i)
+                ExpectEmpty(c[i]);
+    }
+}
+
+TEST(FillResultsRow, NoWarningsLeaveTheCellEmpty) {
+    std::array<double, 12> silicaRich = {0,     45.21, 1.35,  10.48, 0.02, 0.00,
+                                         14.99, 0.29,  11.89, 11.08, 1.63, 0.52};
+    const TAnalysisRecord record = RecordOf(silicaRich, 0.35);
+    ASSERT_EQ(record.Result.Warnings, "");
+    TResultsRow row;
+    FillResultsRow(record, row);
+    ExpectEmpty(row.Cells[WarningsColumn]);
+}
+
+} // namespace
+} // namespace zelk

@@ -1,0 +1,82 @@
+// Takes docs/results-window.png: the results window after a run of the LEPR experiments, with a
+// few rows selected. Needs a display, for instance
+//   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c 'openbox & sleep 1;
+//       build/tests/results/results_window_screenshot docs/results-window.png
+//       ../shared/realdata/hbl_plag_LEPR_experiments.dat'
+// The data file is copied to a scratch folder first, so that its report lands there.
+#include <cstdio>
+
+#include <QApplication>
+#include <QChartView>
+#include <QDir>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QScreen>
+#include <QSplitter>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/main_form.h"
+#include "results/results_sort_proxy.h"
+#include "results/results_window.h"
+#include "textw/fake_prompts.h"
+#include "textw/textw.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT.png DATAFILE\n", argv[0]);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QString::fromLatin1(zelk::ApplicationTitle));
+    QApplication::setWindowIcon(QIcon(zelk::ZelkPicture()));
+
+    TFakePrompts prompts;
+    zelk::TZelkMainForm mainForm(prompts);
+    zelk::TTextWForm textWindow(prompts);
+    zelk::TextWForm = &textWindow;
+    zelk::TResultsWindow results(prompts);
+    zelk::ConnectResultsWindow(results, mainForm, textWindow);
+
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/data-XXXXXX"));
+    const QString source = QString::fromLocal8Bit(argv[2]);
+    const QString data = dir.filePath(QFileInfo(source).fileName());
+    if (!QFile::copy(source, data)) {
+        std::fprintf(stderr, "cannot copy %s\n", argv[2]);
+        return 1;
+    }
+    prompts.FileAnswers << data;
+    mainForm.ButtonRunFileClick();
+    if (!prompts.Kinds().filter(QStringLiteral("error")).isEmpty()) {
+        std::fprintf(stderr, "the run failed: %s\n", qPrintable(prompts.Log.last().Text));
+        return 1;
+    }
+    textWindow.CloseTextWindow();
+    textWindow.findChild<QAction*>(QStringLiteral("MainMenuResultsTable"))->trigger();
+
+    results.move(40, 40);
+    results.resize(1400, 760);
+    results.Splitter->setSizes({840, 560});
+    if (!QTest::qWaitForWindowExposed(&results))
+        return 1;
+    // Four experiments, each with both thermometers and both bands; one of them, like some
+    // rows around it, with a warning.
+    QItemSelectionModel* selection = results.Table->selectionModel();
+    for (const int row : {66, 69, 75, 76})
+        selection->select(results.Proxy->index(row, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    results.Table->scrollTo(results.Proxy->index(58, 0), QAbstractItemView::PositionAtTop);
+    results.DrawSelection();
+    QTest::qWait(500); // the window manager places and draws its frame
+
+    const QRect area = results.frameGeometry().adjusted(-12, -12, 12, 12);
+    const QPixmap shot =
+        results.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
+        std::fprintf(stderr, "cannot grab the screen into %s\n", argv[1]);
+        return 1;
+    }
+    zelk::TextWForm = nullptr;
+    return 0;
+}

@@ -1,0 +1,217 @@
+// The T-P diagram drawn from hand-made analyses: which series, through which points, and what
+// the legend, the axes, the note and the hover text say.
+#include <QAreaSeries>
+#include <QChartView>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QTest>
+#include <QValueAxis>
+
+#include "results/tp_diagram.h"
+
+using zelk::TPressureRow;
+using zelk::TSeriesKind;
+using zelk::TTpAnalysis;
+using zelk::TTpDiagram;
+
+namespace {
+
+TTpAnalysis Analysis(const QString& title, bool edTr, bool edRi, bool band) {
+    TTpAnalysis a;
+    a.Title = title;
+    if (edTr)
+        a.EdTr.Line = TPressureRow{1134, 1052, 970, 887};
+    if (edRi)
+        a.EdRi.Line = TPressureRow{949, 959, 969, 979};
+    if (band) {
+        a.EdTr.AtFe3Min = TPressureRow{1131, 1053, 976, 898};
+        a.EdTr.AtFe3Max = TPressureRow{1140, 1050, 960, 870};
+        a.EdRi.AtFe3Min = TPressureRow{1021, 1024, 1028, 1031};
+        // ed-ri flagged at Fe3max: no band for it
+    }
+    return a;
+}
+
+QList<QPointF> PointsOf(const QAbstractSeries* series) {
+    if (auto* line = qobject_cast<const QLineSeries*>(series))
+        return line->points();
+    return {};
+}
+
+// The series that stand for analyses (not the legend's), as "kind analysis".
+QStringList Drawn(const TTpDiagram& diagram) {
+    QStringList drawn;
+    for (QAbstractSeries* series : diagram.series())
+        if (const auto d = diagram.DrawnSeries(series))
+            drawn << series->name() + " " + QString::number(d->Analysis);
+    return drawn;
+}
+
+// The legend's entries that show, in a view on the screen as a user sees them.
+QStringList Legend(const QList<TTpAnalysis>& analyses) {
+    auto* diagram = new TTpDiagram;
+    QChartView view(diagram);
+    diagram->Draw(analyses, analyses.size());
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        return {"not shown"};
+    QStringList names;
+    for (QLegendMarker* marker : diagram->legend()->markers())
+        if (marker->isVisible())
+            names << marker->label();
+    return names;
+}
+
+} // namespace
+
+class TpDiagramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void linesThroughTheFourPressures();
+    void flaggedThermometersAndBands();
+    void legendNamesEachKindOnce();
+    void drawingReplacesTheLastDrawing();
+    void limitAndNote();
+    void hoverText();
+    void temperatureAxisFitsTheData_data();
+    void temperatureAxisFitsTheData();
+    void pressureAxis();
+};
+
+void TpDiagramTest::linesThroughTheFourPressures() {
+    TTpDiagram diagram;
+    const TTpAnalysis a = Analysis("amph 5264", true, true, false);
+    diagram.Draw({&a, 1}, 1);
+    QCOMPARE(Drawn(diagram), QStringList({"T (ed-tr) 0", "T (ed-ri) 0"}));
+    for (QAbstractSeries* series : diagram.series()) {
+        const auto d = diagram.DrawnSeries(series);
+        if (!d)
+            continue;
+        const TPressureRow& t = d->Kind == TSeriesKind::EdTrLine ? *a.EdTr.Line : *a.EdRi.Line;
+        QCOMPARE(PointsOf(series), QList<QPointF>({{t[0], 0}, {t[1], 5}, {t[2], 10}, {t[3], 15}}));
+        QVERIFY(series->attachedAxes().contains(diagram.TemperatureAxis));
+        QVERIFY(series->attachedAxes().contains(diagram.PressureAxis));
+    }
+    auto* edTr = qobject_cast<QLineSeries*>(diagram.series()[2]);
+    auto* edRi = qobject_cast<QLineSeries*>(diagram.series()[3]);
+    QVERIFY(edTr && edRi);
+    QVERIFY(edTr->color() != edRi->color());
+}
+
+void TpDiagramTest::flaggedThermometersAndBands() {
+    TTpDiagram diagram;
+    const TTpAnalysis analyses[] = {Analysis("ed-ri flagged", true, false, true),
+                                    Analysis("both flagged", false, false, false)};
+    diagram.Draw(analyses, 2);
+    // Bands lie under every line; ed-ri has no band, as it is flagged at Fe3max.
+    QCOMPARE(Drawn(diagram), QStringList({"ed-tr, Fe3min to Fe3max 0", "T (ed-tr) 0"}));
+    QAreaSeries* band = nullptr;
+    for (QAbstractSeries* series : diagram.series())
+        if (diagram.DrawnSeries(series) && (band = qobject_cast<QAreaSeries*>(series)))
+            break;
+    QVERIFY(band);
+    QCOMPARE(band->upperSeries()->points(),
+             QList<QPointF>({{1131, 0}, {1053, 5}, {976, 10}, {898, 15}}));
+    QCOMPARE(band->lowerSeries()->points(),
+             QList<QPointF>({{1140, 0}, {1050, 5}, {960, 10}, {870, 15}}));
+    QVERIFY(band->brush().color().alpha() < 255); // lighter than the lines
+}
+
+void TpDiagramTest::legendNamesEachKindOnce() {
+    TTpDiagram diagram;
+    QList<TTpAnalysis> analyses;
+    for (int i = 0; i < 5; ++i)
+        analyses << Analysis(QString::number(i), true, true, true);
+    diagram.Draw(analyses, analyses.size());
+    QCOMPARE(Drawn(diagram).size(), 15);
+    QCOMPARE(Legend(analyses), QStringList({"T (ed-tr)", "T (ed-ri)", "ed-tr, Fe3min to Fe3max"}));
+    QCOMPARE(Legend({Analysis("ed-ri alone", false, true, false)}), QStringList({"T (ed-ri)"}));
+}
+
+void TpDiagramTest::drawingReplacesTheLastDrawing() {
+    TTpDiagram diagram;
+    const TTpAnalysis a = Analysis("a", true, true, true), b = Analysis("b", false, true, false);
+    diagram.Draw({&a, 1}, 1);
+    diagram.Draw({&b, 1}, 1);
+    QCOMPARE(Drawn(diagram), QStringList({"T (ed-ri) 0"}));
+    diagram.Draw({}, 0);
+    QVERIFY(diagram.series().isEmpty());
+    QCOMPARE(diagram.Note(), QString());
+}
+
+void TpDiagramTest::limitAndNote() {
+    TTpDiagram diagram;
+    QList<TTpAnalysis> analyses;
+    for (int i = 0; i < zelk::MaxDrawnAnalyses + 1; ++i)
+        analyses << Analysis(QString::number(i), true, false, false);
+    diagram.Draw(analyses, analyses.size());
+    QCOMPARE(Drawn(diagram).size(), zelk::MaxDrawnAnalyses);
+    QVERIFY(Drawn(diagram).endsWith(QString("T (ed-tr) %1").arg(zelk::MaxDrawnAnalyses - 1)));
+    QCOMPARE(diagram.Note(), QString("The first 200 of 201 analyses are drawn."));
+    // Fewer handed over than there were: the note names them all.
+    diagram.Draw(std::span(analyses).first(3), 530);
+    QCOMPARE(diagram.Note(), QString("The first 3 of 530 analyses are drawn."));
+    diagram.Draw(std::span(analyses).first(200), 200);
+    QCOMPARE(diagram.Note(), QString());
+}
+
+void TpDiagramTest::hoverText() {
+    TTpDiagram diagram;
+    const TTpAnalysis analyses[] = {Analysis("first", true, true, false),
+                                    Analysis("amph 5264", true, true, true)};
+    diagram.Draw(analyses, 2);
+    QStringList texts;
+    for (QAbstractSeries* series : diagram.series())
+        if (const auto d = diagram.DrawnSeries(series); d && d->Analysis == 1)
+            texts << diagram.HoverText(series, QPointF(0, 6));
+    QCOMPARE(texts,
+             QStringList({"amph 5264\ned-tr: Fe3min 1038 \u00b0C, Fe3max 1032 \u00b0C at 6.0 kbar",
+                          "amph 5264\ned-tr: 1036 \u00b0C at 6.0 kbar",
+                          "amph 5264\ned-ri: 961 \u00b0C at 6.0 kbar"}));
+    QLineSeries stranger;
+    QCOMPARE(diagram.HoverText(&stranger, QPointF(0, 0)), QString());
+}
+
+void TpDiagramTest::temperatureAxisFitsTheData_data() {
+    QTest::addColumn<double>("lo");
+    QTest::addColumn<double>("hi");
+    QTest::newRow("worked example") << 887.0 << 1134.0;
+    QTest::newRow("narrow") << 950.0 << 951.0;
+    QTest::newRow("one value") << 700.0 << 700.0;
+    QTest::newRow("wide") << 150.0 << 1900.0;
+    QTest::newRow("below zero") << -340.0 << 120.0;
+}
+
+void TpDiagramTest::temperatureAxisFitsTheData() {
+    QFETCH(double, lo);
+    QFETCH(double, hi);
+    const zelk::TAxisRange range = zelk::FitTemperatureRange(lo, hi);
+    QVERIFY(range.Min < lo && range.Max > hi); // nothing on the frame
+    const double ticks = (range.Max - range.Min) / range.Step;
+    QVERIFY2(ticks >= 4 && ticks <= 9, qPrintable(QString::number(ticks)));
+    QCOMPARE(std::fmod(range.Min, range.Step), 0.0); // labels at whole steps
+    QVERIFY(range.Max - range.Min <= std::max(4 * (hi - lo), 4 * range.Step));
+
+    TTpDiagram diagram;
+    TTpAnalysis a;
+    a.EdTr.Line = TPressureRow{hi, lo, lo, lo};
+    diagram.Draw({&a, 1}, 1);
+    QCOMPARE(diagram.TemperatureAxis->min(), range.Min);
+    QCOMPARE(diagram.TemperatureAxis->max(), range.Max);
+    QCOMPARE(diagram.TemperatureAxis->tickCount(), int(std::lround(ticks)) + 1);
+}
+
+void TpDiagramTest::pressureAxis() {
+    TTpDiagram diagram;
+    QCOMPARE(diagram.PressureAxis->min(), 0.0);
+    QCOMPARE(diagram.PressureAxis->max(), 15.0);
+    QCOMPARE(diagram.PressureAxis->tickCount(), 4);
+    QCOMPARE(diagram.PressureAxis->titleText(), QString("Pressure (kbar)"));
+    QCOMPARE(diagram.TemperatureAxis->titleText(), QString("Temperature (\u00b0C)"));
+    // With nothing to draw the temperatures still span a range where hornblende lives.
+    QVERIFY(diagram.TemperatureAxis->min() <= 600 && diagram.TemperatureAxis->max() >= 1100);
+}
+
+QTEST_MAIN(TpDiagramTest)
+#include "tp_diagram_test.moc"

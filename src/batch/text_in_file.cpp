@@ -4,12 +4,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/io_errors.h"
 #include "core/number_rule.h"
+#include "core/open_for_reading.h"
 #include "core/zelk_error.h"
 
 namespace zelk {
@@ -27,21 +26,7 @@ TTextInFile::~TTextInFile() { Close(); }
 void TTextInFile::Open(const std::string& path) {
     Close();
     Path = path;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw InOutErrorFor(errno, path);
-    // A directory opens for reading here and would fail only at the first read: refuse it now.
-    struct stat info {};
-    int code = 0;
-    if (::fstat(fd, &info) != 0)
-        code = errno;
-    else if (S_ISDIR(info.st_mode))
-        code = EISDIR;
-    if (code != 0) {
-        ::close(fd);
-        throw InOutErrorFor(code, path);
-    }
-    Fd = fd;
+    Fd = OpenForReading(path);
     SourceDone = false;
     SkipByteOrderMark();
 }

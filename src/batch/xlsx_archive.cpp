@@ -1,7 +1,5 @@
 #include "batch/xlsx_archive.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -12,6 +10,7 @@
 
 #include "batch/workbook_errors.h"
 #include "core/io_errors.h"
+#include "core/open_for_reading.h"
 
 namespace zelk {
 
@@ -103,19 +102,10 @@ TXlsxArchive::~TXlsxArchive() = default;
 void TXlsxArchive::Open(const std::string& path) {
     Archive.reset();
     Bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw InOutErrorFor(errno, path);
-    // A directory opens for reading and would fail only at the first read: refuse it now.
-    struct stat info {};
-    int code = 0;
-    if (::fstat(fd, &info) != 0)
-        code = errno;
-    else if (S_ISDIR(info.st_mode))
-        code = EISDIR;
-    std::FILE* stream = code == 0 ? ::fdopen(fd, "rb") : nullptr;
+    const int fd = OpenForReading(path);
+    std::FILE* stream = ::fdopen(fd, "rb");
     if (stream == nullptr) {
-        code = code != 0 ? code : errno;
+        const int code = errno;
         ::close(fd);
         throw InOutErrorFor(code, path);
     }

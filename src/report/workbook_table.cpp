@@ -6,13 +6,13 @@
 #include <filesystem>
 
 #include <clocale>
-#include <fcntl.h>
 #include <locale.h>
 #include <unistd.h>
 
 #include <xlsxwriter.h>
 
 #include "core/io_errors.h"
+#include "core/open_for_reading.h"
 #include "core/version.h"
 #include "report/utf8_text.h"
 
@@ -195,9 +195,7 @@ void TWorkbookWriter::Close() {
 }
 
 void TWorkbookWriter::CopyWorkbookInto() {
-    const int fd = ::open(TempPath_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw InOutErrorFor(errno, TempPath_);
+    const int fd = OpenForReading(TempPath_);
     char chunk[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);

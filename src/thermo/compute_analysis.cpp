@@ -44,6 +44,15 @@ void CopyOut(const TAnalysisInput& input, const TFormula& formula, bool estimate
     result.TEdRi = a.TEdRi;
 }
 
+// From the applied estimate on: the site fractions, the checks and both thermometers.
+void FinishAnalysis(const TAnalysisInput& input, const TFormula& formula, bool estimateRan,
+                    const TFerricIronEstimate& estimate, TAnalysisResult& result) {
+    TSiteFractions sites = CalcSiteFractions();
+    CheckValidity(sites);
+    CalcThermometers(sites);
+    CopyOut(input, formula, estimateRan, estimate, sites, result);
+}
+
 } // namespace
 
 void ComputeAnalysis(const TAnalysisInput& input, TAnalysisResult& result,
@@ -60,10 +69,7 @@ void ComputeAnalysis(const TAnalysisInput& input, TAnalysisResult& result,
             estimate.F = *forcedF;
         ApplyFerricIronFactor(estimate.F);
     }
-    TSiteFractions sites = CalcSiteFractions();
-    CheckValidity(sites);
-    CalcThermometers(sites);
-    CopyOut(input, formula, estimateRuns, estimate, sites, result);
+    FinishAnalysis(input, formula, estimateRuns, estimate, result);
 }
 
 void ComputeAnalysisAtFactor(const TAnalysisResult& chosen, double F, TAnalysisResult& result) {
@@ -75,10 +81,7 @@ void ComputeAnalysisAtFactor(const TAnalysisResult& chosen, double F, TAnalysisR
     TFerricIronEstimate estimate = chosen.Estimate;
     estimate.F = F;
     ApplyFerricIronFactor(F);
-    TSiteFractions sites = CalcSiteFractions();
-    CheckValidity(sites);
-    CalcThermometers(sites);
-    CopyOut(input, formula, true, estimate, sites, result);
+    FinishAnalysis(input, formula, true, estimate, result);
 }
 
 TAnalysisResult ComputeAnalysis(const TAnalysisInput& input, std::optional<double> forcedF) {

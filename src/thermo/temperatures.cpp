@@ -21,7 +21,7 @@ TSiteFractions CalcSiteFractions() {
 }
 
 void CheckValidity(TSiteFractions& x) {
-    constexpr Real VacancyMin = 0.02L, VacancyFloor = 0.001L;
+    constexpr Real VacancyFloor = 0.001L;
     constexpr Real NaAMin = 0.02L, NaM4Min = 0.03L;
     constexpr Real SiWarnLow = 6.0L, SiLow = 5.9L, SiWarnHigh = 7.7L, SiHigh = 7.8L;
     constexpr Real XAbLow = 0.1L, XAbHigh = 0.9L;

@@ -5,6 +5,10 @@
 
 namespace zelk {
 
+/// The least A-site vacancy that edenite-tremolite takes: below it the checks refuse the
+/// thermometer without printing a warning.
+inline constexpr long double VacancyMin = 0.02L;
+
 struct TSiteFractions {
     double FeMgM4 = 0;
     double XSiT1 = 0;

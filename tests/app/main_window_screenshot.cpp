@@ -9,14 +9,13 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "app/main_form.h"
+#include "screenshot_steps.h"
 #include "textw/fake_prompts.h"
 #include "textw/textw.h"
 
@@ -26,8 +25,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QString::fromLatin1(zelk::ApplicationTitle));
-    QApplication::setWindowIcon(QIcon(zelk::ZelkPicture()));
+    NameTheApplication();
 
     TFakePrompts prompts;
     zelk::TZelkMainForm mainForm(prompts);
@@ -71,12 +69,8 @@ int main(int argc, char **argv) {
 
     const QRect area =
         mainForm.frameGeometry().united(textWindow.frameGeometry()).adjusted(-12, -12, 12, 12);
-    const QPixmap shot =
-        mainForm.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-    if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-        std::fprintf(stderr, "cannot grab the screen into %s\n", argv[1]);
+    if (!SaveScreenArea(mainForm, area, argv[1]))
         return 1;
-    }
     zelk::TextWForm = nullptr;
     return 0;
 }

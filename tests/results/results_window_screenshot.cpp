@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
-#include <QScreen>
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -20,6 +19,7 @@
 #include "app/main_form.h"
 #include "results/results_sort_proxy.h"
 #include "results/results_window.h"
+#include "screenshot_steps.h"
 #include "textw/fake_prompts.h"
 #include "textw/textw.h"
 
@@ -29,8 +29,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QString::fromLatin1(zelk::ApplicationTitle));
-    QApplication::setWindowIcon(QIcon(zelk::ZelkPicture()));
+    NameTheApplication();
 
     TFakePrompts prompts;
     zelk::TZelkMainForm mainForm(prompts);
@@ -71,12 +70,8 @@ int main(int argc, char** argv) {
     QTest::qWait(500); // the window manager places and draws its frame
 
     const QRect area = results.frameGeometry().adjusted(-12, -12, 12, 12);
-    const QPixmap shot =
-        results.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-    if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-        std::fprintf(stderr, "cannot grab the screen into %s\n", argv[1]);
+    if (!SaveScreenArea(results, area, argv[1]))
         return 1;
-    }
     zelk::TextWForm = nullptr;
     return 0;
 }

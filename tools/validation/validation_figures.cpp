@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/zelk_error.h"
+#include "thermo/temperatures.h"
 
 namespace zelk::validation {
 
@@ -13,8 +14,8 @@ namespace {
 
 // The temperatures at 5 and 10 kbar must lie on the line to the last bits of a double.
 constexpr double LineTolerance = 1e-6;
-// The vacancy check of the range of validity refuses edenite-tremolite without a warning.
-constexpr double VacancyMin = 0.02;
+// The vacancy check of the range of validity (VacancyMin) refuses edenite-tremolite without a
+// warning.
 constexpr const char* VacancyCheck = "A-site vacancy below 0.02 (no warning printed)";
 
 const std::array<double, 5>& TemperaturesOf(const TAnalysisResult& result,

@@ -1,7 +1,8 @@
 // The run of a table of 100,000 analyses beside the run of its equivalent data file: the same
 // numbers as the same texts, as a spreadsheet writes them, with titles, plagioclase columns and
 // a quoted comment beside the amphibole. The table's run should stay within 1.5 times the data
-// file's.
+// file's. The same table as a workbook (written with libxlsxwriter: number cells, titles and
+// comments as shared strings, as Excel saves them) should stay within 3 times the CSV table's.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -12,7 +13,10 @@
 #include <random>
 #include <string>
 
+#include <xlsxwriter.h>
+
 #include "batch/batch_run.h"
+#include "core/number_rule.h"
 
 namespace {
 
@@ -25,20 +29,38 @@ struct TFiles {
     std::string DataFile;
 };
 
+const char* const TableHeader[] = {"title",     "SiO2_Amp", "TiO2_Amp", "Al2O3_Amp", "Cr2O3_Amp",
+                                   "Fe2O3_Amp", "FeO_Amp",  "MnO_Amp",  "MgO_Amp",   "CaO_Amp",
+                                   "Na2O_Amp",  "K2O_Amp",  "XAb_plag", "SiO2_Plag", "CaO_Plag",
+                                   "Na2O_Plag", "comment"};
+const char* const PlagioclaseColumns[] = {"57.31", "8.42", "6.37"};
+
 // Analyses around a common hornblende, each oxide varied by a few per cent, as in batch_bench.
-TFiles MakeFiles() {
+// The workbook `workbookPath` gets the table's cells: numbers as number cells holding the double
+// that their text reads as, texts as shared strings.
+TFiles MakeFiles(const std::string& workbookPath) {
     const double base[12] = {45.2, 1.35, 10.5, 0.02, 0.0, 13.0, 0.29, 12.5, 11.1, 1.63, 0.52, 0.35};
     std::mt19937 random(1994);
     std::uniform_real_distribution<double> vary(0.95, 1.05);
+    lxw_workbook* workbook = workbook_new(workbookPath.c_str());
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
     TFiles files;
-    files.Table = "title,SiO2_Amp,TiO2_Amp,Al2O3_Amp,Cr2O3_Amp,Fe2O3_Amp,FeO_Amp,MnO_Amp,MgO_Amp,"
-                  "CaO_Amp,Na2O_Amp,K2O_Amp,XAb_plag,SiO2_Plag,CaO_Plag,Na2O_Plag,comment\r\n";
+    for (lxw_col_t column = 0; column < std::size(TableHeader); ++column) {
+        files.Table += std::string(column == 0 ? "" : ",") + TableHeader[column];
+        worksheet_write_string(sheet, 0, column, TableHeader[column], nullptr);
+    }
+    files.Table += "\r\n";
     files.DataFile = "SiO2 TiO2 Al2O3 Cr2O3 Fe2O3 FeO MnO MgO CaO Na2O K2O\r\n";
+    auto writeNumber = [&](lxw_row_t row, lxw_col_t column, const std::string& text) {
+        worksheet_write_number(sheet, row, column, zelk::ReadNumberText(text), nullptr);
+    };
     char number[32];
     for (int i = 0; i < Analyses; ++i) {
+        const auto row = static_cast<lxw_row_t>(i + 1);
         const std::string title = "sample " + std::to_string(i) + " rim";
         files.Table += title;
         files.DataFile += title + "\r\n";
+        worksheet_write_string(sheet, row, 0, title.c_str(), nullptr);
         for (int j = 0; j < 12; ++j) {
             const double v = base[j] * vary(random);
             auto end = std::to_chars(number, number + sizeof number, v, std::chars_format::fixed,
@@ -46,10 +68,18 @@ TFiles MakeFiles() {
             const std::string text(number, end.ptr);
             files.Table += "," + text;
             files.DataFile += text + (j == 11 ? "\r\n" : " ");
+            writeNumber(row, static_cast<lxw_col_t>(j + 1), text);
         }
-        files.Table += ",57.31,8.42,6.37,\"core, \"\"zoned\"\"\"\r\n";
+        for (lxw_col_t column = 13; column <= 15; ++column) {
+            files.Table += std::string(",") + PlagioclaseColumns[column - 13];
+            writeNumber(row, column, PlagioclaseColumns[column - 13]);
+        }
+        files.Table += ",\"core, \"\"zoned\"\"\"\r\n";
+        worksheet_write_string(sheet, row, 16, "core, \"zoned\"", nullptr);
     }
     files.DataFile += "*\r\n";
+    if (workbook_close(workbook) != LXW_NO_ERROR)
+        std::fprintf(stderr, "the workbook could not be written\n");
     return files;
 }
 
@@ -71,26 +101,37 @@ int main() {
     std::filesystem::create_directories(dir);
     const std::string tablePath = (dir / "bench.csv").string();
     const std::string dataPath = (dir / "bench_dat.dat").string();
+    const std::string workbookPath = (dir / "bench_xls.xlsx").string();
     {
-        const TFiles files = MakeFiles();
+        const TFiles files = MakeFiles(workbookPath);
         std::ofstream(tablePath, std::ios::binary) << files.Table;
         std::ofstream(dataPath, std::ios::binary) << files.DataFile;
     }
 
-    double bestTable = 1e9, bestData = 1e9;
-    long tableAnalyses = 0, dataAnalyses = 0;
+    double bestTable = 1e9, bestData = 1e9, bestWorkbook = 1e9;
+    long tableAnalyses = 0, dataAnalyses = 0, workbookAnalyses = 0;
     for (int round = 0; round < 5; ++round) {
         bestTable = std::min(bestTable, Seconds([&] { tableAnalyses = zelk::RunFile(tablePath); }));
         bestData = std::min(bestData, Seconds([&] { dataAnalyses = zelk::RunFile(dataPath); }));
+        bestWorkbook = std::min(bestWorkbook,
+                                Seconds([&] { workbookAnalyses = zelk::RunFile(workbookPath); }));
     }
-    const bool same = ReadAll(dir / "bench.out") == ReadAll(dir / "bench_dat.out");
+    const std::string dataReport = ReadAll(dir / "bench_dat.out");
+    const bool same = ReadAll(dir / "bench.out") == dataReport;
+    const bool sameOfWorkbook = ReadAll(dir / "bench_xlsx.out") == dataReport;
     std::printf("table       %8.1f MB, %ld analyses\n", std::filesystem::file_size(tablePath) / 1e6,
                 tableAnalyses);
     std::printf("data file   %8.1f MB, %ld analyses\n", std::filesystem::file_size(dataPath) / 1e6,
                 dataAnalyses);
+    std::printf("workbook    %8.1f MB, %ld analyses\n",
+                std::filesystem::file_size(workbookPath) / 1e6, workbookAnalyses);
     std::printf("table run   %8.3f s  %10.0f analyses/s\n", bestTable, tableAnalyses / bestTable);
     std::printf("data run    %8.3f s  %10.0f analyses/s\n", bestData, dataAnalyses / bestData);
+    std::printf("workbook run%8.3f s  %10.0f analyses/s\n", bestWorkbook,
+                workbookAnalyses / bestWorkbook);
     std::printf("ratio       %8.2f  (table / data file; the goal is at most 1.5)%s\n",
                 bestTable / bestData, same ? "" : "  THE REPORTS DIFFER");
+    std::printf("ratio       %8.2f  (workbook / table; the goal is at most 3)%s\n",
+                bestWorkbook / bestTable, sameOfWorkbook ? "" : "  THE REPORTS DIFFER");
     std::filesystem::remove_all(dir);
 }

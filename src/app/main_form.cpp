@@ -26,8 +26,9 @@ namespace zelk {
 namespace {
 
 const QString Caption = QStringLiteral("Hornblende-Plagioclase");
-const QString RunFileFilters = QStringLiteral("Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|"
-                                              "Spreadsheet Files (*.csv;*.tsv)|*.csv;*.tsv");
+const QString RunFileFilters =
+    QStringLiteral("Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|"
+                   "Spreadsheet Files (*.csv;*.tsv;*.xlsx;*.xlsm)|*.csv;*.tsv;*.xlsx;*.xlsm");
 const QString NewFileTitle = QStringLiteral("NewFile.dat");
 const QString NewFileTemplate =
     QStringLiteral("SiO2  TiO2  Al2O3  Cr2O3  Fe2O3  MgO  MnO  FeO  CaO  Na2O  K2O\r\n"

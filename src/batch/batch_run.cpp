@@ -78,6 +78,8 @@ long RunDataFile(std::span<TResultSink* const> extraSinks) {
 long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
     if (const auto delimiters = TableDelimitersOf(InName))
         return RunTableFile(*delimiters, table, extraSinks);
+    if (IsWorkbookName(InName))
+        return RunWorkbookFile(table, extraSinks);
     return RunDataFile(extraSinks);
 }
 

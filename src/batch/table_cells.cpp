@@ -15,11 +15,21 @@ namespace {
 
 constexpr std::string_view BelowDetectionMarks[] = {"bdl", "b.d.l.", "n.d.", "nd", "-"};
 
-[[noreturn]] void RaiseInvalidCell(const TTableCell& cell) {
-    InOutError error(InvalidNumericInputText);
+[[noreturn]] void RaiseCell(const char* text, const TTableCell& cell) {
+    InOutError error(text);
     error.HasOffending = true;
     error.Offending = cell.Text;
     throw error;
+}
+
+[[noreturn]] void RaiseInvalidCell(const TTableCell& cell) {
+    RaiseCell(InvalidNumericInputText, cell);
+}
+
+// Its value may be anything; no other program's reading of it can be guessed.
+void RefuseFormulaWithoutValue(const TTableCell& cell) {
+    if (cell.Kind == TTableCell::TKind::NoCachedValue)
+        RaiseCell(FormulaWithoutValueText, cell);
 }
 
 /// The number of `text` by the number rule; a failure names the cell's text as written.
@@ -37,9 +47,10 @@ double NumberOf(std::string_view text, const TTableCell& cell, bool decimalComma
     }
 }
 
-/// The cell's text when it may be a number: a workbook's booleans, error values and formulas
-/// without a value never are.
+/// The cell's text when it may be a number: a workbook's booleans and error values never are,
+/// and a formula without a value has none.
 std::string_view NumberCandidate(const TTableCell& cell) {
+    RefuseFormulaWithoutValue(cell);
     if (cell.Kind != TTableCell::TKind::Text && cell.Kind != TTableCell::TKind::Number)
         RaiseInvalidCell(cell);
     return WithoutBlanks(cell.Text);
@@ -72,6 +83,7 @@ double XAbCellValue(const TTableCell& cell, bool decimalComma) {
 }
 
 std::string TitleOfCell(const TTableCell& cell) {
+    RefuseFormulaWithoutValue(cell);
     std::string_view line = cell.Text;
     line = line.substr(0, std::min(line.find_first_of(std::string_view("\r\x1a", 2)), line.size()));
     line = line.substr(0, std::min(line.size(), MaxTitleChars));

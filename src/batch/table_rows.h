@@ -2,6 +2,7 @@
 // sheet), so that one column matching turns any of them into analyses.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,15 @@ struct TTableCell {
     /// error values and formulas without a cached value apart.
     enum class TKind { Text, Number, Boolean, Error, NoCachedValue };
     TKind Kind = TKind::Text;
-    /// The cell's bytes as the file holds them; for a Number the text of the stored double.
+    /// The cell's bytes as the file holds them; for a Number the text of the stored double. The
+    /// rest as a spreadsheet shows them: TRUE or FALSE, the error value ("#N/A"), the formula
+    /// with its "=".
     std::string Text;
 };
 
 struct TTableRow {
-    /// The line of the file where the row starts, from 1: where a located error points.
+    /// The line of the file where the row starts, from 1: where a located error points; 0 for a
+    /// reader whose places are cells.
     long Line = 0;
     /// The row's number as a spreadsheet shows it, from 1: the title "row N" of an untitled row.
     long SheetRow = 0;
@@ -32,6 +36,11 @@ public:
     virtual bool NextRow(TTableRow& row) = 0;
     /// Whether number cells write the decimal point as a comma. Known once the first row is read.
     virtual bool DecimalComma() const { return false; }
+    /// Where the cell `column` of `row` is, for a reader whose places are cells ("Sheet1!F12");
+    /// empty for one whose places are the rows' lines.
+    virtual std::string CellPlace(const TTableRow& /*row*/, std::size_t /*column*/) const {
+        return {};
+    }
 };
 
 } // namespace zelk

@@ -7,6 +7,7 @@
 #include "batch/run_files.h"
 #include "batch/table_source.h"
 #include "batch/table_text.h"
+#include "batch/workbook_table_rows.h"
 
 namespace zelk {
 
@@ -22,6 +23,15 @@ struct TInFileClosed {
     ~TInFileClosed() { InFile.Close(); }
 };
 
+long RunTableRows(TTableRowReader& rows, const TTableOptions& options,
+                  std::span<TResultSink* const> extraSinks) {
+    TTableSource source(rows, options.Columns);
+    TReportSink report;
+    std::vector<TResultSink*> sinks{&report};
+    sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
+    return RunAnalyses(source, sinks);
+}
+
 } // namespace
 
 std::optional<TCsvRowReader::TDelimiters> TableDelimitersOf(const std::string& name) {
@@ -32,15 +42,23 @@ std::optional<TCsvRowReader::TDelimiters> TableDelimitersOf(const std::string& n
     return std::nullopt;
 }
 
+bool IsWorkbookName(const std::string& name) {
+    return EndsWithLetters(name, ".xlsx") || EndsWithLetters(name, ".xlsm");
+}
+
 long RunTableFile(TCsvRowReader::TDelimiters delimiters, const TTableOptions& options,
                   std::span<TResultSink* const> extraSinks) {
     TInFileClosed closed;
     TCsvRowReader rows(InFile, delimiters);
-    TTableSource source(rows, options.Columns);
-    TReportSink report;
-    std::vector<TResultSink*> sinks{&report};
-    sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
-    return RunAnalyses(source, sinks);
+    return RunTableRows(rows, options, extraSinks);
+}
+
+// The data file was opened only to meet its failures where a data file's come; the workbook
+// reader opens it on its own.
+long RunWorkbookFile(const TTableOptions& options, std::span<TResultSink* const> extraSinks) {
+    InFile.Close();
+    TWorkbookRowReader rows(InName, options.Sheet);
+    return RunTableRows(rows, options, extraSinks);
 }
 
 } // namespace zelk

@@ -24,7 +24,15 @@ void TTableSource::ReadHeader() {
             break;
     if (IsEmptyRow(Header))
         Header = TTableRow{};
-    Columns = MatchTableColumns(Header, Choices);
+    try {
+        Columns = MatchTableColumns(Header, Choices);
+    } catch (ZelkError& e) {
+        // A workbook's header is found at its first cell that holds anything.
+        const auto first = std::find_if_not(Header.Cells.begin(), Header.Cells.end(), IsEmptyCell);
+        if (first != Header.Cells.end())
+            e.Cell = Rows.CellPlace(Header, static_cast<std::size_t>(first - Header.Cells.begin()));
+        throw;
+    }
 }
 
 bool TTableSource::ReadNext(TAnalysisInput& input) {
@@ -54,17 +62,20 @@ void TTableSource::ReadRow(TAnalysisInput& input) {
         }
         field = XAbField;
         input.XAb = XAbCellValue(Row.Cells[Columns.Column[XAbField]], decimalComma);
+        field = TitleField;
+        const int titleColumn = Columns.Column[TitleField];
+        if (titleColumn == NoColumn)
+            input.Title = "row " + std::to_string(Row.SheetRow);
+        else
+            input.Title = TitleOfCell(Row.Cells[titleColumn]);
     } catch (ZelkError& e) {
+        const int column = Columns.Column[field];
         e.Line = Row.Line;
+        e.Cell = Rows.CellPlace(Row, static_cast<std::size_t>(column));
         e.HasColumn = true;
-        e.Column = Header.Cells[Columns.Column[field]].Text;
+        e.Column = Header.Cells[column].Text;
         throw;
     }
-    const int titleColumn = Columns.Column[TitleField];
-    if (titleColumn == NoColumn)
-        input.Title = "row " + std::to_string(Row.SheetRow);
-    else
-        input.Title = TitleOfCell(Row.Cells[titleColumn]);
     input.TitleLine = Row.Line;
 }
 

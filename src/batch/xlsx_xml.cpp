@@ -13,10 +13,14 @@ namespace {
 constexpr int ChunkBytes = 64 * 1024;
 
 // Workbooks are read without namespace processing: a prefix ("x:row") is dropped, whatever
-// namespace it stands for.
-std::string_view LocalName(std::string_view name) {
-    std::size_t colon = name.rfind(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+// namespace it stands for. Names are short and met for every cell: one pass over each.
+std::string_view LocalName(const char* name) {
+    const char* local = name;
+    const char* end = name;
+    for (; *end != '\0'; ++end)
+        if (*end == ':')
+            local = end + 1;
+    return std::string_view(local, static_cast<std::size_t>(end - local));
 }
 
 bool IsUtf8Continuation(char c) {

@@ -27,11 +27,11 @@ using namespace zelk;
 namespace {
 
 constexpr const char* Usage =
-    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--table csv|xlsx]...\n"
+    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] [--table csv|xlsx]...\n"
     "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n";
 
 constexpr const char* Help =
-    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--table csv|xlsx]...\n"
+    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] [--table csv|xlsx]...\n"
     "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n"
     "\n"
     "Computes amphibole-plagioclase temperatures (edenite-tremolite and edenite-richterite,\n"
@@ -53,10 +53,19 @@ constexpr const char* Help =
     "file is separated by commas, or by semicolons with decimal commas; a .tsv file by\n"
     "tabs. A field that several columns could be, or that none is, refuses the table.\n"
     "\n"
+    "A data file whose name ends in .xlsx or .xlsm is an Excel workbook, read as the same\n"
+    "table from its first worksheet (RIM12.xlsx gives RIM12x.out). Number cells give the\n"
+    "number the workbook stores, formulas their saved result; a boolean or an error value\n"
+    "(#N/A) in an oxide or X(ab) column, and a formula without a saved result, fail at\n"
+    "their cell. Old .xls files are refused: save them as .xlsx or .csv.\n"
+    "\n"
     "  --stdout   write the report of a single data file to standard output\n"
     "  --map FIELD=COLUMN\n"
     "             read FIELD (an oxide name, XAb or title) of a table from the column\n"
     "             headed COLUMN, whatever the rules say; one --map for each such field\n"
+    "  --sheet NAME\n"
+    "             read workbooks from the sheet named NAME (exactly, with its case)\n"
+    "             instead of the first worksheet\n"
     "  --table csv\n"
     "             also write the results as a table beside the report, NAME.results.csv\n"
     "             (RIM12.dat gives RIM12.results.csv)\n"
@@ -84,12 +93,15 @@ constexpr const char* Help =
     "\n"
     "Prints the report's name and the number of analyses for each file; each failure goes\n"
     "to standard error as DATAFILE:LINE: TEXT, for a table's cell followed by\n"
-    "(read \"TEXT\", column \"NAME\"). Exit status: 0 when every file succeeded, 1 when any\n"
+    "(read \"TEXT\", column \"NAME\"); a workbook's cell takes the line's place, as in\n"
+    "DATAFILE:Sheet1!F12: TEXT. Exit status: 0 when every file succeeded, 1 when any\n"
     "failed, 2 for a usage error.\n";
 
 void PrintFailure(const std::string& dataFile, const ZelkError& e) {
     std::string line = dataFile + ":";
-    if (e.Line > 0)
+    if (!e.Cell.empty())
+        line += e.Cell + ":";
+    else if (e.Line > 0)
         line += std::to_string(e.Line) + ":";
     line += " ";
     line += e.what();
@@ -232,6 +244,12 @@ int main(int argc, char** argv) {
                 return 2;
             }
             table.Columns.push_back(*choice);
+        } else if (!optionsEnded && std::strcmp(arg, "--sheet") == 0) {
+            if (i + 1 == argc || argv[i + 1][0] == '\0') {
+                std::fprintf(stderr, "zelk-run: --sheet takes the name of a sheet\n%s", Usage);
+                return 2;
+            }
+            table.Sheet = argv[++i];
         } else if (!optionsEnded && std::strcmp(arg, "--table") == 0) {
             if (i + 1 == argc || !AddTableFormat(argv[i + 1], tableFormats)) {
                 std::fprintf(stderr, "zelk-run: --table takes csv or xlsx\n%s", Usage);

@@ -27,6 +27,8 @@ inline constexpr const char* OxideListDoesNotNameText = "Oxide list does not nam
 inline constexpr const char* MisplacedQuoteText = "Misplaced double quote";
 inline constexpr const char* UnclosedQuoteText = "Double quote not closed";
 inline constexpr const char* ShortRowText = "Row has fewer cells than the header";
+/// A workbook's formula whose result the workbook does not hold.
+inline constexpr const char* FormulaWithoutValueText = "Formula has no saved value";
 /// Followed by the field, ": " and the columns that answer it, separated by ", ".
 inline constexpr const char* SeveralColumnsText = "Several columns could be ";
 /// Followed by the fields that no column answers, separated by ", ".

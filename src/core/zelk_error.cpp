@@ -9,7 +9,9 @@ std::string ZelkError::Detail() const {
             detail += ", ";
         detail += part;
     };
-    if (Line > 0)
+    if (!Cell.empty())
+        add("cell " + Cell);
+    else if (Line > 0)
         add("line " + std::to_string(Line));
     if (HasTitle)
         add("analysis \"" + Title + "\"");

@@ -16,6 +16,8 @@ public:
 
     /// The data file's line (from 1), 0 when the failure has no place in the data file.
     long Line = 0;
+    /// The cell of a workbook, for example "Sheet1!F12", in place of the line; empty for none.
+    std::string Cell;
     /// The analysis's title, for a failure of the computation of an analysis.
     bool HasTitle = false;
     std::string Title;
@@ -27,8 +29,8 @@ public:
     std::string Column;
 
     /// The place as one line of detail, for example
-    /// `line 3, analysis "amph 5264", read "41,07"` or `line 4, read "4l.07", column "MgO_Amp"`;
-    /// empty when there is none.
+    /// `line 3, analysis "amph 5264", read "41,07"`, `line 4, read "4l.07", column "MgO_Amp"` or
+    /// `cell Sheet1!F12, read "n.a.", column "MgO_Amp"`; empty when there is none.
     std::string Detail() const;
 };
 

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app_test_support.h"
+#include "batch/workbook_fixture.h"
 
 using zelk::TPrompts;
 
@@ -14,8 +15,9 @@ Q_DECLARE_METATYPE(TPrompts::Button)
 
 namespace {
 
-const QString RunFileFilters = "Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|"
-                               "Spreadsheet Files (*.csv;*.tsv)|*.csv;*.tsv";
+const QString RunFileFilters =
+    "Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|"
+    "Spreadsheet Files (*.csv;*.tsv;*.xlsx;*.xlsm)|*.csv;*.tsv;*.xlsx;*.xlsm";
 
 QByteArray WithBadNumber() {
     QByteArray bytes = TemplateBytes;
@@ -43,6 +45,7 @@ class MainFormTest : public QObject {
     void failedRun_data();
     void failedRun();
     void spreadsheetTable();
+    void workbook();
     void reportTooLargeForTheWindow();
 
     void newFile_data();
@@ -236,6 +239,36 @@ void MainFormTest::spreadsheetTable() {
     QCOMPARE(b.Prompts.Kinds(), QStringList({"open", "open", "error"}));
     QCOMPARE(b.Prompts.Log[2].Text, QString("Invalid numeric input"));
     QCOMPARE(b.Prompts.Log[2].Detail, QString("line 2, read \"4l,07\", column \"MgO_Amp\""));
+}
+
+// A workbook runs as a table, and a cell that is no number is shown with its sheet and cell.
+void MainFormTest::workbook() {
+    TBench b;
+    auto workbook = [](const std::string &magnesium) {
+        std::string cells;
+        const char *header[] = {"Sample", "SiO2", "TiO2",  "Al2O3", "Cr2O3", "Fe2O3", "MgO_Amp",
+                                "MnO",    "FeO",  "CaO",   "Na2O",  "K2O",   "XAb"};
+        for (const char *name : header)
+            cells += std::string("<c t=\"inlineStr\"><is><t>") + name + "</t></is></c>";
+        std::string row = "<c t=\"inlineStr\"><is><t>amph 5264</t></is></c>";
+        for (const char *number : {"41.07", "2.46", "12.79", "0", "0", "", "0.29", "11.89",
+                                   "11.08", "2.29", "0.41", "0.37"})
+            row += *number ? std::string("<c><v>") + number + "</v></c>"
+                           : "<c t=\"inlineStr\"><is><t>" + magnesium + "</t></is></c>";
+        const std::string bytes = zelk::test::OneSheetWorkbook("<row>" + cells + "</row><row>" +
+                                                               row + "</row>");
+        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    };
+    b.RunFile(b.Write("rim12.xlsx", workbook("15.07")));
+    QCOMPARE(b.Prompts.Kinds(), QStringList{"open"});
+    QCOMPARE(ReadBytes(b.Path("rim12x.out")), ReadBytes(ZELK_SOURCE_DIR "/examples/amph5264.out"));
+    QCOMPARE(b.Text.windowTitle(), b.Path("rim12x.out"));
+
+    b.RunFile(b.Write("bad.xlsx", workbook("n.a.")));
+    QCOMPARE(b.Prompts.Kinds(), QStringList({"open", "open", "error"}));
+    QCOMPARE(b.Prompts.Log[2].Text, QString("Invalid numeric input"));
+    QCOMPARE(b.Prompts.Log[2].Detail,
+             QString("cell Sheet1!G2, read \"n.a.\", column \"MgO_Amp\""));
 }
 
 void MainFormTest::failedRun_data() {

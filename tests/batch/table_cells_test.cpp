@@ -67,6 +67,12 @@ TEST(TableCells, CellsThatAreNoNumbers) {
          InvalidNumericInputText},
         {"a workbook's error value", {TTableCell::TKind::Error, "#N/A"}, false, false,
          InvalidNumericInputText},
+        {"a workbook's boolean as X(ab)", {TTableCell::TKind::Boolean, "FALSE"}, false, false,
+         InvalidNumericInputText},
+        {"a workbook's formula without a value", {TTableCell::TKind::NoCachedValue, "=B2*2"},
+         true, false, FormulaWithoutValueText},
+        {"a workbook's formula without a value as X(ab)",
+         {TTableCell::TKind::NoCachedValue, "=0.37"}, false, false, FormulaWithoutValueText},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -104,6 +110,14 @@ TEST(TableCells, TitlesKeepWhatATitleLineKeeps) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(TitleOfCell(Text(row.text)), row.title);
     }
+    // A workbook's cells as the spreadsheet shows them; a formula without a value shows none.
+    EXPECT_EQ(TitleOfCell({TTableCell::TKind::Boolean, "TRUE"}), "TRUE");
+    EXPECT_EQ(TitleOfCell({TTableCell::TKind::Error, "#N/A"}), "#N/A");
+    EXPECT_EQ(TitleOfCell({TTableCell::TKind::Number, "5264"}), "5264");
+    auto raised = EXPECT_RAISES(InOutError, TitleOfCell({TTableCell::TKind::NoCachedValue, "=A1"}),
+                                FormulaWithoutValueText);
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->Offending, "=A1");
 }
 
 } // namespace

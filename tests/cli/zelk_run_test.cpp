@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "../batch/batch_fixture.h"
+#include "../batch/workbook_fixture.h"
 
 namespace zelk::test {
 namespace {
@@ -92,6 +93,8 @@ TEST(ZelkRun, Usage) {
         {"--map without its choice", "--map", 2},
         {"--map without =", "--map XAb t.csv", 2},
         {"--map of no field", "--map FeOt=FeO_total t.csv", 2},
+        {"--sheet without its name", "t.xlsx --sheet", 2},
+        {"--sheet with an empty name", "--sheet '' t.xlsx", 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -104,7 +107,8 @@ TEST(ZelkRun, Usage) {
     EXPECT_NE(RunZelk(dir, "--help").out.find("--table csv"), std::string::npos);
     EXPECT_EQ(RunZelk(dir, "--table pdf a.dat").err,
               "zelk-run: --table takes csv or xlsx\n"
-              "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--table csv|xlsx]...\n"
+              "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] "
+              "[--table csv|xlsx]...\n"
               "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n");
 }
 
@@ -158,6 +162,37 @@ TEST(ZelkRun, TablesWithChosenColumnsAndLocatedCells) {
     EXPECT_EQ(r.out, expected);
     r = RunZelk(dir, "--map XAb=XAb " + Quoted(good));
     EXPECT_EQ(r.err, good + ":1: No column \"XAb\" for X(ab)\n");
+}
+
+TEST(ZelkRun, WorkbooksFromTheSheetChosenWithLocatedCells) {
+    TempDir dir;
+    auto row = [](const std::string& magnesium) {
+        std::string cells = "<c t=\"inlineStr\"><is><t>amph 5264</t></is></c>";
+        for (const char* number : {"41.07", "2.46", "12.79", "0", "0", "", "0.29", "11.89",
+                                   "11.08", "2.29", "0.41", "0.37"})
+            cells += *number ? std::string("<c><v>") + number + "</v></c>"
+                             : "<c t=\"inlineStr\"><is><t>" + magnesium + "</t></is></c>";
+        return "<row r=\"12\">" + cells + "</row>";
+    };
+    std::string header = "<row r=\"11\">";
+    for (const char* name : {"title", "SiO2", "TiO2", "Al2O3", "Cr2O3", "Fe2O3", "MgO_Amp", "MnO",
+                             "FeO", "CaO", "Na2O", "K2O", "XAb"})
+        header += std::string("<c t=\"inlineStr\"><is><t>") + name + "</t></is></c>";
+    header += "</row>";
+    const std::string workbook =
+        dir.Write("rim12.xlsx", Zip(WorkbookParts({{"Sheet1", SheetPart(header + row("n.a."))},
+                                                   {"Rims", SheetPart(header + row("15.07"))}})));
+    Result r = RunZelk(dir, Quoted(workbook));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, workbook + ":Sheet1!G12: Invalid numeric input (read \"n.a.\", column "
+                                "\"MgO_Amp\")\n");
+    r = RunZelk(dir, "--sheet Rims " + Quoted(workbook));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, dir.Path("rim12x.out") + ": 1 analysis\n");
+    EXPECT_EQ(ReadFile(dir.Path("rim12x.out")), ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out"));
+    r = RunZelk(dir, "--sheet rims " + Quoted(workbook));
+    EXPECT_EQ(r.err,
+              workbook + ": The workbook has no sheet \"rims\" (its sheets: Sheet1, Rims)\n");
 }
 
 // Drawing needs the windows' libraries; a runner built without them says so and runs nothing.

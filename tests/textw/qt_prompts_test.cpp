@@ -40,9 +40,9 @@ void QtPromptsTest::nameFilters_data() {
         << "Data (*.dat;*.txt)|*.dat;*.txt" << QStringList({"Data (*.dat *.txt)"});
     QTest::newRow("Run File's open dialog")
         << "Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|"
-           "Spreadsheet Files (*.csv;*.tsv)|*.csv;*.tsv"
-        << QStringList(
-               {"Data Files (*.dat)", "Text Files (*.txt)", "Spreadsheet Files (*.csv *.tsv)"});
+           "Spreadsheet Files (*.csv;*.tsv;*.xlsx;*.xlsm)|*.csv;*.tsv;*.xlsx;*.xlsm"
+        << QStringList({"Data Files (*.dat)", "Text Files (*.txt)",
+                        "Spreadsheet Files (*.csv *.tsv *.xlsx *.xlsm)"});
     QTest::newRow("empty") << "" << QStringList();
 }
 

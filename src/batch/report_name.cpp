@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "batch/table_run.h"
+
 namespace zelk {
 
 namespace {
@@ -15,13 +17,20 @@ std::size_t FileNameStart(const std::string& path) {
 #endif
     return sep == std::string::npos ? 0 : sep + 1;
 }
+
+// How much the report's name drops at the first dot: the dot and three characters. A workbook's
+// ending has four letters, and cut to three it would leave its last letter in the report's name
+// (RIM12.xlsx would give RIM12x.out), so a workbook's ending goes whole.
+std::size_t DroppedAtDot(const std::string& name, std::size_t dot) {
+    return IsWorkbookName(name) && dot + 5 == name.size() ? 5 : 4;
+}
 } // namespace
 
 std::string MakeReportName(const std::string& InName) {
     std::string name = InName;
     const std::size_t dot = name.find('.', FileNameStart(name));
     if (dot != std::string::npos)
-        name.erase(dot, 4);
+        name.erase(dot, DroppedAtDot(name, dot));
     return name + ".out";
 }
 

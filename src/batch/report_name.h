@@ -7,7 +7,8 @@ namespace zelk {
 
 /// The report file's name for the data file `InName`: the first "." of the file-name part and
 /// the three characters after it are removed, and ".out" is appended (RIM12.DAT, RIM12 and
-/// RIM12.D give RIM12.out; RIM12.DATA gives RIM12A.out). The directories are never looked at,
+/// RIM12.D give RIM12.out; RIM12.DATA gives RIM12A.out); a workbook's ending (.xlsx, .xlsm) is
+/// removed whole, so RIM12.xlsx gives RIM12.out too. The directories are never looked at,
 /// so the report always lands beside the data file. The name is never cut.
 std::string MakeReportName(const std::string& InName);
 

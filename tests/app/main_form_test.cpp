@@ -261,8 +261,8 @@ void MainFormTest::workbook() {
     };
     b.RunFile(b.Write("rim12.xlsx", workbook("15.07")));
     QCOMPARE(b.Prompts.Kinds(), QStringList{"open"});
-    QCOMPARE(ReadBytes(b.Path("rim12x.out")), ReadBytes(ZELK_SOURCE_DIR "/examples/amph5264.out"));
-    QCOMPARE(b.Text.windowTitle(), b.Path("rim12x.out"));
+    QCOMPARE(ReadBytes(b.Path("rim12.out")), ReadBytes(ZELK_SOURCE_DIR "/examples/amph5264.out"));
+    QCOMPARE(b.Text.windowTitle(), b.Path("rim12.out"));
 
     b.RunFile(b.Write("bad.xlsx", workbook("n.a.")));
     QCOMPARE(b.Prompts.Kinds(), QStringList({"open", "open", "error"}));

@@ -43,6 +43,8 @@ TEST(MakeReportName, ReplacesTheExtension) {
         {"/data/RIM12.D", "/data/RIM12.out"},   {"/data/RIM12.DATA", "/data/RIM12A.out"},
         {"RIM12.dat", "RIM12.out"},             {"/data.v2/RIM12", "/data.v2/RIM12.out"},
         {"/data.v2/RIM12.dat", "/data.v2/RIM12.out"},
+        {"RIM12.csv", "RIM12.out"},             {"RIM12.xlsx", "RIM12.out"},
+        {"RIM12.XLSM", "RIM12.out"},
         {"./rim.12.dat", "./rimdat.out"},
     };
     for (const Row& row : rows) {

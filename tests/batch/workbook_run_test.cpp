@@ -286,14 +286,14 @@ TEST(WorkbookRun, TheSheetChosenByName) {
     TempDir dir;
     const TSheets sheets = {{"Notes", {{"written by"}, {"the probe"}}},
                             {"Run 2", {Header, Row5264}}};
-    const std::string workbook = Written(dir, "t.xlsx", sheets, TWriter::SharedStrings);
+    const std::string workbook = Written(dir, "w.xlsx", sheets, TWriter::SharedStrings);
     const std::string data =
         dir.Write("t.dat", DataHeader + "amph 5264\r\n" + Numbers5264 + "\r\n*\r\n");
     EXPECT_EQ(RunFile(data), 1);
     const std::string expected = ReadFile(dir.Path("t.out"));
 
     EXPECT_EQ(RunFile(workbook, {}, {{}, "Run 2"}), 1);
-    EXPECT_EQ(ReadFile(dir.Path("tx.out")), expected);
+    EXPECT_EQ(ReadFile(dir.Path("w.out")), expected);
     // Without a choice the first sheet is read, and refused where its header is.
     auto raised = EXPECT_RAISES(
         InOutError, RunFile(workbook),
@@ -305,7 +305,7 @@ TEST(WorkbookRun, TheSheetChosenByName) {
     EXPECT_RAISES(InOutError, RunFile(workbook, {}, {{}, "run 2"}),
                   "The workbook has no sheet \"run 2\" (its sheets: Notes, Run 2)");
     // The headings were written before the workbook was read, as for any table.
-    EXPECT_EQ(ReadFile(dir.Path("tx.out")), "Hornblende-plagioclase temperatures\r\n"
+    EXPECT_EQ(ReadFile(dir.Path("w.out")), "Hornblende-plagioclase temperatures\r\n"
                                             "from the equations in Quisteg & Sollat 1994\r\n");
 }
 
@@ -367,7 +367,7 @@ TEST(WorkbookRun, FailuresAreLocatedAtTheirCells) {
         EXPECT_EQ(raised->Detail(), std::string("cell ") + row.cell + ", read \"" + row.read +
                                         "\", column \"" + row.column + "\"");
         // The first analysis's block was written before the failure, and both files closed.
-        EXPECT_NE(ReadFile(dir.Path("tx.out")).find("amph"), std::string::npos);
+        EXPECT_NE(ReadFile(dir.Path("t.out")).find("amph"), std::string::npos);
         EXPECT_FALSE(OutFile.IsOpen());
     }
 }
@@ -452,9 +452,9 @@ TEST_P(RealTables, GiveTheReportsOfTheirCsvFiles) {
     const std::string expected = ReadFile(dir.Path("t.out"));
     for (TWriter writer : {TWriter::SharedStrings, TWriter::InlineStrings}) {
         SCOPED_TRACE(writer == TWriter::SharedStrings ? "shared strings" : "inline strings");
-        const std::string workbook = Written(dir, "t.xlsx", {SheetOfCsv(path)}, writer);
+        const std::string workbook = Written(dir, "w.xlsx", {SheetOfCsv(path)}, writer);
         EXPECT_EQ(RunFile(workbook, {}, bishopTuff ? options : TTableOptions{}), analyses);
-        EXPECT_EQ(ReadFile(dir.Path("tx.out")), expected);
+        EXPECT_EQ(ReadFile(dir.Path("w.out")), expected);
     }
 }
 

@@ -188,8 +188,8 @@ TEST(ZelkRun, WorkbooksFromTheSheetChosenWithLocatedCells) {
                                 "\"MgO_Amp\")\n");
     r = RunZelk(dir, "--sheet Rims " + Quoted(workbook));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, dir.Path("rim12x.out") + ": 1 analysis\n");
-    EXPECT_EQ(ReadFile(dir.Path("rim12x.out")), ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out"));
+    EXPECT_EQ(r.out, dir.Path("rim12.out") + ": 1 analysis\n");
+    EXPECT_EQ(ReadFile(dir.Path("rim12.out")), ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out"));
     r = RunZelk(dir, "--sheet rims " + Quoted(workbook));
     EXPECT_EQ(r.err,
               workbook + ": The workbook has no sheet \"rims\" (its sheets: Sheet1, Rims)\n");

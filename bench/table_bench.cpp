@@ -118,7 +118,7 @@ int main() {
     }
     const std::string dataReport = ReadAll(dir / "bench_dat.out");
     const bool same = ReadAll(dir / "bench.out") == dataReport;
-    const bool sameOfWorkbook = ReadAll(dir / "bench_xlsx.out") == dataReport;
+    const bool sameOfWorkbook = ReadAll(dir / "bench_xls.out") == dataReport;
     std::printf("table       %8.1f MB, %ld analyses\n", std::filesystem::file_size(tablePath) / 1e6,
                 tableAnalyses);
     std::printf("data file   %8.1f MB, %ld analyses\n", std::filesystem::file_size(dataPath) / 1e6,

@@ -29,6 +29,9 @@ TCsvTableWriter::~TCsvTableWriter() {
 void TCsvTableWriter::WriteRow(const TResultsRow& row) {
     TBatch& b = Filling_;
     TBatch::TPackedKind* kind = &b.Kinds[b.Rows * ResultColumnCount];
+    // In a local: the batch's count would be reloaded at every cell, as the stores of the kinds
+    // might alias it.
+    double* number = &b.Numbers[b.NumberCount];
     for (const TResultCell& cell : row.Cells) {
         switch (cell.Kind) {
         case TResultCell::TKind::Empty:
@@ -36,7 +39,7 @@ void TCsvTableWriter::WriteRow(const TResultsRow& row) {
             break;
         case TResultCell::TKind::Number:
             *kind++ = TBatch::Number;
-            b.Numbers[b.NumberCount++] = cell.Number;
+            *number++ = cell.Number;
             break;
         case TResultCell::TKind::Boolean:
             *kind++ = cell.Boolean ? TBatch::True : TBatch::False;
@@ -48,6 +51,7 @@ void TCsvTableWriter::WriteRow(const TResultsRow& row) {
             break;
         }
     }
+    b.NumberCount = number - b.Numbers.get();
     if (++b.Rows == BatchRows)
         HandOver();
 }

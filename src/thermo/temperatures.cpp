@@ -90,14 +90,18 @@ TThermometerTerms CalcThermometers(const TSiteFractions& x) {
     else
         t.YB = Store(12.0L * (2 * xab - 1.0L) + 3.0L);
 
+    // The terms before the first one that holds P, summed in the same order as in the whole
+    // expression, so that each temperature keeps its last bit.
+    const Real edTrHead = EdTrA + t.YA + EdTrNaA * x.XNaA + EdTrKA * x.XKA;
+    const Real edRiHead = EdRiA + t.YB - EdRiNaM4 * x.XNaM4;
+    const Real edRiAlT1 = 78.5L * x.XAlT1, edRiNaA = EdRiNaA * x.XNaA;
+    const Real xAlM2 = x.XAlM2;
     for (int i = 1; i <= 4; ++i) {
         a.Pressure = 5 * i - 5;
         const Real P = a.Pressure;
-        const Real edTr = EdTrA + t.YA + EdTrNaA * x.XNaA + EdTrKA * x.XKA +
-                          (41.5L - EdTrAlM2P * P) * x.XAlM2 + EdTrP * P;
+        const Real edTr = edTrHead + (41.5L - EdTrAlM2P * P) * xAlM2 + EdTrP * P;
         a.TEdTr[i] = Store(Quot(edTr, EdTrB - t.RlnKA) - 273.0L);
-        const Real edRi = EdRiA + t.YB - EdRiNaM4 * x.XNaM4 - (EdRiAlM2 - EdRiAlM2P * P) * x.XAlM2 +
-                          78.5L * x.XAlT1 + EdRiNaA * x.XNaA;
+        const Real edRi = edRiHead - (EdRiAlM2 - EdRiAlM2P * P) * xAlM2 + edRiAlT1 + edRiNaA;
         a.TEdRi[i] = Store(Quot(edRi, EdRiB - t.RlnKB) - 273.0L);
     }
     return t;

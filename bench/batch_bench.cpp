@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,29 +18,24 @@
 #include "batch/batch_run.h"
 #include "batch/results_table_sink.h"
 #include "batch/table_name.h"
+#include "generated_analyses.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using zelk::bench::Seconds;
+
 
 constexpr int Analyses = 100000;
 
-// Analyses around a common hornblende, each oxide varied by a few per cent.
+// The generated analyses as a data file.
 std::string MakeDataFile() {
-    const double base[12] = {45.2, 1.35, 10.5, 0.02, 0.0, 13.0, 0.29, 12.5, 11.1, 1.63, 0.52, 0.35};
-    std::mt19937 random(1994);
-    std::uniform_real_distribution<double> vary(0.95, 1.05);
+    zelk::bench::TGeneratedAnalyses analyses;
     std::string data = "SiO2 TiO2 Al2O3 Cr2O3 Fe2O3 FeO MnO MgO CaO Na2O K2O\r\n";
-    char number[32];
     for (int i = 0; i < Analyses; ++i) {
         data += "sample " + std::to_string(i) + " rim\r\n";
-        for (int j = 0; j < 12; ++j) {
-            const double v = base[j] * vary(random);
-            auto end = std::to_chars(number, number + sizeof number, v, std::chars_format::fixed,
-                                     j == 11 ? 3 : 2);
-            data.append(number, end.ptr);
-            data += j == 11 ? "\r\n" : " ";
-        }
+        const auto texts = analyses.Next();
+        for (int j = 0; j < 12; ++j)
+            data += texts[j] + (j == 11 ? "\r\n" : " ");
     }
     return data + "*\r\n";
 }
@@ -95,12 +89,6 @@ std::size_t Floor(const std::string& dataPath, const std::string& outPath, std::
     std::fwrite(report.data(), 1, report.size(), out);
     std::fclose(out);
     return values.size();
-}
-
-template <typename F> double Seconds(F&& f) {
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 } // namespace

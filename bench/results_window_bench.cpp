@@ -15,10 +15,13 @@
 #include "batch/batch_run.h"
 #include "batch/collecting_sink.h"
 #include "results/results_sort_proxy.h"
+#include "generated_analyses.h"
 #include "results/results_window.h"
 #include "textw/prompts.h"
 
 namespace {
+
+using zelk::bench::Seconds;
 
 struct TNoPrompts : zelk::TPrompts {
     QString OpenFileName(const QString&, const QString&, bool) override { return {}; }
@@ -38,12 +41,6 @@ QByteArray DataFile(int analyses) {
                  QByteArray::number(xab, 'f', 2) + "\r\n";
     }
     return bytes + "*\r\n";
-}
-
-template <typename F> double Seconds(F&& step) {
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace

@@ -10,17 +10,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
 #include <xlsxwriter.h>
 
 #include "batch/batch_run.h"
 #include "core/number_rule.h"
+#include "generated_analyses.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using zelk::bench::Seconds;
+
 
 constexpr int Analyses = 100000;
 
@@ -35,13 +36,10 @@ const char* const TableHeader[] = {"title",     "SiO2_Amp", "TiO2_Amp", "Al2O3_A
                                    "Na2O_Plag", "comment"};
 const char* const PlagioclaseColumns[] = {"57.31", "8.42", "6.37"};
 
-// Analyses around a common hornblende, each oxide varied by a few per cent, as in batch_bench.
-// The workbook `workbookPath` gets the table's cells: numbers as number cells holding the double
+// The generated analyses, as in batch_bench. The workbook `workbookPath` gets the table's cells: numbers as number cells holding the double
 // that their text reads as, texts as shared strings.
 TFiles MakeFiles(const std::string& workbookPath) {
-    const double base[12] = {45.2, 1.35, 10.5, 0.02, 0.0, 13.0, 0.29, 12.5, 11.1, 1.63, 0.52, 0.35};
-    std::mt19937 random(1994);
-    std::uniform_real_distribution<double> vary(0.95, 1.05);
+    zelk::bench::TGeneratedAnalyses analyses;
     lxw_workbook* workbook = workbook_new(workbookPath.c_str());
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
     TFiles files;
@@ -54,18 +52,15 @@ TFiles MakeFiles(const std::string& workbookPath) {
     auto writeNumber = [&](lxw_row_t row, lxw_col_t column, const std::string& text) {
         worksheet_write_number(sheet, row, column, zelk::ReadNumberText(text), nullptr);
     };
-    char number[32];
     for (int i = 0; i < Analyses; ++i) {
         const auto row = static_cast<lxw_row_t>(i + 1);
         const std::string title = "sample " + std::to_string(i) + " rim";
         files.Table += title;
         files.DataFile += title + "\r\n";
         worksheet_write_string(sheet, row, 0, title.c_str(), nullptr);
+        const auto texts = analyses.Next();
         for (int j = 0; j < 12; ++j) {
-            const double v = base[j] * vary(random);
-            auto end = std::to_chars(number, number + sizeof number, v, std::chars_format::fixed,
-                                     j == 11 ? 3 : 2);
-            const std::string text(number, end.ptr);
+            const std::string& text = texts[j];
             files.Table += "," + text;
             files.DataFile += text + (j == 11 ? "\r\n" : " ");
             writeNumber(row, static_cast<lxw_col_t>(j + 1), text);
@@ -86,12 +81,6 @@ TFiles MakeFiles(const std::string& workbookPath) {
 std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-template <typename F> double Seconds(F&& f) {
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include <QWidget>
 
 #include "app/main_form.h"
-#include "textw/prompts.h"
+#include "widgets/prompts.h"
 
 /// The application's name and icon as zelk sets them, so that the frames show them.
 inline void NameTheApplication() {

@@ -1,5 +1,5 @@
 // The rows of CSV and TSV files: delimiters, quoting, line ends, lines and spreadsheet rows.
-#include "batch/csv_rows.h"
+#include "tables/csv_rows.h"
 
 #include <vector>
 

@@ -13,7 +13,7 @@
 #include "../report/workbook_reader.h"
 #include "batch/batch_run.h"
 #include "batch/run_files.h"
-#include "batch/table_name.h"
+#include "batch/output_names.h"
 #include "batch_fixture.h"
 #include "core/error_texts.h"
 #include "report/report_format.h"

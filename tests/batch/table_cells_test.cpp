@@ -1,5 +1,5 @@
 // The cells of a table: oxide wt%, X(ab) and titles, with the marks and the decimal comma.
-#include "batch/table_cells.h"
+#include "tables/table_cells.h"
 
 #include "batch_fixture.h"
 #include "core/error_texts.h"

@@ -1,6 +1,6 @@
 // The header of a table matched onto the fields: spellings, units, suffixes, the title's
 // columns, choices by name and every refusal.
-#include "batch/table_columns.h"
+#include "tables/table_columns.h"
 
 #include <sstream>
 

@@ -1,5 +1,5 @@
 // The input side of the text-file layer: line ends, the end of the data, numbers and files.
-#include "batch/text_in_file.h"
+#include "core/text_in_file.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 // The read-ahead of a workbook's sheet gives what the workbook reader gives, in order, with its
 // failures after the rows before them, and stops wherever its reader leaves it.
-#include "batch/workbook_read_ahead.h"
+#include "xlsx/workbook_read_ahead.h"
 
 #include "batch_fixture.h"
 #include "workbook_fixture.h"

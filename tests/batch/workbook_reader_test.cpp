@@ -1,6 +1,6 @@
 // The workbook reader: workbooks written by libxlsxwriter read back, sheet parts made by hand
 // for what it cannot write, the refusals and the bounds.
-#include "batch/workbook_reader.h"
+#include "xlsx/workbook_reader.h"
 
 #include <xlsxwriter.h>
 #include <zip.h>

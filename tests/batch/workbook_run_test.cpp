@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "batch/batch_run.h"
-#include "batch/cell_reference.h"
-#include "batch/csv_rows.h"
-#include "batch/report_name.h"
+#include "xlsx/cell_reference.h"
+#include "tables/csv_rows.h"
+#include "batch/output_names.h"
 #include "batch/run_files.h"
 #include "batch_fixture.h"
 #include "core/error_texts.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "../batch/batch_fixture.h"
-#include "batch/text_in_file.h"
+#include "core/text_in_file.h"
 #include "core/error_texts.h"
 
 namespace zelk::test {

@@ -1,6 +1,6 @@
 // Buffered writing of the report file: bytes unchanged, CR LF line ends, and every failure
 // raised as the system's error at the first write or close that meets it.
-#include "report/text_out_file.h"
+#include "core/text_out_file.h"
 
 #include <gtest/gtest.h>
 

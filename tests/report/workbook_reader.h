@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
-#include "batch/cell_reference.h"
-#include "batch/workbook_reader.h"
-#include "batch/xlsx_archive.h"
+#include "xlsx/cell_reference.h"
+#include "xlsx/workbook_reader.h"
+#include "xlsx/xlsx_archive.h"
 
 namespace zelk::test {
 

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/connect_results_window.h"
 #include "app/main_form.h"
 #include "results/results_sort_proxy.h"
 #include "results/results_window.h"

@@ -10,6 +10,7 @@
 #include <QSvgRenderer>
 #include <QTableView>
 
+#include "app/connect_results_window.h"
 #include "app/main_form.h"
 #include "results/results_model.h"
 #include "results/results_sort_proxy.h"

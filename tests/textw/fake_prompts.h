@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "textw/prompts.h"
-#include "textw/qt_prompts.h"
+#include "widgets/prompts.h"
+#include "widgets/qt_prompts.h"
 
 struct TFakePrompts : zelk::TPrompts {
     struct Asked {

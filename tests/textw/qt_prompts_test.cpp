@@ -7,7 +7,7 @@
 
 #include "core/zelk_error.h"
 #include "fake_prompts.h"
-#include "textw/qt_prompts.h"
+#include "widgets/qt_prompts.h"
 
 using zelk::TPrompts;
 using zelk::TQtPrompts;

@@ -1,6 +1,8 @@
 // The batch run: report names, the run of a data file into its report, and its failures.
 #include "batch/batch_run.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -10,7 +12,9 @@
 
 #include "batch/output_names.h"
 #include "batch/run_files.h"
-#include "batch_fixture.h"
+#include "support/temp_dir.h"
+#include "support/raises.h"
+#include "support/template_analysis.h"
 
 namespace zelk::test {
 namespace {

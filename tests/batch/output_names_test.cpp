@@ -5,7 +5,8 @@
 
 #include <filesystem>
 
-#include "batch_fixture.h"
+#include "support/temp_dir.h"
+#include "support/template_analysis.h"
 
 namespace zelk::test {
 namespace {

@@ -16,7 +16,7 @@
 #include "results/results_sort_proxy.h"
 #include "results/results_window.h"
 #include "results_test_support.h"
-#include "textw/fake_prompts.h"
+#include "support/fake_prompts.h"
 #include "textw/textw.h"
 
 using zelk::TPrompts;

@@ -2,8 +2,11 @@
 // failures after the rows before them, and stops wherever its reader leaves it.
 #include "xlsx/workbook_read_ahead.h"
 
-#include "batch_fixture.h"
-#include "workbook_fixture.h"
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+#include "support/raises.h"
+#include "support/workbook_fixture.h"
 
 namespace zelk::test {
 namespace {

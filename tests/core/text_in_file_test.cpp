@@ -1,10 +1,13 @@
 // The input side of the text-file layer: line ends, the end of the data, numbers and files.
 #include "core/text_in_file.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 
-#include "batch_fixture.h"
+#include "support/temp_dir.h"
+#include "support/raises.h"
 #include "core/error_texts.h"
 #include "thermo/checked_math.h"
 

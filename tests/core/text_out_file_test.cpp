@@ -11,15 +11,13 @@
 #include <unistd.h>
 
 #include "core/error_texts.h"
-#include "report_test_support.h"
+#include "support/raises.h"
+#include "support/temp_dir.h"
 
 namespace zelk {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::ReadFile;
 
 // Every byte value, and texts that cross the buffer's end at every offset.
 std::string AllBytes(std::size_t size) {
@@ -91,7 +89,7 @@ TEST(TTextOutFile, CreateFailures) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TTextOutFile out;
-        EXPECT_ZELK_ERROR(out.Create(row.path), InOutError, row.text);
+        EXPECT_RAISES(InOutError, out.Create(row.path), row.text);
         EXPECT_FALSE(out.IsOpen());
         EXPECT_NO_THROW(out.Close());
     }
@@ -101,7 +99,7 @@ TEST(TTextOutFile, FullDeviceIsDiskFullAtClose) {
     TTextOutFile out;
     out.Create("/dev/full");
     out.WriteLn("Hornblende-plagioclase temperatures");
-    EXPECT_ZELK_ERROR(out.Close(), InOutError, DiskFullText);
+    EXPECT_RAISES(InOutError, out.Close(), DiskFullText);
     EXPECT_FALSE(out.IsOpen());
 }
 
@@ -109,7 +107,7 @@ TEST(TTextOutFile, FullDeviceIsDiskFullAtTheWriteThatFillsTheBuffer) {
     TTextOutFile out(16);
     out.Create("/dev/full");
     out.Write("fifteen bytes..");
-    EXPECT_ZELK_ERROR(out.Write("!"), InOutError, DiskFullText);
+    EXPECT_RAISES(InOutError, out.Write("!"), DiskFullText);
     EXPECT_NO_THROW(out.Close());
 }
 
@@ -136,11 +134,11 @@ TEST(TTextOutFile, SinkThatFillsUpAfterNBytes) {
         TTextOutFile out(row.bufferSize);
         out.Attach(sink);
         if (row.raisedAtWrite) {
-            EXPECT_ZELK_ERROR(out.Write(text), InOutError, DiskFullText);
+            EXPECT_RAISES(InOutError, out.Write(text), DiskFullText);
             EXPECT_NO_THROW(out.Close());
         } else {
             out.Write(text);
-            EXPECT_ZELK_ERROR(out.Close(), InOutError, DiskFullText);
+            EXPECT_RAISES(InOutError, out.Close(), DiskFullText);
         }
         EXPECT_EQ(sink.Bytes, text.substr(0, row.capacity));
         EXPECT_FALSE(out.IsOpen());
@@ -155,7 +153,7 @@ TEST(TTextOutFile, OtherErrorsOfTheSystem) {
         TTextOutFile out;
         out.Attach(sink);
         out.Write("abcdef");
-        EXPECT_ZELK_ERROR(out.Close(), InOutError, "I/O error 5");
+        EXPECT_RAISES(InOutError, out.Close(), "I/O error 5");
         EXPECT_EQ(sink.Bytes, "abc");
     }
     {
@@ -164,12 +162,12 @@ TEST(TTextOutFile, OtherErrorsOfTheSystem) {
         TTextOutFile out;
         out.Attach(sink);
         out.Write("abc");
-        EXPECT_ZELK_ERROR(out.Close(), InOutError, DiskFullText);
+        EXPECT_RAISES(InOutError, out.Close(), DiskFullText);
         EXPECT_EQ(sink.Bytes, "abc");
     }
     {
         TTextOutFile out;
-        EXPECT_ZELK_ERROR(out.Write("not open"), InOutError, "I/O error 9");
+        EXPECT_RAISES(InOutError, out.Write("not open"), "I/O error 9");
     }
 }
 

@@ -2,6 +2,8 @@
 // for what it cannot write, the refusals and the bounds.
 #include "xlsx/workbook_reader.h"
 
+#include <gtest/gtest.h>
+
 #include <xlsxwriter.h>
 #include <zip.h>
 
@@ -10,8 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "batch_fixture.h"
-#include "workbook_fixture.h"
+#include "support/temp_dir.h"
+#include "support/raises.h"
+#include "support/workbook_fixture.h"
 #include "core/io_errors.h"
 
 namespace zelk::test {

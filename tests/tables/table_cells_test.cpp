@@ -1,7 +1,10 @@
 // The cells of a table: oxide wt%, X(ab) and titles, with the marks and the decimal comma.
 #include "tables/table_cells.h"
 
-#include "batch_fixture.h"
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+#include "support/raises.h"
 #include "core/error_texts.h"
 
 namespace zelk::test {

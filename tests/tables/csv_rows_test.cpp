@@ -1,9 +1,12 @@
 // The rows of CSV and TSV files: delimiters, quoting, line ends, lines and spreadsheet rows.
 #include "tables/csv_rows.h"
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
-#include "batch_fixture.h"
+#include "support/temp_dir.h"
+#include "support/raises.h"
 #include "core/error_texts.h"
 
 namespace zelk::test {

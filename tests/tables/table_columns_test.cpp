@@ -2,9 +2,12 @@
 // columns, choices by name and every refusal.
 #include "tables/table_columns.h"
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 
-#include "batch_fixture.h"
+#include "support/temp_dir.h"
+#include "support/raises.h"
 
 namespace zelk::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "core/zelk_error.h"
-#include "fake_prompts.h"
+#include "support/fake_prompts.h"
 #include "widgets/qt_prompts.h"
 
 using zelk::TPrompts;

@@ -35,7 +35,7 @@ inline Real Log(const Real& x) { return SoftLn(x); }
 
 // Half a unit above the largest double.
 inline const Real& DoubleOverflowBound() {
-    static const Real bound = ldexp(Real(1), 1024) - ldexp(Real(1), 970);
+    static const Real bound = Real(std::numeric_limits<double>::max()) + 0x1p970;
     return bound;
 }
 

@@ -1,6 +1,8 @@
 // x87 extended precision in software, for compilers whose long double is another format: a
 // 64-bit significand with the x87 exponent range, every operation rounded to nearest, ties to
-// even, as the hardware rounds.
+// even, as the hardware rounds. Boost.Multiprecision's cpp_bin_float does the arithmetic; this
+// class gives the computation only what it uses (doubles and ints mix in exactly, nothing
+// converts to it with a loss), and mends one rounding of Boost 1.74's.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +11,58 @@
 
 namespace zelk {
 
-using SoftExtended = boost::multiprecision::number<
-    boost::multiprecision::cpp_bin_float<64, boost::multiprecision::digit_base_2, void, std::int16_t,
-                                         -16382, 16383>,
-    boost::multiprecision::et_off>;
+class SoftExtended {
+public:
+    using Number = boost::multiprecision::number<
+        boost::multiprecision::cpp_bin_float<64, boost::multiprecision::digit_base_2, void,
+                                             std::int16_t, -16382, 16383>,
+        boost::multiprecision::et_off>;
+
+    SoftExtended() = default;
+    SoftExtended(double x) : value_(x) {}
+    SoftExtended(int x) : value_(x) {}
+    explicit SoftExtended(const Number& x) : value_(x) {}
+
+    /// Rounded to nearest, ties to even, as the hardware stores it.
+    explicit operator double() const { return value_.convert_to<double>(); }
+    explicit operator long double() const { return value_.convert_to<long double>(); }
+    const Number& Value() const { return value_; }
+
+    friend SoftExtended operator+(const SoftExtended& a, const SoftExtended& b) {
+        return Sum(a, b, false);
+    }
+    friend SoftExtended operator-(const SoftExtended& a, const SoftExtended& b) {
+        return Sum(a, b, true);
+    }
+    friend SoftExtended operator*(const SoftExtended& a, const SoftExtended& b) {
+        return SoftExtended(a.value_ * b.value_);
+    }
+    friend SoftExtended operator/(const SoftExtended& a, const SoftExtended& b) {
+        return SoftExtended(a.value_ / b.value_);
+    }
+    SoftExtended operator-() const { return SoftExtended(-value_); }
+
+    friend bool operator==(const SoftExtended& a, const SoftExtended& b) {
+        return a.value_ == b.value_;
+    }
+    friend bool operator<(const SoftExtended& a, const SoftExtended& b) {
+        return a.value_ < b.value_;
+    }
+    friend bool operator>(const SoftExtended& a, const SoftExtended& b) {
+        return a.value_ > b.value_;
+    }
+    friend bool operator<=(const SoftExtended& a, const SoftExtended& b) {
+        return a.value_ <= b.value_;
+    }
+    friend bool operator>=(const SoftExtended& a, const SoftExtended& b) {
+        return a.value_ >= b.value_;
+    }
+
+private:
+    static SoftExtended Sum(const SoftExtended& a, const SoftExtended& b, bool subtract);
+
+    Number value_;
+};
 
 /// The natural logarithm of a positive number, correctly rounded: computed with 128 bits and
 /// rounded once to 64.

@@ -6,6 +6,11 @@ namespace zelk {
 
 namespace {
 
+using Spare16 = boost::multiprecision::number<
+    boost::multiprecision::cpp_bin_float<80, boost::multiprecision::digit_base_2, void,
+                                         std::int32_t, -16382, 16383>,
+    boost::multiprecision::et_off>;
+
 using Wide = boost::multiprecision::number<
     boost::multiprecision::cpp_bin_float<128, boost::multiprecision::digit_base_2, void,
                                          std::int32_t, -16382, 16383>,
@@ -22,6 +27,14 @@ bool Exponent(const SoftExtended::Number& x, int& exponent) {
 bool IsPowerOfTwo(const SoftExtended::Number& x) {
     int e;
     return frexp(abs(x), &e) == 0.5;
+}
+
+// Whether the 16 bits below the 64 of a result lie so near half a unit that the error of the
+// logarithm (a few units of the 80th bit) could put the exact value on the other side.
+bool NearHalfway(const Spare16& y) {
+    constexpr unsigned Half = 0x8000, Margin = 64;
+    const unsigned below = static_cast<unsigned>(y.backend().bits().limbs()[0] & 0xFFFF);
+    return below > Half - Margin && below < Half + Margin;
 }
 
 } // namespace
@@ -42,7 +55,13 @@ SoftExtended SoftExtended::Sum(const SoftExtended& a, const SoftExtended& b, boo
     return SoftExtended(subtract ? a.value_ - b.value_ : a.value_ + b.value_);
 }
 
+
+// Computed with 16 bits to spare, the logarithm rounds to 64 bits as the exact value does except
+// next to half a unit (one argument in 500), where 128 bits decide.
 SoftExtended SoftLn(const SoftExtended& x) {
+    const Spare16 y = log(Spare16(x.Value()));
+    if (!NearHalfway(y))
+        return SoftExtended(SoftExtended::Number(y));
     return SoftExtended(SoftExtended::Number(log(Wide(x.Value()))));
 }
 

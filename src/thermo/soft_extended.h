@@ -5,6 +5,7 @@
 // converts to it with a loss), and mends one rounding of Boost 1.74's.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include <boost/multiprecision/cpp_bin_float.hpp>
@@ -19,7 +20,7 @@ public:
         boost::multiprecision::et_off>;
 
     SoftExtended() = default;
-    SoftExtended(double x) : value_(x) {}
+    SoftExtended(double x) : value_(FromDouble(x)) {}
     SoftExtended(int x) : value_(x) {}
     explicit SoftExtended(const Number& x) : value_(x) {}
 
@@ -59,6 +60,16 @@ public:
     }
 
 private:
+    // Exactly, as the significand's integer scaled: Boost's own conversion adds the double's
+    // bits in pieces, which is exact too but takes several times as long.
+    static Number FromDouble(double x) {
+        if (x == 0 || !std::isfinite(x))
+            return Number(x);
+        int exponent;
+        const double significand = std::frexp(x, &exponent);
+        return ldexp(Number(static_cast<std::int64_t>(std::ldexp(significand, 53))), exponent - 53);
+    }
+
     static SoftExtended Sum(const SoftExtended& a, const SoftExtended& b, bool subtract);
 
     Number value_;

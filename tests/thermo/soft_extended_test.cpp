@@ -112,6 +112,24 @@ TEST(SoftExtended, RandomOperandsGiveTheHardwareResults) {
     EXPECT_EQ(differing, 0);
 }
 
+TEST(SoftExtended, DoublesConvertExactly) {
+    std::mt19937_64 random(3);
+    std::vector<double> values = {0.0, -0.0, 1.0, std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::denorm_min(), -0x1.fffffffffffffp-1030};
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint64_t bits = random();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v))
+            values.push_back(v);
+    }
+    for (double v : values) {
+        ASSERT_TRUE(Same(ToHard(SoftExtended(v)), Hard(v))) << std::hexfloat << v;
+        ASSERT_TRUE(Same(static_cast<double>(SoftExtended(v)), v)) << std::hexfloat << v;
+    }
+}
+
 TEST(SoftExtended, DecimalConstantsRoundOnceAsTheCompilerRoundsThem) {
     const char* constants[] = {"0.0083143", "-76.95", "-0.065", "0.79",  "39.4", "22.4",
                                "2.89",      "78.44",  "0.0721", "33.6",  "2.92", "66.8",

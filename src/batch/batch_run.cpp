@@ -1,6 +1,5 @@
 #include "batch/batch_run.h"
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -12,38 +11,10 @@
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
 #include "tables/workbook_table_rows.h"
-#include "thermo/compute_analysis.h"
 
 namespace zelk {
 
 namespace {
-
-// An arithmetic fault belongs to the analysis whose computation, or whose writing, met it.
-void AddAnalysisPlace(ArithmeticError& e, const TAnalysisInput& input) {
-    if (e.Line == 0)
-        e.Line = input.TitleLine;
-    e.HasTitle = true;
-    e.Title = input.Title;
-}
-
-bool SomeSinkWantsFerricIronRange(std::span<TResultSink* const> sinks) {
-    return std::any_of(sinks.begin(), sinks.end(),
-                       [](const TResultSink* sink) { return sink->WantsFerricIronRange(); });
-}
-
-void PutToEverySink(const TAnalysisInput& input, TAnalysisRecord& record, bool withRange,
-                    std::span<TResultSink* const> sinks) {
-    try {
-        ComputeAnalysis(input, record.Result);
-        if (withRange)
-            ComputeFerricIronRange(record);
-        for (TResultSink* sink : sinks)
-            sink->Put(record);
-    } catch (ArithmeticError& e) {
-        AddAnalysisPlace(e, input);
-        throw;
-    }
-}
 
 // The data file is the run's to close, as the data file's source closes it.
 struct TInFileClosed {
@@ -65,29 +36,6 @@ std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions& table) {
 }
 
 } // namespace
-
-long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
-    long analyses = 0;
-    try {
-        SetUpOxideTable();
-        for (TResultSink* sink : sinks)
-            sink->Start();
-        // One record for the whole run, so its storage is reused; each input is read into it.
-        const bool withRange = SomeSinkWantsFerricIronRange(sinks);
-        TAnalysisRecord record;
-        while (source.ReadNext(record.Result.Input)) {
-            PutToEverySink(record.Result.Input, record, withRange, sinks);
-            ++analyses;
-        }
-        for (TResultSink* sink : sinks)
-            sink->Finish();
-    } catch (...) {
-        for (TResultSink* sink : sinks)
-            sink->Abandon();
-        throw;
-    }
-    return analyses;
-}
 
 long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
     TInFileClosed closed;

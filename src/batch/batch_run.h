@@ -6,6 +6,7 @@
 
 #include "batch/analysis_source.h"
 #include "batch/result_sink.h"
+#include "batch/run_analyses.h"
 #include "tables/table_files.h"
 
 namespace zelk {
@@ -25,13 +26,5 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
 /// or .xlsm, else the data file to its end marker (TDataFileSource). Returns the number of
 /// analyses written.
 long RunOpenFiles(std::span<TResultSink* const> extraSinks = {}, const TTableOptions& table = {});
-
-/// The run: sets up the oxide table, starts every sink, then for each analysis of `source`
-/// computes it (ComputeAnalysis, and its ferric-iron range when some sink wants it) and puts
-/// the record to every sink in their order, and finishes every sink. Returns the number of
-/// analyses. On a failure every sink is abandoned and the failure raised: a failure of reading
-/// with its place in the source, an arithmetic fault of computing or writing an analysis with
-/// its title and title line, and a failure of an output as it is, without a place.
-long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks);
 
 } // namespace zelk

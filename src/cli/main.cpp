@@ -12,6 +12,7 @@
 #include "batch/batch_run.h"
 #include "batch/results_table_sink.h"
 #include "batch/run_files.h"
+#include "cli/failure_line.h"
 #include "core/version.h"
 #include "core/zelk_error.h"
 #include "core/text_out_file.h"
@@ -96,27 +97,6 @@ constexpr const char* Help =
     "(read \"TEXT\", column \"NAME\"); a workbook's cell takes the line's place, as in\n"
     "DATAFILE:Sheet1!F12: TEXT. Exit status: 0 when every file succeeded, 1 when any\n"
     "failed, 2 for a usage error.\n";
-
-void PrintFailure(const std::string& dataFile, const ZelkError& e) {
-    std::string line = dataFile + ":";
-    if (!e.Cell.empty())
-        line += e.Cell + ":";
-    else if (e.Line > 0)
-        line += std::to_string(e.Line) + ":";
-    line += " ";
-    line += e.what();
-    if (e.HasTitle)
-        line += " (analysis \"" + e.Title + "\")";
-    if (e.HasOffending || e.HasColumn) {
-        line += " (";
-        if (e.HasOffending)
-            line += "read \"" + e.Offending + "\"" + (e.HasColumn ? ", " : "");
-        if (e.HasColumn)
-            line += "column \"" + e.Column + "\"";
-        line += ")";
-    }
-    std::fprintf(stderr, "%s\n", line.c_str());
-}
 
 // The report of one data file on standard output, which stays open for whoever reads it.
 long RunFileToStandardOutput(const std::string& dataFile, std::span<TResultSink* const> tables,

@@ -1,9 +1,11 @@
 #include "report/report_format.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 namespace zelk {
 
@@ -27,15 +29,22 @@ TDecimal ToDecimal(double magnitude) {
     // to_chars with a precision rounds the exact binary value, ties to even:
     // "d.ddddddddddddddddde+xx", 17 digits after the point.
     char text[40];
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, magnitude,
-                                                 std::chars_format::scientific,
-                                                 SignificantDigits - 1);
+#if defined(__cpp_lib_to_chars)
+    const char* const end = std::to_chars(text, text + sizeof text, magnitude,
+                                          std::chars_format::scientific, SignificantDigits - 1)
+                                .ptr;
+#else
+    // A standard library without the floating-point std::to_chars (LLVM's before 14, as
+    // emscripten 3.1 has it): its printf rounds the exact binary value too.
+    const char* const end =
+        text + std::snprintf(text, sizeof text, "%.*e", SignificantDigits - 1, magnitude);
+#endif
     TDecimal d{};
     d.Digit[0] = text[0];
     std::copy(text + 2, text + 1 + SignificantDigits, d.Digit + 1);
     const char* e = text + 2 + SignificantDigits; // the exponent's sign
     int exponent = 0;
-    std::from_chars(e + 1, r.ptr, exponent);
+    std::from_chars(e + 1, end, exponent);
     d.Exponent = *e == '-' ? -exponent : exponent;
     return d;
 }
@@ -69,7 +78,8 @@ bool AppendFixedFast(std::string& out, bool negative, double magnitude, int widt
         units = 0;
     } else {
         // magnitude = mantissa * 2^-shift, the mantissa of 53 bits; from 2^-11 to below 2^52.
-        const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+        std::uint64_t bits;
+        std::memcpy(&bits, &magnitude, sizeof bits);
         const int biasedExponent = static_cast<int>(bits >> 52);
         if (biasedExponent < 1012 || biasedExponent > 1074)
             return false;

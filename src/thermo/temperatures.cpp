@@ -21,10 +21,10 @@ TSiteFractions CalcSiteFractions() {
 }
 
 void CheckValidity(TSiteFractions& x) {
-    constexpr Real VacancyFloor = 0.001L;
-    constexpr Real NaAMin = 0.02L, NaM4Min = 0.03L;
-    constexpr Real SiWarnLow = 6.0L, SiLow = 5.9L, SiWarnHigh = 7.7L, SiHigh = 7.8L;
-    constexpr Real XAbLow = 0.1L, XAbHigh = 0.9L;
+    const Real VacancyFloor = 0.001_r;
+    const Real NaAMin = 0.02_r, NaM4Min = 0.03_r;
+    const Real SiWarnLow = 6.0_r, SiLow = 5.9_r, SiWarnHigh = 7.7_r, SiHigh = 7.8_r;
+    const Real XAbLow = 0.1_r, XAbHigh = 0.9_r;
 
     TAnalysis& a = Analysis;
     const double si = a.Cats[Si];
@@ -64,13 +64,13 @@ void CheckValidity(TSiteFractions& x) {
 }
 
 TThermometerTerms CalcThermometers(const TSiteFractions& x) {
-    constexpr Real R = 0.0083143L;
+    const Real R = 0.0083143_r;
     // Edenite-tremolite.
-    constexpr Real EdTrA = -76.95L, EdTrB = -0.065L, EdTrP = 0.79L, EdTrNaA = 39.4L,
-                   EdTrKA = 22.4L, EdTrAlM2P = 2.89L;
+    const Real EdTrA = -76.95_r, EdTrB = -0.065_r, EdTrP = 0.79_r, EdTrNaA = 39.4_r,
+                   EdTrKA = 22.4_r, EdTrAlM2P = 2.89_r;
     // Edenite-richterite.
-    constexpr Real EdRiA = 78.44L, EdRiB = 0.0721L, EdRiNaM4 = 33.6L, EdRiAlM2P = 2.92L,
-                   EdRiAlM2 = 66.8L, EdRiNaA = 9.4L;
+    const Real EdRiA = 78.44_r, EdRiB = 0.0721_r, EdRiNaM4 = 33.6_r, EdRiAlM2P = 2.92_r,
+                   EdRiAlM2 = 66.8_r, EdRiNaA = 9.4_r;
 
     TAnalysis& a = Analysis;
     const Real xab = a.XAb;
@@ -80,7 +80,7 @@ TThermometerTerms CalcThermometers(const TSiteFractions& x) {
     if (xab > 0.5)
         t.YA = 0;
     else
-        t.YA = Store(12.0L * (1 - xab) * (1 - xab) - 3.0L);
+        t.YA = Store(12.0_r * (1 - xab) * (1 - xab) - 3.0_r);
 
     t.KB = Store(Quot(27 * Real(x.XNaM4) * x.XSiT1 * (1 - xab),
                       64 * Real(x.XCaM4) * x.XAlT1 * xab));
@@ -88,21 +88,21 @@ TThermometerTerms CalcThermometers(const TSiteFractions& x) {
     if (xab > 0.5)
         t.YB = 3.0;
     else
-        t.YB = Store(12.0L * (2 * xab - 1.0L) + 3.0L);
+        t.YB = Store(12.0_r * (2 * xab - 1.0_r) + 3.0_r);
 
     // The terms before the first one that holds P, summed in the same order as in the whole
     // expression, so that each temperature keeps its last bit.
     const Real edTrHead = EdTrA + t.YA + EdTrNaA * x.XNaA + EdTrKA * x.XKA;
     const Real edRiHead = EdRiA + t.YB - EdRiNaM4 * x.XNaM4;
-    const Real edRiAlT1 = 78.5L * x.XAlT1, edRiNaA = EdRiNaA * x.XNaA;
+    const Real edRiAlT1 = 78.5_r * x.XAlT1, edRiNaA = EdRiNaA * x.XNaA;
     const Real xAlM2 = x.XAlM2;
     for (int i = 1; i <= 4; ++i) {
         a.Pressure = 5 * i - 5;
         const Real P = a.Pressure;
-        const Real edTr = edTrHead + (41.5L - EdTrAlM2P * P) * xAlM2 + EdTrP * P;
-        a.TEdTr[i] = Store(Quot(edTr, EdTrB - t.RlnKA) - 273.0L);
+        const Real edTr = edTrHead + (41.5_r - EdTrAlM2P * P) * xAlM2 + EdTrP * P;
+        a.TEdTr[i] = Store(Quot(edTr, EdTrB - t.RlnKA) - 273.0_r);
         const Real edRi = edRiHead - (EdRiAlM2 - EdRiAlM2P * P) * xAlM2 + edRiAlT1 + edRiNaA;
-        a.TEdRi[i] = Store(Quot(edRi, EdRiB - t.RlnKB) - 273.0L);
+        a.TEdRi[i] = Store(Quot(edRi, EdRiB - t.RlnKB) - 273.0_r);
     }
     return t;
 }

@@ -1,13 +1,14 @@
 // Site fractions, validity checks and the two amphibole-plagioclase thermometers.
 #pragma once
 
+#include "thermo/checked_math.h"
 #include "thermo/oxide_table.h"
 
 namespace zelk {
 
 /// The least A-site vacancy that edenite-tremolite takes: below it the checks refuse the
 /// thermometer without printing a warning.
-inline constexpr long double VacancyMin = 0.02L;
+inline const Real VacancyMin = 0.02_r;
 
 struct TSiteFractions {
     double FeMgM4 = 0;

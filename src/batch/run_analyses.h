@@ -1,0 +1,19 @@
+// The run of analyses from one source to its sinks, whatever the source and the sinks.
+#pragma once
+
+#include <span>
+
+#include "batch/analysis_source.h"
+#include "batch/result_sink.h"
+
+namespace zelk {
+
+/// The run: sets up the oxide table, starts every sink, then for each analysis of `source`
+/// computes it (ComputeAnalysis, and its ferric-iron range when some sink wants it) and puts
+/// the record to every sink in their order, and finishes every sink. Returns the number of
+/// analyses. On a failure every sink is abandoned and the failure raised: a failure of reading
+/// with its place in the source, an arithmetic fault of computing or writing an analysis with
+/// its title and title line, and a failure of an output as it is, without a place.
+long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks);
+
+} // namespace zelk

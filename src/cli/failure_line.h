@@ -1,0 +1,14 @@
+// How a runner tells a failure: one line on standard error.
+#pragma once
+
+#include <string>
+
+#include "core/zelk_error.h"
+
+namespace zelk {
+
+/// Writes `DATAFILE:LINE: TEXT` to standard error, with the analysis's title, the text read and
+/// the column where the failure has them, and a workbook's cell in the line's place.
+void PrintFailure(const std::string& dataFile, const ZelkError& e);
+
+} // namespace zelk

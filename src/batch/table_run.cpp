@@ -29,7 +29,10 @@ long RunTableRows(TTableRowReader& rows, const TTableOptions& options,
     TReportSink report;
     std::vector<TResultSink*> sinks{&report};
     sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
-    return RunAnalyses(source, sinks);
+    const long analyses = RunAnalyses(source, sinks);
+    if (options.Skipped != nullptr)
+        *options.Skipped = source.Skipped();
+    return analyses;
 }
 
 } // namespace

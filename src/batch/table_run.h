@@ -8,6 +8,7 @@
 #include "batch/csv_rows.h"
 #include "batch/result_sink.h"
 #include "batch/table_columns.h"
+#include "batch/table_source.h"
 
 namespace zelk {
 
@@ -18,6 +19,9 @@ struct TTableOptions {
     /// The sheet of a workbook to read, by its name as written; the first worksheet when empty
     /// (zelk-run --sheet).
     std::string Sheet = {};
+    /// Where a table's run tells which rows it passed over without an analysis; not told
+    /// when null.
+    TSkippedRows* Skipped = nullptr;
 };
 
 /// The delimiters of the table in the file `name` when the name ends in .csv or .tsv, in any

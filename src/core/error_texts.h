@@ -35,5 +35,7 @@ inline constexpr const char* SeveralColumnsText = "Several columns could be ";
 inline constexpr const char* NoColumnText = "No column could be ";
 /// Followed by the chosen column's name in quotes, " for " and the field.
 inline constexpr const char* NoChosenColumnText = "No column ";
+/// A table's X(ab) cell that is a number but no fraction (X(ab) in percent, most often).
+inline constexpr const char* XAbNotAFractionText = "X(ab) must be a fraction from 0 to 1";
 
 } // namespace zelk

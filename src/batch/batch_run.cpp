@@ -80,6 +80,8 @@ long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions&
         return RunTableFile(*delimiters, table, extraSinks);
     if (IsWorkbookName(InName))
         return RunWorkbookFile(table, extraSinks);
+    if (IsOdsName(InName))
+        return RunOdsFile(table, extraSinks);
     return RunDataFile(extraSinks);
 }
 
@@ -91,6 +93,7 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
         throw InOutError(WouldReplaceDataFileText);
     InFile.Open(InName);
     try {
+        RefuseUnreadableSpreadsheet(InName);
         OutFile.Create(OutName);
     } catch (const ZelkError&) {
         InFile.Close();

@@ -14,7 +14,8 @@ inline constexpr const char* ReportHeading1 = "Hornblende-plagioclase temperatur
 inline constexpr const char* ReportHeading2 = "from the equations in Quisteg & Sollat 1994";
 
 /// Runs the data file `chosen` into its report file beside it: InName and OutName are set, the
-/// data file is opened, then the report file created, and RunOpenFiles writes the report and
+/// data file is opened, a spreadsheet that cannot be read refused (RefuseUnreadableSpreadsheet),
+/// then the report file created, and RunOpenFiles writes the report and
 /// hands every analysis to `extraSinks` too. Returns the number of analyses written. A failure
 /// is raised as a ZelkError; both files are then closed, with what was written before the
 /// failure in the report.
@@ -23,7 +24,8 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
 
 /// Reads InFile, open on the file InName, and writes the whole report to OutFile: as a table
 /// (RunTableFile, read by `table`) when InName ends in .csv or .tsv, as a workbook's sheet
-/// (RunWorkbookFile) when it ends in .xlsx or .xlsm, else as a data file (RunDataFile).
+/// (RunWorkbookFile) when it ends in .xlsx or .xlsm, as a spreadsheet's table (RunOdsFile) when
+/// it ends in .ods, else as a data file (RunDataFile).
 long RunOpenFiles(std::span<TResultSink* const> extraSinks = {}, const TTableOptions& table = {});
 
 /// Reads InFile to its end marker and writes the whole report to OutFile (TDataFileSource into

@@ -217,6 +217,7 @@ std::vector<int> ChosenColumns(const TTableRow& header, const TColumnChoice& cho
         TableHeaderError error(NoChosenColumnText + ("\"" + choice.Column + "\" for ") +
                                TableFieldName(choice.Field));
         error.Fields.push_back({choice.Field, {}});
+        error.ChoiceNotFound = true;
         RefuseHeader(std::move(error), header);
     }
     return columns;

@@ -72,6 +72,8 @@ public:
     std::string Sheet;
     /// Whether no row of the table names any field: a sheet without a header row.
     bool NoHeaderRow = false;
+    /// Whether a column chosen by name is not there, rather than the rules unresolved.
+    bool ChoiceNotFound = false;
 };
 
 /// How many rows, not counting empty ones, a table's header may stand below the top.

@@ -7,7 +7,12 @@
 #include "batch/run_files.h"
 #include "batch/table_source.h"
 #include "batch/table_text.h"
+#include "batch/workbook_errors.h"
 #include "batch/workbook_table_rows.h"
+#include "batch/xlsx_archive.h"
+#include "batch/xlsx_workbook_xml.h"
+#include "ods/ods_reader.h"
+#include "ods/ods_table_rows.h"
 
 namespace zelk {
 
@@ -49,6 +54,28 @@ bool IsWorkbookName(const std::string& name) {
     return EndsWithLetters(name, ".xlsx") || EndsWithLetters(name, ".xlsm");
 }
 
+bool IsOdsName(const std::string& name) { return EndsWithLetters(name, ".ods"); }
+
+// Opening is what refuses a whole file, and it reads no rows: cheap to do once more.
+void RefuseUnreadableSpreadsheet(const std::string& name) {
+    if (EndsWithLetters(name, ".xls"))
+        throw CompoundFileError(false);
+    if (EndsWithLetters(name, ".xlsb"))
+        throw BinaryWorkbookError();
+    if (EndsWithLetters(name, ".numbers"))
+        throw NumbersSpreadsheetError();
+    if (IsWorkbookName(name)) {
+        TXlsxArchive archive;
+        archive.Open(name);
+        if (!archive.HasPart(WorkbookPartName))
+            throw NoWorkbookPartError();
+    }
+    if (IsOdsName(name)) {
+        TOdsRows spreadsheet;
+        spreadsheet.Open(name);
+    }
+}
+
 long RunTableFile(TCsvRowReader::TDelimiters delimiters, const TTableOptions& options,
                   std::span<TResultSink* const> extraSinks) {
     TInFileClosed closed;
@@ -61,6 +88,12 @@ long RunTableFile(TCsvRowReader::TDelimiters delimiters, const TTableOptions& op
 long RunWorkbookFile(const TTableOptions& options, std::span<TResultSink* const> extraSinks) {
     InFile.Close();
     TWorkbookRowReader rows(InName, options.Sheet);
+    return RunTableRows(rows, options, extraSinks);
+}
+
+long RunOdsFile(const TTableOptions& options, std::span<TResultSink* const> extraSinks) {
+    InFile.Close();
+    TOdsRowReader rows(InName, options.Sheet);
     return RunTableRows(rows, options, extraSinks);
 }
 

@@ -9,13 +9,18 @@
 
 namespace zelk {
 
-/// What every refusal of a file that is not an .xlsx workbook tells the user to do.
-inline constexpr const char* SaveAsXlsxOrCsvText = "Save the workbook as .xlsx or .csv";
+/// What every refusal of a file that is not a workbook or spreadsheet that can be read tells
+/// the user to do.
+inline constexpr const char* SaveAsXlsxOrCsvText = "Save the workbook as .xlsx, .ods or .csv";
 
 /// A file that is no zip archive.
 InOutError NotAWorkbookError();
 /// An OLE2 compound file: an old binary .xls workbook, or an encrypted one when `encrypted`.
 InOutError CompoundFileError(bool encrypted);
+/// A binary .xlsb workbook, refused by its name.
+InOutError BinaryWorkbookError();
+/// A Numbers spreadsheet, refused by its name.
+InOutError NumbersSpreadsheetError();
 /// A zip archive without xl/workbook.xml.
 InOutError NoWorkbookPartError();
 

@@ -15,7 +15,7 @@ namespace zelk {
 
 /// The rows of one worksheet of a workbook. Every failure is an InOutError with a short text
 /// of what is wrong: a file that is no workbook is refused with what to do ("Save the
-/// workbook as .xlsx or .csv"), a bound passed gives "Workbook too large: " and which.
+/// workbook as .xlsx, .ods or .csv"), a bound passed gives "Workbook too large: " and which.
 class TWorkbookRows {
   public:
     TWorkbookRows();

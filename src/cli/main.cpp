@@ -97,6 +97,18 @@ constexpr const char* Help =
     "DATAFILE:Sheet1!F12: TEXT. Exit status: 0 when every file succeeded, 1 when any\n"
     "failed, 2 for a usage error.\n";
 
+// What the runner offers for a header it cannot resolve: a sheet without one names the others,
+// any other refusal the option that chooses a column.
+std::string HeaderRemedy(const TableHeaderError& e) {
+    if (e.NoHeaderRow && e.Sheets.size() > 1) {
+        std::string sheets;
+        for (const std::string& sheet : e.Sheets)
+            sheets += (sheets.empty() ? "" : ", ") + sheet;
+        return " (the workbook's sheets: " + sheets + "); choose one with --sheet NAME";
+    }
+    return "; choose one with --map FIELD=COLUMN";
+}
+
 void PrintFailure(const std::string& dataFile, const ZelkError& e) {
     std::string line = dataFile + ":";
     if (!e.Cell.empty())
@@ -105,6 +117,9 @@ void PrintFailure(const std::string& dataFile, const ZelkError& e) {
         line += std::to_string(e.Line) + ":";
     line += " ";
     line += e.what();
+    if (const auto* header = dynamic_cast<const TableHeaderError*>(&e);
+        header != nullptr && !header->ChoiceNotFound)
+        line += HeaderRemedy(*header);
     if (e.HasTitle)
         line += " (analysis \"" + e.Title + "\")";
     if (e.HasOffending || e.HasColumn) {
@@ -138,8 +153,18 @@ MakeTables(const std::string& dataFile, const std::vector<TTableFormat>& formats
     return tables;
 }
 
-void PrintWritten(const std::string& name, long analyses) {
-    std::printf("%s: %ld %s\n", name.c_str(), analyses, analyses == 1 ? "analysis" : "analyses");
+void PrintWritten(const std::string& name, long analyses, const TSkippedRows& skipped = {}) {
+    std::string line =
+        name + ": " + std::to_string(analyses) + (analyses == 1 ? " analysis" : " analyses");
+    if (skipped.Count > 0) {
+        line += "; " + std::to_string(skipped.Count) +
+                (skipped.Count == 1 ? " row without values skipped (row "
+                                    : " rows without values skipped (rows ");
+        for (std::size_t i = 0; i < skipped.First.size(); ++i)
+            line += (i == 0 ? "" : ", ") + std::to_string(skipped.First[i]);
+        line += static_cast<std::size_t>(skipped.Count) > skipped.First.size() ? ", ...)" : ")";
+    }
+    std::printf("%s\n", line.c_str());
 }
 
 // Adds the format named by the argument of --table; false for a format it does not know.
@@ -312,8 +337,11 @@ int main(int argc, char** argv) {
             if (toStandardOutput) {
                 RunFileToStandardOutput(dataFile, sinks, table);
             } else {
-                const long analyses = RunFile(dataFile, sinks, table);
-                PrintWritten(OutName, analyses);
+                TSkippedRows skipped;
+                TTableOptions options = table;
+                options.Skipped = &skipped;
+                const long analyses = RunFile(dataFile, sinks, options);
+                PrintWritten(OutName, analyses, skipped);
                 for (const auto& t : tables)
                     PrintWritten(t->Path(), analyses);
 #ifdef ZELK_PLOT

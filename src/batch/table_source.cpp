@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <utility>
 
-#include "batch/table_cells.h"
+#include "tables/table_cells.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
 
 namespace zelk {
 
-TTableSource::TTableSource(TTableRowReader& rows, TColumnChoices choices)
-    : Rows(rows), Choices(std::move(choices)) {}
+TTableSource::TTableSource(TTableRowReader& rows, TColumnChoices choices, TSkippedRows* skipped)
+    : Rows(rows), Choices(std::move(choices)), Told(skipped) {}
+
+TTableSource::TTableSource(std::unique_ptr<TTableRowReader> rows, TColumnChoices choices,
+                           TSkippedRows* skipped)
+    : OwnRows(std::move(rows)), Rows(*OwnRows), Choices(std::move(choices)), Told(skipped) {}
 
 bool TTableSource::IsEmptyRow(const TTableRow& row) {
     return std::all_of(row.Cells.begin(), row.Cells.end(), IsEmptyCell);
@@ -90,6 +94,8 @@ bool TTableSource::ReadNext(TAnalysisInput& input) {
         if (SkippedRows.First.size() < TSkippedRows::Shown)
             SkippedRows.First.push_back(Row.SheetRow);
         ++SkippedRows.Count;
+        if (Told != nullptr)
+            *Told = SkippedRows;
     }
     ReadRow(input);
     return true;

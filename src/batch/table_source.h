@@ -2,27 +2,24 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "batch/analysis_source.h"
-#include "batch/table_columns.h"
-#include "batch/table_rows.h"
+#include "tables/table_columns.h"
+#include "tables/table_files.h"
+#include "tables/table_rows.h"
 
 namespace zelk {
 
-/// The rows a table's source passed over that held something but none of an analysis's values
-/// (a note, a caption): how many, and the first few of their numbers.
-struct TSkippedRows {
-    static constexpr std::size_t Shown = 5;
-    long Count = 0;
-    /// The rows' numbers as a spreadsheet shows them, at most Shown of them.
-    std::vector<long> First;
-};
-
 class TTableSource : public TAnalysisSource {
 public:
-    /// Reads the rows of `rows`; `choices` pick columns by name over the matching rules.
-    TTableSource(TTableRowReader& rows, TColumnChoices choices);
+    /// Reads the rows of `rows`; `choices` pick columns by name over the matching rules, and
+    /// `skipped`, unless null, is kept told of the rows passed over.
+    TTableSource(TTableRowReader& rows, TColumnChoices choices, TSkippedRows* skipped = nullptr);
+    /// The same, over rows that the source keeps for its life.
+    TTableSource(std::unique_ptr<TTableRowReader> rows, TColumnChoices choices,
+                 TSkippedRows* skipped = nullptr);
 
     /// The header is the first row, among the first HeaderSearchRows rows that are not empty,
     /// in which every field a header must have finds a column (IsHeaderRow); the rows above it
@@ -54,6 +51,7 @@ private:
     /// Whether every oxide and X(ab) cell of `row` is empty.
     bool HoldsNoValues(const TTableRow& row) const;
 
+    std::unique_ptr<TTableRowReader> OwnRows;
     TTableRowReader& Rows;
     TColumnChoices Choices;
     bool HeaderRead = false;
@@ -61,6 +59,7 @@ private:
     TTableColumns Matched;
     TTableRow Row;
     TSkippedRows SkippedRows;
+    TSkippedRows* Told;
 };
 
 } // namespace zelk

@@ -19,6 +19,10 @@ inline constexpr const char* InvalidNumericInputText = "Invalid numeric input";
 
 // The run of a data file.
 inline constexpr const char* WouldReplaceDataFileText = "Report file would replace the data file";
+inline constexpr const char* TableWouldReplaceDataFileText =
+    "Results table would replace the data file";
+inline constexpr const char* DiagramWouldReplaceDataFileText =
+    "Diagram would replace the data file";
 inline constexpr const char* UnexpectedEndText = "Unexpected end of data file";
 /// Followed by the oxides that no column names, separated by ", ".
 inline constexpr const char* OxideListDoesNotNameText = "Oxide list does not name ";
@@ -37,5 +41,12 @@ inline constexpr const char* NoColumnText = "No column could be ";
 inline constexpr const char* NoChosenColumnText = "No column ";
 /// A table's X(ab) cell that is a number but no fraction (X(ab) in percent, most often).
 inline constexpr const char* XAbNotAFractionText = "X(ab) must be a fraction from 0 to 1";
+
+// The reading of a workbook.
+/// What to do with a file that is a workbook of another kind, or no workbook at all.
+inline constexpr const char* SaveAsXlsxOrCsvText = "Save the workbook as .xlsx, .ods or .csv";
+
+// The writing of a results table.
+inline constexpr const char* WorkbookFullText = "Workbook holds at most 1048575 analyses";
 
 } // namespace zelk

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "batch/cell_reference.h"
-#include "batch/workbook_errors.h"
+#include "xlsx/cell_reference.h"
+#include "xlsx/workbook_errors.h"
 
 namespace zelk {
 

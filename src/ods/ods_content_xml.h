@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/workbook_limits.h"
-#include "batch/workbook_row.h"
-#include "batch/xlsx_xml.h"
+#include "xlsx/workbook_limits.h"
+#include "xlsx/workbook_row.h"
+#include "xlsx/xlsx_xml.h"
 
 namespace zelk {
 

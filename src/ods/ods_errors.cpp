@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "batch/workbook_errors.h"
+#include "core/error_texts.h"
 
 namespace zelk {
 

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <optional>
 
-#include "batch/workbook_errors.h"
-#include "batch/xlsx_archive.h"
+#include "xlsx/workbook_errors.h"
+#include "xlsx/xlsx_archive.h"
 #include "core/io_errors.h"
 #include "core/open_for_reading.h"
 #include "ods/ods_content_xml.h"

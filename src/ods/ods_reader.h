@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/workbook_limits.h"
-#include "batch/workbook_row.h"
+#include "xlsx/workbook_limits.h"
+#include "xlsx/workbook_row.h"
 
 namespace zelk {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "workbook_fixture.h"
+#include "support/workbook_fixture.h"
 
 namespace zelk::test {
 

@@ -2,7 +2,8 @@
 // read without expanding the empty ones, the sheets, and every refusal and bound.
 #include "ods/ods_reader.h"
 
-#include "batch_fixture.h"
+#include "support/raises.h"
+#include "support/temp_dir.h"
 #include "ods_fixture.h"
 
 namespace zelk::test {

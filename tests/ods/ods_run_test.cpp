@@ -5,7 +5,9 @@
 
 #include "batch/batch_run.h"
 #include "batch/run_files.h"
-#include "batch_fixture.h"
+#include "support/raises.h"
+#include "support/temp_dir.h"
+#include "support/template_analysis.h"
 #include "ods_fixture.h"
 
 namespace zelk::test {

@@ -1,0 +1,47 @@
+#include "tables/table_files.h"
+
+#include "ods/ods_reader.h"
+#include "tables/table_text.h"
+#include "xlsx/workbook_errors.h"
+#include "xlsx/workbook_reader.h"
+
+namespace zelk {
+
+namespace {
+
+bool EndsWithLetters(const std::string& name, std::string_view ending) {
+    return name.size() >= ending.size() &&
+           SameLetters(std::string_view(name).substr(name.size() - ending.size()), ending);
+}
+
+} // namespace
+
+std::optional<TCsvRowReader::TDelimiters> TableDelimitersOf(const std::string& name) {
+    if (EndsWithLetters(name, ".csv"))
+        return TCsvRowReader::TDelimiters::CommaOrSemicolon;
+    if (EndsWithLetters(name, ".tsv"))
+        return TCsvRowReader::TDelimiters::Tab;
+    return std::nullopt;
+}
+
+bool IsWorkbookName(const std::string& name) {
+    return EndsWithLetters(name, ".xlsx") || EndsWithLetters(name, ".xlsm");
+}
+
+bool IsOdsName(const std::string& name) { return EndsWithLetters(name, ".ods"); }
+
+// Opening is what refuses a whole file, and it reads no rows: cheap to do once more.
+void RefuseUnreadableSpreadsheet(const std::string& name) {
+    if (EndsWithLetters(name, ".xls"))
+        throw CompoundFileError(false);
+    if (EndsWithLetters(name, ".xlsb"))
+        throw BinaryWorkbookError();
+    if (EndsWithLetters(name, ".numbers"))
+        throw NumbersSpreadsheetError();
+    if (IsWorkbookName(name))
+        RefuseUnlessWorkbook(name);
+    if (IsOdsName(name))
+        TOdsRows().Open(name);
+}
+
+} // namespace zelk

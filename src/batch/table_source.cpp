@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "report/results_columns.h"
 #include "tables/table_cells.h"
+#include "tables/table_text.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
 
@@ -50,6 +52,23 @@ void TTableSource::ReadHeader() {
         Matched = MatchTableColumns(Header, Choices);
     } catch (ZelkError& e) {
         RefuseHeader(e, Header, !found && bestBelow);
+    }
+    FindOtherColumns();
+}
+
+// A column without a name carries nothing anyone could find again.
+void TTableSource::FindOtherColumns() {
+    for (int c = 0; c < static_cast<int>(Header.Cells.size()); ++c) {
+        const std::string_view name = WithoutBlanks(Header.Cells[c].Text);
+        if (name.empty() || std::find(Matched.Column.begin(), Matched.Column.end(), c) !=
+                                Matched.Column.end())
+            continue;
+        const bool taken =
+            std::any_of(ResultColumns.begin(), ResultColumns.end(),
+                        [name](const TResultColumn& column) { return column.Name == name; }) ||
+            std::find(OtherNames.begin(), OtherNames.end(), name) != OtherNames.end();
+        Others.push_back(c);
+        OtherNames.push_back((taken ? "input:" : "") + std::string(name));
     }
 }
 
@@ -132,6 +151,9 @@ void TTableSource::ReadRow(TAnalysisInput& input) {
         throw;
     }
     input.TitleLine = Row.Line;
+    input.OtherCells.resize(Others.size());
+    for (std::size_t i = 0; i < Others.size(); ++i)
+        input.OtherCells[i] = Row.Cells[static_cast<std::size_t>(Others[i])].Text;
 }
 
 } // namespace zelk

@@ -35,6 +35,10 @@ public:
     /// line, or at its first cell that holds anything, with the workbook's sheets.
     bool ReadNext(TAnalysisInput& input) override;
 
+    /// The header's names of the columns that no field took, in the header's order, a name
+    /// that a results column has (or an earlier one of them) written "input:" and the name.
+    std::vector<std::string> OtherColumnNames() const override { return OtherNames; }
+
     /// The columns matched, once the first analysis is asked for.
     const TTableColumns& Columns() const { return Matched; }
     /// The header row's cells, once the first analysis is asked for.
@@ -44,6 +48,7 @@ public:
 
 private:
     void ReadHeader();
+    void FindOtherColumns();
     [[noreturn]] void RefuseHeader(ZelkError& e, const TTableRow& header, bool below);
     void ReadRow(TAnalysisInput& input);
     /// Whether `row` holds nothing but empty cells.
@@ -59,6 +64,9 @@ private:
     TTableColumns Matched;
     TTableRow Row;
     TSkippedRows SkippedRows;
+    /// The columns no field took, and their names as the results carry them.
+    std::vector<int> Others;
+    std::vector<std::string> OtherNames;
     TSkippedRows* Told;
 };
 

@@ -99,7 +99,8 @@ void TResultsWindow::PlaceWindow() {
 
 void TResultsWindow::SetRun(std::shared_ptr<const TRunResults> run) {
     Run = std::move(run);
-    Model->SetRecords(Run ? &Run->Records : nullptr);
+    Model->SetRecords(Run ? &Run->Records : nullptr,
+                      Run ? Run->InputColumns : std::vector<std::string>{});
     Table->clearSelection();
     const QString dataFile =
         Run ? QFileInfo(FromFileName(Run->DataFileName)).fileName() : QString();
@@ -187,7 +188,7 @@ void TResultsWindow::SaveTableClick() {
                                     : TTableFormat::Csv;
     try {
         WriteResultsTable(Run->Records, QFile::encodeName(chosen).toStdString(), format,
-                          Run->DataFileName);
+                          Run->DataFileName, Run->InputColumns);
     } catch (const ZelkError& error) {
         ShowErrorBox(*Prompts, error);
     }

@@ -96,6 +96,7 @@ constexpr const char* Help =
     "(T_edtr_0kbar_C ... T_edri_15kbar_C, empty where flagged); F, the factor the ferric-iron\n"
     "estimate chose; and the ferric-iron range: Fe3_min_apfu, Fe3_max_apfu and the\n"
     "temperatures with F at its limits (..._Fe3min, ..._Fe3max). Numbers are unrounded.\n"
+    "A table's other columns (T_C, sample...) follow, each cell as its text.\n"
     "docs/results-table.md describes every column.\n"
     "\n"
     "Prints the report's name and the number of analyses for each file; each failure goes\n"

@@ -10,6 +10,7 @@
 #include "batch/table_source.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
+#include "tables/ods_table_rows.h"
 #include "tables/workbook_table_rows.h"
 
 namespace zelk {
@@ -22,15 +23,21 @@ struct TInFileClosed {
 };
 
 // The data file was opened only to meet its failures where a data file's come; the workbook
-// reader opens it on its own.
+// and spreadsheet readers open it on their own.
 std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions& table) {
     if (const auto delimiters = TableDelimitersOf(InName))
         return std::make_unique<TTableSource>(std::make_unique<TCsvRowReader>(InFile, *delimiters),
-                                              table.Columns);
+                                              table.Columns, table.Skipped);
     if (IsWorkbookName(InName)) {
         InFile.Close();
         return std::make_unique<TTableSource>(
-            std::make_unique<TWorkbookRowReader>(InName, table.Sheet), table.Columns);
+            std::make_unique<TWorkbookRowReader>(InName, table.Sheet), table.Columns,
+            table.Skipped);
+    }
+    if (IsOdsName(InName)) {
+        InFile.Close();
+        return std::make_unique<TTableSource>(std::make_unique<TOdsRowReader>(InName, table.Sheet),
+                                              table.Columns, table.Skipped);
     }
     return std::make_unique<TDataFileSource>();
 }
@@ -54,6 +61,7 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
         throw InOutError(WouldReplaceDataFileText);
     InFile.Open(InName);
     try {
+        RefuseUnreadableSpreadsheet(InName);
         OutFile.Create(OutName);
     } catch (const ZelkError&) {
         InFile.Close();

@@ -4,7 +4,7 @@
 
 namespace zelk {
 
-void PrintFailure(const std::string& dataFile, const ZelkError& e) {
+std::string FailureLine(const std::string& dataFile, const ZelkError& e, const std::string& remedy) {
     std::string line = dataFile + ":";
     if (!e.Cell.empty())
         line += e.Cell + ":";
@@ -12,6 +12,7 @@ void PrintFailure(const std::string& dataFile, const ZelkError& e) {
         line += std::to_string(e.Line) + ":";
     line += " ";
     line += e.what();
+    line += remedy;
     if (e.HasTitle)
         line += " (analysis \"" + e.Title + "\")";
     if (e.HasOffending || e.HasColumn) {
@@ -22,7 +23,11 @@ void PrintFailure(const std::string& dataFile, const ZelkError& e) {
             line += "column \"" + e.Column + "\"";
         line += ")";
     }
-    std::fprintf(stderr, "%s\n", line.c_str());
+    return line;
+}
+
+void PrintFailure(const std::string& dataFile, const ZelkError& e, const std::string& remedy) {
+    std::fprintf(stderr, "%s\n", FailureLine(dataFile, e, remedy).c_str());
 }
 
 } // namespace zelk

@@ -18,12 +18,14 @@ void TCsvTableWriter::TBatch::Clear() {
 TCsvTableWriter::TCsvTableWriter(TTextOutFile& out, const std::vector<std::string>& others)
     : Out_(out), Others_(others.size()) {
     WriteCsvHeader(Out_, others);
+#if !ZELK_ONE_THREAD
     for (TFormatter& f : Formatters_)
         f.Thread = std::thread([this, &f] { Format(f); });
+#endif
 }
 
 TCsvTableWriter::~TCsvTableWriter() {
-    if (Formatters_[0].Thread.joinable())
+    if (!Closed_)
         Abandon();
 }
 
@@ -69,6 +71,13 @@ void TCsvTableWriter::WaitUntilIdle(std::unique_lock<std::mutex>& lock) {
 // Gives the filled batch to its formatter once that one is done with the batch before, and
 // raises the error that the earlier batches met.
 void TCsvTableWriter::HandOver() {
+#if ZELK_ONE_THREAD
+    // Without threads (the browser's build) each batch is formatted and written at once.
+    FormatBatch(Filling_, Formatters_[0].Lines);
+    Filling_.Clear();
+    Out_.Write(Formatters_[0].Lines);
+    return;
+#endif
     TFormatter& f = Formatters_[HandedOver_ % Formatters_.size()];
     std::unique_lock<std::mutex> lock(Mutex_);
     Changed_.wait(lock, [&f] { return !f.Busy; });
@@ -93,17 +102,22 @@ void TCsvTableWriter::Stop() noexcept {
 }
 
 void TCsvTableWriter::Close() {
-    if (!Formatters_[0].Thread.joinable())
+    if (Closed_)
         return;
+    Closed_ = true;
     std::exception_ptr error;
     try {
         HandOver();
+#if !ZELK_ONE_THREAD
         std::unique_lock<std::mutex> lock(Mutex_);
         WaitUntilIdle(lock);
+#endif
     } catch (...) {
         error = std::current_exception();
     }
+#if !ZELK_ONE_THREAD
     Stop();
+#endif
     if (!error)
         error = Error_;
     if (error) {

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "xlsx/workbook_reader.h"
 
 namespace zelk {
 
@@ -13,6 +12,37 @@ constexpr std::size_t BatchRows = 256;
 constexpr std::size_t BatchesAhead = 4;
 
 } // namespace
+
+#if ZELK_ONE_THREAD
+
+// Without threads (the browser's build) the rows are read as they are asked for, with the same
+// failures at the same rows.
+TWorkbookReadAhead::TWorkbookReadAhead(const std::string& path, const std::string& sheet)
+    : Path(path), SheetAsked(sheet) {}
+
+TWorkbookReadAhead::~TWorkbookReadAhead() = default;
+
+bool TWorkbookReadAhead::NextRow(TWorkbookRow& row) {
+    if (Ended)
+        return false;
+    try {
+        if (!Opened) {
+            Opened = true;
+            Rows.Open(Path, SheetAsked);
+            Sheet = Rows.SheetName();
+            Sheets = Rows.SheetNames();
+        }
+        if (Rows.NextRow(row))
+            return true;
+    } catch (...) {
+        Ended = true;
+        throw;
+    }
+    Ended = true;
+    return false;
+}
+
+#else
 
 TWorkbookReadAhead::TWorkbookReadAhead(const std::string& path, const std::string& sheet)
     : Reader([this, path, sheet] { Read(path, sheet); }) {}
@@ -96,5 +126,7 @@ bool TWorkbookReadAhead::NextRow(TWorkbookRow& row) {
     std::swap(row, Taking[Taken++]);
     return true;
 }
+
+#endif
 
 } // namespace zelk

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "xlsx/workbook_reader.h"
 #include "xlsx/workbook_row.h"
 
 namespace zelk {
@@ -35,6 +36,15 @@ public:
     const std::vector<std::string>& SheetNames() const { return Sheets; }
 
 private:
+#if ZELK_ONE_THREAD
+    std::string Path;
+    std::string SheetAsked;
+    TWorkbookRows Rows;
+    bool Opened = false;
+    bool Ended = false;
+    std::string Sheet;
+    std::vector<std::string> Sheets;
+#else
     using TBatch = std::vector<TWorkbookRow>;
     /// The thread's work: opens the workbook and reads its rows, a batch at a time.
     void Read(const std::string& path, const std::string& sheet);
@@ -61,6 +71,7 @@ private:
 
     // Started last, once everything it uses is there.
     std::thread Reader;
+#endif
 };
 
 } // namespace zelk

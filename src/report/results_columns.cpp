@@ -73,4 +73,24 @@ const std::array<TResultColumn, ResultColumnCount> ResultColumns = {{
      "edenite-richterite temperature at 15 kbar at F = Flow (Fe3max)"},
 }};
 
+std::string_view ResultColumnGroup(int column) {
+    if (column >= TemperatureColumnsAtFe3Max)
+        return "at Fe3max";
+    if (column >= TemperatureColumnsAtFe3Min)
+        return "at Fe3min";
+    if (column >= FColumn)
+        return "ferric iron";
+    if (column >= TemperatureColumns)
+        return "temperatures";
+    if (column >= WarningsColumn)
+        return "checks";
+    if (column >= XAbColumn)
+        return "plagioclase";
+    if (column >= CatsColumns)
+        return "cations";
+    if (column >= WtPctColumns)
+        return "wt %";
+    return "analysis";
+}
+
 } // namespace zelk

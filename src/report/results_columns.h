@@ -34,4 +34,9 @@ inline constexpr int Fe3MaxColumn = 37;
 inline constexpr int TemperatureColumnsAtFe3Min = 38; // 8 columns
 inline constexpr int TemperatureColumnsAtFe3Max = 46; // 8 columns
 
+/// The group of the column at `column`, as a table's header spans it over its columns: "analysis",
+/// "wt %", "cations", "plagioclase", "checks", "temperatures", "ferric iron", "at Fe3min",
+/// "at Fe3max".
+std::string_view ResultColumnGroup(int column);
+
 } // namespace zelk

@@ -1,0 +1,158 @@
+// The results table: the one column list's columns under their groups, sortable (empty cells
+// last either way), rows with warnings marked. Only the rows in sight are in the document, so a
+// table of 100,000 rows scrolls as one of ten.
+'use strict';
+
+const RowHeight = 21;
+const TextColumns = { title: 0, warnings: 1 };
+const FlagColumns = new Set(['edtr_valid', 'edri_valid']);
+
+const tableView = { columns: [], rows: null, order: [], sortColumn: -1, descending: false };
+
+// The rows of a run as the views read them: a cell's number (NaN when empty) or text.
+function tableRows(columns, rows) {
+  const perRow = 2 + rows.otherNames.length;
+  const width = columns.length;
+  return {
+    count: rows.count,
+    otherNames: rows.otherNames,
+    width,
+    number: (r, c) => rows.numbers[r * width + c],
+    text: (r, t) => rows.texts[r * perRow + t],
+    warned: (r) => rows.texts[r * perRow + 1] !== '',
+  };
+}
+
+function isTextColumn(c) {
+  return c >= tableView.columns.length || tableView.columns[c].name in TextColumns;
+}
+
+function textIndex(c) {
+  return c >= tableView.columns.length ? 2 + c - tableView.columns.length
+                                       : TextColumns[tableView.columns[c].name];
+}
+
+function cellText(r, c) {
+  const rows = tableView.rows;
+  if (isTextColumn(c))
+    return rows.text(r, textIndex(c));
+  const value = rows.number(r, c);
+  if (Number.isNaN(value))
+    return '';
+  if (FlagColumns.has(tableView.columns[c].name))
+    return value ? 'true' : 'false';
+  return String(value);
+}
+
+function header() {
+  const groups = document.createElement('tr');
+  const names = document.createElement('tr');
+  const all = [...tableView.columns.map((c) => ({ ...c })),
+               ...tableView.rows.otherNames.map((name) => ({ name, unit: '', group: 'input',
+                                                             description: 'the input\'s column' }))];
+  let last = null;
+  all.forEach((column, c) => {
+    if (!last || last.textContent !== column.group) {
+      last = document.createElement('th');
+      last.textContent = column.group;
+      last.colSpan = 1;
+      groups.append(last);
+    } else {
+      last.colSpan += 1;
+    }
+    const th = document.createElement('th');
+    th.textContent = column.unit ? `${column.name} (${column.unit})` : column.name;
+    th.title = column.description;
+    th.dataset.column = c;
+    if (c === tableView.sortColumn)
+      th.className = tableView.descending ? 'sorted-down' : 'sorted-up';
+    th.addEventListener('click', () => sortBy(c));
+    names.append(th);
+  });
+  document.querySelector('#results thead').replaceChildren(groups, names);
+}
+
+function spacer(rows, columns) {
+  const tr = document.createElement('tr');
+  const td = document.createElement('td');
+  td.colSpan = columns;
+  td.style.height = `${rows * RowHeight}px`;
+  td.style.padding = '0';
+  td.style.border = '0';
+  tr.append(td);
+  return tr;
+}
+
+function renderRows() {
+  const scroll = document.getElementById('table-scroll');
+  const count = tableView.order.length;
+  const columns = tableView.columns.length + tableView.rows.otherNames.length;
+  const first = Math.max(0, Math.floor(scroll.scrollTop / RowHeight) - 10);
+  const last = Math.min(count, first + Math.ceil(scroll.clientHeight / RowHeight) + 30);
+  const body = [];
+  if (first > 0)
+    body.push(spacer(first, columns));
+  for (let i = first; i < last; ++i) {
+    const r = tableView.order[i];
+    const tr = document.createElement('tr');
+    if (tableView.rows.warned(r))
+      tr.className = 'warned';
+    for (let c = 0; c < columns; ++c) {
+      const td = document.createElement('td');
+      td.textContent = cellText(r, c);
+      if (!isTextColumn(c))
+        td.className = 'number';
+      tr.append(td);
+    }
+    body.push(tr);
+  }
+  if (last < count)
+    body.push(spacer(count - last, columns));
+  document.querySelector('#results tbody').replaceChildren(...body);
+}
+
+// Empty cells go last in either direction; equal cells keep the run's order.
+function sortBy(c) {
+  tableView.descending = tableView.sortColumn === c ? !tableView.descending : false;
+  tableView.sortColumn = c;
+  const rows = tableView.rows;
+  const sign = tableView.descending ? -1 : 1;
+  const order = Array.from({ length: rows.count }, (_, i) => i);
+  if (isTextColumn(c)) {
+    const t = textIndex(c);
+    const collator = new Intl.Collator('en', { numeric: true });
+    order.sort((a, b) => {
+      const x = rows.text(a, t), y = rows.text(b, t);
+      if (x === '' || y === '')
+        return (x === '') - (y === '') || a - b;
+      return sign * collator.compare(x, y) || a - b;
+    });
+  } else {
+    order.sort((a, b) => {
+      const x = rows.number(a, c), y = rows.number(b, c);
+      const xEmpty = Number.isNaN(x), yEmpty = Number.isNaN(y);
+      if (xEmpty || yEmpty)
+        return xEmpty - yEmpty || a - b;
+      return sign * (x - y) || a - b;
+    });
+  }
+  tableView.order = order;
+  header();
+  renderRows();
+}
+
+function showTable(columns, rows) {
+  tableView.columns = columns;
+  tableView.rows = rows;
+  tableView.sortColumn = -1;
+  tableView.order = Array.from({ length: rows.count }, (_, i) => i);
+  const warned = Array.from({ length: rows.count }, (_, i) => rows.warned(i)).filter(Boolean).length;
+  document.getElementById('table-note').textContent =
+    `${rows.count.toLocaleString('en')} analyses; ${warned.toLocaleString('en')} with warnings (marked). ` +
+    'Click a column to sort it; empty cells stay last.';
+  header();
+  const scroll = document.getElementById('table-scroll');
+  scroll.scrollTop = 0;
+  scroll.onscroll = () => requestAnimationFrame(renderRows);
+  renderRows();
+}

@@ -1,0 +1,142 @@
+// The page in Debian's chromium, from a local server and from disk: each example and each real
+// table run, its downloaded report and results CSV byte for byte the native zelk-run's; the
+// Bishop Tuff table through the column chooser; find in the report; a column sorted with its
+// empty cells last; the diagram saved as SVG and PNG; no request after the page has loaded.
+//   node tests/web/page_test.js SITE ZELK_RUN DATA_FILE...
+'use strict';
+const assert = require('assert');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { serve, launch, openPage, runFile, awaitOutcome, download } = require('./browser');
+
+const [site, zelkRun, ...dataFiles] = process.argv.slice(2).map((a) => path.resolve(a));
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'zelk-page-test-'));
+const downloads = path.join(scratch, 'downloads');
+fs.mkdirSync(downloads);
+
+// The column chooser's answers for the tables whose header leaves a field open.
+const Choices = { 'hbl_plag_BishopTuff_JollesLange2019_pairs.csv': { 'X(ab)': 'XAb_plag_sample_median' } };
+
+// The native runner's report and CSV table for `file`, run in a folder of its own.
+function nativeOutputs(file) {
+  const folder = fs.mkdtempSync(path.join(scratch, 'native-'));
+  const copy = path.join(folder, path.basename(file));
+  fs.copyFileSync(file, copy);
+  const maps = Object.entries(Choices[path.basename(file)] || {})
+    .flatMap(([field, column]) => ['--map', `${field.replace(/[()]/g, '')}=${column}`]);
+  execFileSync(zelkRun, [...maps, '--table', 'csv', copy], { cwd: folder, stdio: 'pipe' });
+  const out = fs.readdirSync(folder).find((n) => n.endsWith('.out'));
+  const csv = fs.readdirSync(folder).find((n) => n.endsWith('.results.csv'));
+  return { out, csv, outBytes: fs.readFileSync(path.join(folder, out)),
+           csvBytes: fs.readFileSync(path.join(folder, csv)) };
+}
+
+async function chooseColumns(page, file) {
+  const choices = Choices[path.basename(file)];
+  assert(choices, `${file}: the page asked for columns`);
+  for (const [field, column] of Object.entries(choices))
+    await page.select(`#chooser select[data-field="${field}"]`, column);
+  const before = await page.evaluate(() => document.body.dataset.shown);
+  await page.click('#rerun');
+  return awaitOutcome(page, before);
+}
+
+async function checkRuns(page, route) {
+  for (const file of dataFiles) {
+    const native = nativeOutputs(file);
+    let outcome = await runFile(page, file);
+    if (outcome === 'failure' && await page.$('#chooser:not([hidden])'))
+      outcome = await chooseColumns(page, file);
+    assert.strictEqual(outcome, 'done', `${route} ${file}: ` +
+                       await page.$eval('#failure', (e) => e.textContent));
+    const out = await download(page, 'save-out', downloads, native.out);
+    const csv = await download(page, 'save-csv', downloads, native.csv);
+    assert(out.equals(native.outBytes), `${route} ${file}: the report differs from zelk-run's`);
+    assert(csv.equals(native.csvBytes), `${route} ${file}: the CSV table differs from zelk-run's`);
+    console.log(`${route}: ${path.basename(file)}: report and CSV table as zelk-run's`);
+  }
+}
+
+// The last file run: the report's find, the table's sort, the diagram's files.
+async function checkViews(page, route) {
+  await page.type('#find', 'ed-ri');
+  await page.keyboard.press('Enter');
+  const found = await page.evaluate(() => [String(getSelection()),
+                                           document.getElementById('find-status').textContent]);
+  assert.strictEqual(found[0].toLowerCase(), 'ed-ri', `${route}: find selects the match`);
+  assert.match(found[1], /^line \d+$/);
+
+  await page.click('#views button[data-view="table"]');
+  // A temperature column with both empty and filled cells.
+  const column = await page.evaluate(() => {
+    const { rows, columns } = tableView;
+    const column = (name) => columns.findIndex((c) => c.name === name);
+    for (let c = column('T_edtr_0kbar_C'); c < columns.length; ++c) {
+      let empty = 0;
+      for (let r = 0; r < rows.count; ++r)
+        empty += Number.isNaN(rows.number(r, c));
+      if (empty > 0 && empty < rows.count)
+        return c;
+    }
+    return -1;
+  });
+  assert(column >= 0, `${route}: a column with empty cells`);
+  await page.click(`#results th[data-column="${column}"]`);
+  const cells = await page.evaluate((c) => tableView.order.map((r) => {
+    const v = tableView.rows.number(r, c);
+    return Number.isNaN(v) ? null : v; // NaN does not cross to node
+  }),
+                                    column);
+  const filled = cells.filter((v) => v !== null);
+  assert(cells.slice(0, filled.length).every((v, i) => i === 0 || cells[i - 1] <= v) &&
+         cells.slice(filled.length).every((v) => v === null), `${route}: sorted up, empties last`);
+  await page.click(`#results th[data-column="${column}"]`);
+  const down = await page.evaluate((c) => tableView.order.map((r) => {
+    const v = tableView.rows.number(r, c);
+    return Number.isNaN(v) ? null : v; // NaN does not cross to node
+  }),
+                                   column);
+  assert(down.slice(0, filled.length).every((v, i) => i === 0 || down[i - 1] >= v) &&
+         down.slice(filled.length).every((v) => v === null), `${route}: sorted down, empties last`);
+  const shownFirst = await page.$eval(`#results tbody tr:not(:has(td[colspan])) td:nth-child(${column + 1})`,
+                                      (td) => td.textContent);
+  assert.strictEqual(Number(shownFirst), down[0], `${route}: the table shows the sorted order`);
+
+  await page.click('#views button[data-view="diagram"]');
+  const name = (await page.evaluate(() => page.outcome.files.report.name)).replace(/\.out$/, '');
+  const svg = (await download(page, 'save-svg', downloads, name + '.tp.svg')).toString();
+  assert(svg.startsWith('<?xml') && svg.includes('<svg') && svg.includes('Temperature (°C)'),
+         `${route}: the diagram's SVG`);
+  const png = await download(page, 'save-png', downloads, name + '.tp.png');
+  assert(png.subarray(1, 4).toString() === 'PNG', `${route}: the diagram's PNG`);
+  console.log(`${route}: find, sort and the diagram's SVG and PNG`);
+}
+
+async function main() {
+  const server = await serve(site);
+  const browser = await launch();
+  try {
+    const routes = { http: `http://127.0.0.1:${server.address().port}/index.html`,
+                     file: 'file://' + path.resolve(site, 'index.html') };
+    for (const [route, url] of Object.entries(routes)) {
+      const page = await openPage(browser, url, downloads);
+      await checkRuns(page, route);
+      await checkViews(page, route);
+      assert.deepStrictEqual(page.requestsAfterLoad, [], `${route}: requests after load`);
+      console.log(`${route}: no request after load`);
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(browser.profile, { recursive: true, force: true });
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => {
+  console.error(e.message || e);
+  process.exit(1);
+});

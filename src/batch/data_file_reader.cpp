@@ -96,10 +96,8 @@ void ReadOxideHeader() {
 }
 
 bool ReadAnalysis() {
-    std::string title = InFile.ReadLine(MaxTitleChars);
+    Analysis.Title = TitleOfLine(InFile.ReadLine(TitleBytesToRead));
     InFile.NextLine();
-    title.erase(0, std::min(title.find_first_not_of(' '), title.size()));
-    Analysis.Title = title;
     if (!Analysis.Title.empty() && Analysis.Title[0] == '*')
         return true;
     for (int i = 1; i <= NumOxides; ++i)

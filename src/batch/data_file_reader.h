@@ -5,11 +5,11 @@
 #include <string>
 
 #include "batch/text_in_file.h"
+#include "batch/title_text.h"
 #include "thermo/oxide_table.h"
 
 namespace zelk {
 
-inline constexpr std::size_t MaxTitleChars = 70;
 inline constexpr std::size_t OxideNameChars = 5;
 
 /// Reads one header name from `f`: its first five characters, double quotes dropped. Names are

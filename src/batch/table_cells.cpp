@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "batch/data_file_reader.h"
 #include "batch/table_text.h"
+#include "batch/title_text.h"
 #include "core/error_texts.h"
 #include "core/number_rule.h"
 #include "core/zelk_error.h"
@@ -84,10 +84,7 @@ double XAbCellValue(const TTableCell& cell, bool decimalComma) {
 
 std::string TitleOfCell(const TTableCell& cell) {
     RefuseFormulaWithoutValue(cell);
-    std::string_view line = cell.Text;
-    line = line.substr(0, std::min(line.find_first_of(std::string_view("\r\x1a", 2)), line.size()));
-    line = line.substr(0, std::min(line.size(), MaxTitleChars));
-    return std::string(line.substr(std::min(line.find_first_not_of(' '), line.size())));
+    return TitleOfLine(cell.Text);
 }
 
 bool IsEmptyCell(const TTableCell& cell) { return WithoutBlanks(cell.Text).empty(); }

@@ -17,13 +17,16 @@ public:
     /// oxides (Fe2O3 0 without a column) and X(ab) by the cell rules, the title from its column
     /// or "row N" by the row's number. A failure of a cell carries the row's line (or the cell's
     /// place, for a workbook) and the column's name; a row with fewer cells than the header
-    /// raises "Row has fewer cells than the header" at its line. A refusal of the header is
+    /// raises "Row has fewer cells than the header" at its line, and one with a cell that holds
+    /// anything beyond the header's last column "Row has more cells than the header" at its
+    /// line (a workbook's at that cell). A refusal of the header is
     /// placed at its line, or at its first cell that holds anything.
     bool ReadNext(TAnalysisInput& input) override;
 
 private:
     void ReadHeader();
     void ReadRow(TAnalysisInput& input);
+    void CheckRowLength() const;
     /// Whether `row` holds nothing but empty cells.
     static bool IsEmptyRow(const TTableRow& row);
 

@@ -27,6 +27,8 @@ inline constexpr const char* OxideListDoesNotNameText = "Oxide list does not nam
 inline constexpr const char* MisplacedQuoteText = "Misplaced double quote";
 inline constexpr const char* UnclosedQuoteText = "Double quote not closed";
 inline constexpr const char* ShortRowText = "Row has fewer cells than the header";
+inline constexpr const char* TooManyCellsText = "Row has more than 16384 cells";
+inline constexpr const char* LongRowText = "Row has more cells than the header";
 /// A workbook's formula whose result the workbook does not hold.
 inline constexpr const char* FormulaWithoutValueText = "Formula has no saved value";
 /// Followed by the field, ": " and the columns that answer it, separated by ", ".

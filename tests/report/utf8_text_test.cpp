@@ -37,5 +37,26 @@ TEST(Utf8FromTitle, KeepsUtf8AndConvertsLatin1) {
     }
 }
 
+TEST(Utf8CutAtOrBelow, NeverSplitsACharacterOfUtf8Text) {
+    struct {
+        const char* name;
+        std::string bytes;
+        std::size_t cut;
+    } const rows[] = {
+        {"short enough", "ab\xc3", 3},
+        {"ASCII", "abcd", 3},
+        {"two bytes across", "ab\xc3\xa9", 2},
+        {"two bytes within", "a\xc3\xa9" "d", 3},
+        {"four bytes across", "a\xf0\x9f\x98\x80", 1},
+        {"8-bit text is cut where it is", "ab\xe9\xe9", 3},
+        {"UTF-8 then 8-bit text", "\xc3\xa9\xe9\xe9", 3},
+        {"the crossing sequence broken", "ab\xc3x", 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Utf8CutAtOrBelow(row.bytes, 3), row.cut);
+    }
+}
+
 } // namespace
 } // namespace zelk

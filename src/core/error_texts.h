@@ -31,6 +31,8 @@ inline constexpr const char* TooManyCellsText = "Row has more than 16384 cells";
 inline constexpr const char* LongRowText = "Row has more cells than the header";
 /// A workbook's formula whose result the workbook does not hold.
 inline constexpr const char* FormulaWithoutValueText = "Formula has no saved value";
+/// Followed by the part's name: a workbook whose parts other programs would read otherwise.
+inline constexpr const char* TwoPartsNamedText = "The workbook holds two parts named ";
 /// Followed by the field, ": " and the columns that answer it, separated by ", ".
 inline constexpr const char* SeveralColumnsText = "Several columns could be ";
 /// Followed by the fields that no column answers, separated by ", ".

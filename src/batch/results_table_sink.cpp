@@ -1,5 +1,7 @@
 #include "batch/results_table_sink.h"
 
+#include <cstdio>
+
 #include "core/zelk_error.h"
 
 namespace zelk {
@@ -21,10 +23,16 @@ void TResultsTableSink::Start() {
 
 void TResultsTableSink::Put(const TAnalysisRecord& record) {
     FillResultsRow(record, Row_);
-    if (Csv_)
-        Csv_->WriteRow(Row_);
-    else
-        Workbook_->WriteRow(Row_);
+    try {
+        if (Csv_)
+            Csv_->WriteRow(Row_);
+        else
+            Workbook_->WriteRow(Row_);
+    } catch (InOutError& e) {
+        if (e.File.empty())
+            e.File = Path_;
+        throw;
+    }
 }
 
 void TResultsTableSink::Finish() {
@@ -32,11 +40,26 @@ void TResultsTableSink::Finish() {
         Csv_->Close();
         Csv_.reset();
     }
-    if (Workbook_) {
+    if (Workbook_)
+        CloseWorkbook();
+    File_.Close();
+}
+
+// A workbook that could not be finished is no workbook (a zip cut short, or nothing): it goes,
+// where a CSV table keeps its whole rows.
+void TResultsTableSink::CloseWorkbook() {
+    try {
         Workbook_->Close();
         Workbook_.reset();
+    } catch (...) {
+        Workbook_.reset();
+        try {
+            File_.Close();
+        } catch (...) {
+        }
+        std::remove(Path_.c_str());
+        throw;
     }
-    File_.Close();
 }
 
 void TResultsTableSink::Abandon() noexcept {
@@ -45,8 +68,10 @@ void TResultsTableSink::Abandon() noexcept {
         Csv_.reset();
     }
     if (Workbook_) {
-        Workbook_->Abandon();
-        Workbook_.reset();
+        try {
+            CloseWorkbook();
+        } catch (...) {
+        }
     }
     try {
         File_.Close();

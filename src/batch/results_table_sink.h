@@ -25,13 +25,18 @@ class TResultsTableSink : public TResultSink {
     /// Creates the file, raising the system's error when it cannot, and writes the header.
     void Start() override;
     void Put(const TAnalysisRecord& record) override;
-    /// Closes the file; a workbook is written into it only now.
+    /// Closes the file; a workbook is written into it only now, and removed when it cannot be
+    /// written whole. Errors name the table's file.
     void Finish() override;
+    /// Closes the file with what was written: a CSV table its whole rows, a workbook the rows
+    /// so far, removed when it cannot be written whole.
     void Abandon() noexcept override;
 
     const std::string& Path() const { return Path_; }
 
   private:
+    void CloseWorkbook();
+
     std::string Path_;
     TTableFormat Format_;
     std::string DataFileName_;

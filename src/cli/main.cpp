@@ -45,6 +45,8 @@ void PrintFailure(const std::string& dataFile, const ZelkError& e) {
             line += "column \"" + e.Column + "\"";
         line += ")";
     }
+    if (!e.File.empty())
+        line += " (file \"" + e.File + "\")";
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 

@@ -23,6 +23,10 @@ inline constexpr const char* UnexpectedEndText = "Unexpected end of data file";
 /// Followed by the oxides that no column names, separated by ", ".
 inline constexpr const char* OxideListDoesNotNameText = "Oxide list does not name ";
 
+// The writing of an output.
+/// A workbook whose sheet the library left unfinished, with no error of its own.
+inline constexpr const char* WorkbookCutShortText = "Workbook could not be written whole";
+
 // The reading of a table.
 inline constexpr const char* MisplacedQuoteText = "Misplaced double quote";
 inline constexpr const char* UnclosedQuoteText = "Double quote not closed";

@@ -22,7 +22,9 @@ namespace zelk {
 /// Writes the header and then the rows of a CSV table into a text file, in their order.
 class TCsvTableWriter {
   public:
-    /// Starts the table in `out`, which is open and stays alive until Close or Abandon.
+    /// Starts the table in `out`, which is open and stays alive until Close or Abandon. When
+    /// writing fails, the file is cut back to its last whole row, so that no row that looks
+    /// whole but is cut short (a number missing its last digits) is left behind.
     explicit TCsvTableWriter(TTextOutFile& out);
     TCsvTableWriter(const TCsvTableWriter&) = delete;
     TCsvTableWriter& operator=(const TCsvTableWriter&) = delete;
@@ -60,6 +62,7 @@ class TCsvTableWriter {
     struct TFormatter {
         TBatch Batch;
         std::string Lines;
+        std::vector<std::size_t> RowEnds; // where each row of Lines ends
         std::size_t Sequence = 0; // of Batch among the batches handed over
         bool Busy = false;
         std::thread Thread;
@@ -69,7 +72,9 @@ class TCsvTableWriter {
     void WaitUntilIdle(std::unique_lock<std::mutex>& lock);
     void Stop() noexcept;
     void Format(TFormatter& formatter);
-    static void FormatBatch(const TBatch& batch, std::string& lines);
+    static void FormatBatch(const TBatch& batch, std::string& lines,
+                            std::vector<std::size_t>& rowEnds);
+    void WriteLines(const TFormatter& formatter);
 
     TTextOutFile& Out_;
     TBatch Filling_; // the calling thread's

@@ -33,6 +33,10 @@ TOutSink::TPutResult TDescriptorSink::Put(const char* data, std::size_t size) {
     return result;
 }
 
+int TDescriptorSink::Cut(std::uint64_t size) {
+    return ::ftruncate(Fd_, static_cast<off_t>(size)) == 0 ? 0 : errno;
+}
+
 int TDescriptorSink::Close() {
     if (!CloseAtEnd_)
         return 0;
@@ -62,14 +66,16 @@ void TTextOutFile::Create(const std::string& path) {
     Close();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        throw InOutErrorFor(errno, path);
+        throw OutputErrorFor(errno, path);
     OwnSink_ = std::make_unique<TDescriptorSink>(fd, path, true);
     Sink_ = OwnSink_.get();
+    Taken_ = 0;
 }
 
 void TTextOutFile::Attach(TOutSink& sink) {
     Close();
     Sink_ = &sink;
+    Taken_ = 0;
 }
 
 void TTextOutFile::Write(std::string_view text) {
@@ -90,13 +96,26 @@ void TTextOutFile::WriteLn() { Write(LineEnd); }
 int TTextOutFile::PutBuffer() {
     const TOutSink::TPutResult r = Sink_->Put(Buffer_.get(), Used_);
     const bool full = r.Taken < Used_;
+    Taken_ += r.Taken;
     Used_ = 0;
     return r.Error != 0 ? r.Error : full ? ENOSPC : 0;
 }
 
 void TTextOutFile::Flush() {
+    if (Sink_ == nullptr)
+        Raise(EBADF);
+    if (Used_ == 0)
+        return;
     if (const int error = PutBuffer(); error != 0)
         Raise(error);
+}
+
+bool TTextOutFile::CutTo(std::uint64_t size) {
+    Used_ = 0;
+    if (Sink_ == nullptr || Sink_->Cut(size) != 0)
+        return false;
+    Taken_ = std::min(Taken_, size);
+    return true;
 }
 
 void TTextOutFile::Close() {
@@ -111,11 +130,11 @@ void TTextOutFile::Close() {
     Sink_ = nullptr;
     OwnSink_.reset();
     if (error != 0)
-        throw InOutErrorFor(error, name);
+        throw OutputErrorFor(error, name);
 }
 
 void TTextOutFile::Raise(int error) const {
-    throw InOutErrorFor(error, Sink_ != nullptr ? Sink_->Name() : std::string());
+    throw OutputErrorFor(error, Name());
 }
 
 } // namespace zelk

@@ -206,7 +206,9 @@ TEST(RunDataFile, ReportFileErrorsCarryNoDataFileLine) {
         ASSERT_TRUE(raised);
         EXPECT_EQ(raised->Line, 0);
         EXPECT_FALSE(raised->HasTitle);
-        EXPECT_EQ(raised->Detail(), "");
+        // The failure is the report's, which it names.
+        EXPECT_EQ(raised->File, "memory");
+        EXPECT_EQ(raised->Detail(), "file \"memory\"");
         EXPECT_FALSE(OutFile.IsOpen());
         EXPECT_TRUE(InFile.AtEnd()); // closed, also in the middle of the data
     }

@@ -5,6 +5,7 @@
 #include "batch/run_files.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
+#include "thermo/title_text.h"
 
 namespace zelk {
 

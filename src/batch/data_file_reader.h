@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "batch/text_in_file.h"
-#include "batch/title_text.h"
+#include "core/text_in_file.h"
+#include "thermo/analysis_values.h"
 #include "thermo/oxide_table.h"
 
 namespace zelk {

@@ -2,32 +2,32 @@
 
 #include <cstdio>
 
+#include "core/error_texts.h"
 #include "core/zelk_error.h"
+#include "report/csv_table_writer.h"
+#include "report/workbook_table.h"
 
 namespace zelk {
 
 TResultsTableSink::TResultsTableSink(std::string path, TTableFormat format,
                                      std::string dataFileName)
     : Path_(std::move(path)), Format_(format), DataFileName_(std::move(dataFileName)) {
-    if (TableWouldReplaceDataFile(Path_, DataFileName_))
+    if (OutputWouldReplaceDataFile(Path_, DataFileName_))
         throw InOutError(TableWouldReplaceDataFileText);
 }
 
 void TResultsTableSink::Start() {
     File_.Create(Path_);
     if (Format_ == TTableFormat::Csv)
-        Csv_.emplace(File_);
+        Writer_ = std::make_unique<TCsvTableWriter>(File_);
     else
-        Workbook_.emplace(File_, DataFileName_);
+        Writer_ = std::make_unique<TWorkbookWriter>(File_, DataFileName_);
 }
 
 void TResultsTableSink::Put(const TAnalysisRecord& record) {
     FillResultsRow(record, Row_);
     try {
-        if (Csv_)
-            Csv_->WriteRow(Row_);
-        else
-            Workbook_->WriteRow(Row_);
+        Writer_->WriteRow(Row_);
     } catch (InOutError& e) {
         if (e.File.empty())
             e.File = Path_;
@@ -36,40 +36,36 @@ void TResultsTableSink::Put(const TAnalysisRecord& record) {
 }
 
 void TResultsTableSink::Finish() {
-    if (Csv_) {
-        Csv_->Close();
-        Csv_.reset();
-    }
-    if (Workbook_)
-        CloseWorkbook();
+    if (Writer_)
+        CloseWriter();
     File_.Close();
 }
 
 // A workbook that could not be finished is no workbook (a zip cut short, or nothing): it goes,
 // where a CSV table keeps its whole rows.
-void TResultsTableSink::CloseWorkbook() {
+void TResultsTableSink::CloseWriter() {
     try {
-        Workbook_->Close();
-        Workbook_.reset();
+        Writer_->Close();
+        Writer_.reset();
     } catch (...) {
-        Workbook_.reset();
-        try {
-            File_.Close();
-        } catch (...) {
+        Writer_.reset();
+        if (Format_ == TTableFormat::Workbook) {
+            try {
+                File_.Close();
+            } catch (...) {
+            }
+            std::remove(Path_.c_str());
         }
-        std::remove(Path_.c_str());
         throw;
     }
 }
 
+// A failed run keeps the table of the analyses before the failure: a workbook is finished
+// with them.
 void TResultsTableSink::Abandon() noexcept {
-    if (Csv_) {
-        Csv_->Abandon();
-        Csv_.reset();
-    }
-    if (Workbook_) {
+    if (Writer_) {
         try {
-            CloseWorkbook();
+            CloseWriter();
         } catch (...) {
         }
     }

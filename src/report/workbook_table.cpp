@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
-#include <string_view>
-#include <vector>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include <clocale>
 #include <locale.h>
@@ -15,12 +15,12 @@
 
 #include <xlsxwriter.h>
 
-#include "batch/xlsx_archive.h"
 #include "core/error_texts.h"
 #include "core/io_errors.h"
 #include "core/open_for_reading.h"
+#include "core/utf8_text.h"
 #include "core/version.h"
-#include "report/utf8_text.h"
+#include "xlsx/xlsx_archive.h"
 
 namespace zelk {
 

@@ -11,8 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "batch/report_name.h"
-#include "batch/table_name.h"
+#include "batch/output_names.h"
 
 namespace zelk {
 namespace {

@@ -13,6 +13,7 @@
 #include "batch/results_table_sink.h"
 #include "batch/run_files.h"
 #include "cli/help_text.h"
+#include "cli/written_outputs.h"
 #include "core/version.h"
 #include "core/zelk_error.h"
 #include "core/text_out_file.h"
@@ -68,6 +69,19 @@ MakeTables(const std::string& dataFile, const std::vector<TTableFormat>& formats
         tables.push_back(
             std::make_unique<TResultsTableSink>(MakeTableName(dataFile, format), format, dataFile));
     return tables;
+}
+
+// The names of every output that the run of `dataFile` writes beside it.
+std::vector<std::string> OutputNames(const std::string& dataFile,
+                                     const std::vector<TTableFormat>& tableFormats,
+                                     const std::vector<std::string>& plotFormats) {
+    std::vector<std::string> names{MakeReportName(dataFile)};
+    for (const TTableFormat format : tableFormats)
+        names.push_back(MakeTableName(dataFile, format));
+    for (const std::string& format : plotFormats)
+        names.push_back(
+            MakeDiagramName(dataFile, format == "svg" ? TDiagramFormat::Svg : TDiagramFormat::Png));
+    return names;
 }
 
 void PrintWritten(const std::string& name, long analyses) {
@@ -231,8 +245,13 @@ int main(int argc, char** argv) {
 #endif
 
     bool anyFailed = false;
+    TWrittenOutputs written;
     for (const std::string& dataFile : dataFiles) {
+        const std::vector<std::string> outputs =
+            toStandardOutput ? std::vector<std::string>{}
+                             : OutputNames(dataFile, tableFormats, plot.Formats);
         try {
+            written.RefuseAnyWritten(outputs);
             const auto tables = MakeTables(dataFile, tableFormats);
             std::vector<TResultSink*> sinks;
             for (const auto& t : tables)
@@ -259,6 +278,7 @@ int main(int argc, char** argv) {
             PrintFailure(dataFile, e);
             anyFailed = true;
         }
+        written.Add(dataFile, outputs);
     }
     return anyFailed ? 1 : 0;
 }

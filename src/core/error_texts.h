@@ -28,6 +28,9 @@ inline constexpr const char* UnexpectedEndText = "Unexpected end of data file";
 inline constexpr const char* OxideListDoesNotNameText = "Oxide list does not name ";
 
 // The writing of an output.
+/// Followed by the data file whose output it is: two data files of one command give one name.
+inline constexpr const char* OutputWrittenForText =
+    "Output would replace what this command wrote for ";
 /// A workbook whose sheet the library left unfinished, with no error of its own.
 inline constexpr const char* WorkbookCutShortText = "Workbook could not be written whole";
 

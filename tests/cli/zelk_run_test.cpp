@@ -139,6 +139,34 @@ TEST(ZelkRun, TablesBesideTheReport) {
     EXPECT_EQ(ReadFile(dir.Path("amph5264.results.csv")), csv);
 }
 
+TEST(ZelkRun, OutputsReplaceNeitherTheDataFileNorEachOther) {
+    TempDir dir;
+    const std::string dat = dir.Write("RIM12.dat", Header + Template5264 + "*\r\n");
+    const std::string csvTable =
+        "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb\r\n"
+        "rim csv,41.07,2.46,12.79,0.00,0.00,11.89,0.29,15.07,11.08,2.29,0.41,0.37\r\n";
+    const std::string csv = dir.Write("RIM12.csv", csvTable);
+    const std::string other = dir.Write("RIM13.dat", Header + Template5264 + "*\r\n");
+
+    // Both give RIM12.out and RIM12.results.csv: the second is refused, naming the first, and
+    // the command goes on with the next.
+    Result r = RunZelk(dir, "--table csv " + Quoted(dat) + " " + Quoted(csv) + " " + Quoted(other));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, csv + ": Output would replace what this command wrote for " + dat +
+                         " (file \"" + dir.Path("RIM12.out") + "\")\n");
+    EXPECT_NE(ReadFile(dir.Path("RIM12.out")).find("amph 5264"), std::string::npos);
+    EXPECT_NE(r.out.find(dir.Path("RIM13.results.csv") + ": 1 analysis"), std::string::npos);
+
+    // The report through another name of the data file (a hard link) is refused before it is
+    // made, as the same name is.
+    std::filesystem::remove(dir.Path("RIM12.out"));
+    std::filesystem::create_hard_link(csv, dir.Path("RIM12.out"));
+    r = RunZelk(dir, Quoted(csv));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, csv + ": Report file would replace the data file\n");
+    EXPECT_EQ(ReadFile(csv), csvTable);
+}
+
 TEST(ZelkRun, AWorkbookCutShortByAFileSizeLimitFailsAndIsRemoved) {
     TempDir dir;
     std::string table = "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb\r\n";

@@ -16,6 +16,8 @@ TResultsTableSink::TResultsTableSink(std::string path, TTableFormat format,
         throw InOutError(TableWouldReplaceDataFileText);
 }
 
+void TResultsTableSink::Open() { File_.Reserve(Path_); }
+
 void TResultsTableSink::Start() {
     File_.Create(Path_);
     if (Format_ == TTableFormat::Csv)
@@ -63,6 +65,7 @@ void TResultsTableSink::CloseWriter() {
 // A failed run keeps the table of the analyses before the failure: a workbook is finished
 // with them.
 void TResultsTableSink::Abandon() noexcept {
+    File_.GiveUpReservation();
     if (Writer_) {
         try {
             CloseWriter();

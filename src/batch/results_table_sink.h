@@ -21,7 +21,10 @@ class TResultsTableSink : public TResultSink {
     TResultsTableSink(std::string path, TTableFormat format, std::string dataFileName);
 
     bool WantsFerricIronRange() const override { return true; }
-    /// Creates the file, raising the system's error when it cannot, and writes the header.
+    /// Opens the file without emptying it, raising the system's error when it cannot.
+    void Open() override;
+    /// Creates the file (empties the one Open opened), raising the system's error when it
+    /// cannot, and writes the header.
     void Start() override;
     void Put(const TAnalysisRecord& record) override;
     /// Closes the file; a workbook is written into it only now, and removed when it cannot be

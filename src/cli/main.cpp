@@ -57,6 +57,12 @@ long RunFileToStandardOutput(const std::string& dataFile, std::span<TResultSink*
     TDescriptorSink standardOutput(1, "standard output", false);
     InName = dataFile;
     InFile.Open(InName);
+    try {
+        OpenOutputs(tables);
+    } catch (...) {
+        InFile.Close();
+        throw;
+    }
     OutFile.Attach(standardOutput);
     return RunOpenFiles(tables, table);
 }

@@ -23,6 +23,7 @@ inline constexpr const char* TableWouldReplaceDataFileText =
     "Results table would replace the data file";
 inline constexpr const char* DiagramWouldReplaceDataFileText =
     "Diagram would replace the data file";
+inline constexpr const char* DataFileChangedText = "Data file changed while it was read";
 inline constexpr const char* UnexpectedEndText = "Unexpected end of data file";
 /// Followed by the oxides that no column names, separated by ", ".
 inline constexpr const char* OxideListDoesNotNameText = "Oxide list does not name ";

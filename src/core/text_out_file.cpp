@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -63,6 +65,14 @@ TTextOutFile::~TTextOutFile() {
 }
 
 void TTextOutFile::Create(const std::string& path) {
+    if (Sink_ != nullptr && !Reserved_.empty() && Reserved_ == path) {
+        Reserved_.clear();
+        // A device or a pipe cannot be cut, and needs none, as O_TRUNC leaves them alone.
+        if (const int error = Sink_->Cut(0); error != 0 && error != EINVAL)
+            Raise(error);
+        Taken_ = 0;
+        return;
+    }
     Close();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -70,6 +80,36 @@ void TTextOutFile::Create(const std::string& path) {
     OwnSink_ = std::make_unique<TDescriptorSink>(fd, path, true);
     Sink_ = OwnSink_.get();
     Taken_ = 0;
+}
+
+void TTextOutFile::Reserve(const std::string& path) {
+    Close();
+    bool made = true;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        made = false;
+        fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    }
+    if (fd < 0)
+        throw OutputErrorFor(errno, path);
+    OwnSink_ = std::make_unique<TDescriptorSink>(fd, path, true);
+    Sink_ = OwnSink_.get();
+    Taken_ = 0;
+    Reserved_ = path;
+    ReserveMadeFile_ = made;
+}
+
+void TTextOutFile::GiveUpReservation() noexcept {
+    if (Reserved_.empty())
+        return;
+    const std::string path = std::exchange(Reserved_, std::string());
+    Used_ = 0;
+    try {
+        Close();
+    } catch (...) {
+    }
+    if (ReserveMadeFile_)
+        std::remove(path.c_str());
 }
 
 void TTextOutFile::Attach(TOutSink& sink) {
@@ -125,6 +165,7 @@ void TTextOutFile::Close() {
     const int closeError = Sink_->Close();
     if (error == 0)
         error = closeError;
+    Reserved_.clear();
     // The file is closed whatever happened; only the error remains to be told.
     const std::string name = error != 0 ? Sink_->Name() : std::string();
     Sink_ = nullptr;

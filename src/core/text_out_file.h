@@ -89,6 +89,13 @@ public:
     /// operating system's error is raised at once through InOutErrorFor. A file that is open
     /// is closed first.
     void Create(const std::string& path);
+    /// Opens the file `path` for writing without emptying it, creating it when it is missing,
+    /// so that a run learns that it can write the file before it touches anything. A Create of
+    /// the same path then empties it; GiveUpReservation closes it untouched.
+    void Reserve(const std::string& path);
+    /// Closes a file that Reserve opened and no Create has emptied since, removing it when
+    /// Reserve made it; does nothing otherwise.
+    void GiveUpReservation() noexcept;
     /// Opens the file for writing into `sink`, which the caller keeps alive until Close.
     void Attach(TOutSink& sink);
 
@@ -126,6 +133,8 @@ private:
     std::size_t BufferSize_;
     std::size_t Used_ = 0;
     std::uint64_t Taken_ = 0;
+    std::string Reserved_;         // the path that Reserve opened, until a Create empties it
+    bool ReserveMadeFile_ = false; // whether the file was missing when Reserve opened it
     std::unique_ptr<TOutSink> OwnSink_;
     TOutSink* Sink_ = nullptr;
 };

@@ -167,6 +167,20 @@ TEST(ZelkRun, OutputsReplaceNeitherTheDataFileNorEachOther) {
     EXPECT_EQ(ReadFile(csv), csvTable);
 }
 
+TEST(ZelkRun, AnOutputThatCannotBeMadeFailsTheRunBeforeAnythingIsTouched) {
+    TempDir dir;
+    const std::string data = dir.Write("RIM12.dat", Header + Template5264 + "*\r\n");
+    const std::string report = dir.Write("RIM12.out", "an earlier report\r\n");
+    std::filesystem::create_directory(dir.Path("RIM12.results.csv"));
+    const Result r = RunZelk(dir, "--table xlsx --table csv " + Quoted(data));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, data + ": File access denied (file \"" + dir.Path("RIM12.results.csv") +
+                         "\")\n");
+    EXPECT_EQ(ReadFile(report), "an earlier report\r\n");
+    // The workbook's file, made before the table failed, is gone again.
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("RIM12.results.xlsx")));
+}
+
 TEST(ZelkRun, AWorkbookCutShortByAFileSizeLimitFailsAndIsRemoved) {
     TempDir dir;
     std::string table = "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb\r\n";

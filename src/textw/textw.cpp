@@ -27,6 +27,7 @@
 #include <QTextDocument>
 
 #include "core/io_errors.h"
+#include "core/utf8_text.h"
 #include "core/zelk_error.h"
 #include "textw/find_in_text.h"
 #include "widgets/prompts.h"
@@ -55,6 +56,8 @@ const QString HelpPage = QStringLiteral("Datafile:  (a) Oxide list (Must not be 
                                         "\r\n"
                                         "file must end with  *");
 
+// The state of a block that was UTF-8 when it was shown, and is saved so.
+constexpr int Utf8Block = 1;
 constexpr char16_t LineSeparator = 0x2028; // Shift+Enter and some pasted text: a line break too
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
@@ -126,7 +129,8 @@ QString NormaliseLineBreaks(QString text) {
 }
 
 // The text control may hold characters that no byte stands for (typed or pasted); refusing to
-// save them is better than writing another byte in their place.
+// save them is better than writing another byte in their place. A line that was UTF-8 when it
+// was shown is saved as UTF-8, so that a report saved again keeps its bytes.
 QByteArray TextBytes(QPlainTextEdit& memo, const QString& path) {
     const QTextDocument& doc = *memo.document();
     QByteArray bytes;
@@ -135,6 +139,10 @@ QByteArray TextBytes(QPlainTextEdit& memo, const QString& path) {
         if (block != doc.begin())
             bytes += "\r\n";
         const QString line = block.text();
+        if (block.userState() == Utf8Block) {
+            bytes += line.toUtf8().replace("\u2028", "\r\n");
+            continue;
+        }
         for (qsizetype i = 0; i < line.size(); ++i) {
             const char16_t c = line[i].unicode();
             if (c <= 0xFF) {
@@ -412,6 +420,8 @@ void TTextWForm::ReplaceWholeText(const QString& text) {
     SetResultsItemsEnabled(false);
     Pending.clear();
     PendingLength = 0;
+    PendingLines = 0;
+    PendingUtf8Lines.clear();
     Memo1->setPlainText(NormaliseLineBreaks(text));
     Memo1->document()->setModified(false);
 }
@@ -430,7 +440,9 @@ void TTextWForm::ClearText() {
 // analyses, so the lines gather in Pending and go in together: when Pending is large, when
 // anything reads or edits the text, when Memo1 gets an event, and once control is back in the
 // event loop.
-void TTextWForm::AppendLine(const QString& line) {
+void TTextWForm::AppendLine(const QString& line) { Append(line, false); }
+
+void TTextWForm::Append(const QString& line, bool utf8) {
     const QTextDocument* doc = Memo1->document();
     // Text() counts a line break as two characters, the document as one.
     const qsizetype length = doc->characterCount() - 1 + doc->blockCount() - 1 + PendingLength;
@@ -451,6 +463,9 @@ void TTextWForm::AppendLine(const QString& line) {
             },
             Qt::QueuedConnection);
     }
+    if (Pending.isEmpty())
+        PendingFirstBlock = doc->blockCount() - (endsWithBreak ? 1 : 0);
+    ++PendingLines;
     if (endsWithBreak) {
         Pending += line;
         Pending += QLatin1Char('\n');
@@ -459,6 +474,8 @@ void TTextWForm::AppendLine(const QString& line) {
         Pending += line;
     }
     PendingLength += line.size() + 2;
+    if (utf8)
+        PendingUtf8Lines << PendingLines - 1;
     if (Pending.size() >= 4096)
         FlushAppendedLines();
 }
@@ -477,6 +494,8 @@ void TTextWForm::FlushAppendedLines() const {
     QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(NormaliseLineBreaks(Pending));
+    for (const qsizetype line : PendingUtf8Lines)
+        doc->findBlockByNumber(PendingFirstBlock + int(line)).setUserState(Utf8Block);
     QTextCursor restored(doc);
     restored.setPosition(anchor);
     restored.setPosition(position, QTextCursor::KeepAnchor);
@@ -485,6 +504,18 @@ void TTextWForm::FlushAppendedLines() const {
     doc->setModified(modified);
     Pending.clear();
     PendingLength = 0;
+    PendingLines = 0;
+    PendingUtf8Lines.clear();
+}
+
+// Only a line with bytes above 127 needs the mark: ASCII is the same bytes either way.
+void TTextWForm::AppendLineBytes(std::string_view bytes) {
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool utf8 = !ascii && IsUtf8(bytes);
+    Append(utf8 ? QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))
+                : QString::fromLatin1(bytes.data(), qsizetype(bytes.size())),
+           utf8);
 }
 
 void TTextWForm::SetHelpItemVisible(bool visible) { MainMenuHelp->setVisible(visible); }

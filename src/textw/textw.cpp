@@ -121,6 +121,43 @@ void WriteTextFile(const QString& path, const QByteArray& bytes) {
     throw InOutErrorFor(code, Utf8(path));
 }
 
+// A line of bytes is shown as UTF-8 when it is UTF-8 and not plain ASCII (the same either way),
+// and is then saved as UTF-8 again; any other line byte for byte, each byte its own character.
+bool IsUtf8Line(std::string_view bytes) {
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !ascii && IsUtf8(bytes);
+}
+
+QString TextOfLine(std::string_view bytes, bool utf8) {
+    return utf8 ? QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))
+                : QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
+
+// The text of a file's bytes, each line read as IsUtf8Line says; `utf8Lines` gets the numbers
+// of the lines read as UTF-8. Lines end at CR, LF or CR LF, and are joined by LF.
+QString TextOfLines(const QByteArray& bytes, QList<qsizetype>& utf8Lines) {
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype line = 0;
+    for (qsizetype start = 0; start <= bytes.size(); ++line) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        const std::string_view part(bytes.constData() + start, std::size_t(end - start));
+        const bool utf8 = IsUtf8Line(part);
+        text += TextOfLine(part, utf8);
+        if (utf8)
+            utf8Lines << line;
+        if (end == bytes.size())
+            break;
+        text += QLatin1Char('\n');
+        const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+        start = end + (crlf ? 2 : 1);
+    }
+    return text;
+}
+
 // CR, LF and CR LF each end a line.
 QString NormaliseLineBreaks(QString text) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -508,14 +545,9 @@ void TTextWForm::FlushAppendedLines() const {
     PendingUtf8Lines.clear();
 }
 
-// Only a line with bytes above 127 needs the mark: ASCII is the same bytes either way.
 void TTextWForm::AppendLineBytes(std::string_view bytes) {
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    const bool utf8 = !ascii && IsUtf8(bytes);
-    Append(utf8 ? QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))
-                : QString::fromLatin1(bytes.data(), qsizetype(bytes.size())),
-           utf8);
+    const bool utf8 = IsUtf8Line(bytes);
+    Append(TextOfLine(bytes, utf8), utf8);
 }
 
 void TTextWForm::SetHelpItemVisible(bool visible) { MainMenuHelp->setVisible(visible); }
@@ -583,7 +615,10 @@ void TTextWForm::FileOpenClick() {
         return;
     try {
         const QByteArray bytes = ReadTextFile(chosen);
-        ReplaceWholeText(QString::fromLatin1(bytes));
+        QList<qsizetype> utf8Lines;
+        ReplaceWholeText(TextOfLines(bytes, utf8Lines));
+        for (const qsizetype line : utf8Lines)
+            Memo1->document()->findBlockByNumber(int(line)).setUserState(Utf8Block);
         setWindowTitle(QFileInfo(chosen).fileName());
         CurrentFileName = chosen;
     } catch (const ZelkError& error) {

@@ -48,7 +48,6 @@ void PutToEverySink(const TAnalysisInput& input, TAnalysisRecord& record, bool w
     }
 }
 
-// The data file is the run's to close, as the data file's source closes it.
 // A file that another program writes while it is read gives analyses that are neither the old
 // file's nor the new one's, and a row cut short can still read as numbers: its size and time of
 // change must be the same when the run ends as when it began.
@@ -68,6 +67,7 @@ std::optional<TFileStamp> StampOf(const std::string& path) {
     return TFileStamp{s.st_size, s.st_mtim};
 }
 
+// The data file is the run's to close, as the data file's source closes it.
 struct TInFileClosed {
     ~TInFileClosed() { InFile.Close(); }
 };

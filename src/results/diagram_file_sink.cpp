@@ -28,17 +28,20 @@ void WriteOrRemove(std::span<const TTpAnalysis> analyses, qsizetype total, const
 }
 } // namespace
 
+void TDiagramFileSink::NamePicture() {
+    Path = MakeDiagramName(InName, Format);
+    if (OutputWouldReplaceDataFile(Path, InName))
+        throw InOutError(DiagramWouldReplaceDataFileText);
+}
+
 void TDiagramFileSink::Open() {
-    Start();
-    Started = false;
+    NamePicture();
     Reservation.Reserve(Path);
 }
 
 void TDiagramFileSink::Start() {
-    Path = MakeDiagramName(InName, Format);
-    if (OutputWouldReplaceDataFile(Path, InName))
-        throw InOutError(DiagramWouldReplaceDataFileText);
-    // Reserved, the file stays until it is written; it is not emptied before then.
+    NamePicture();
+    // The file that Open made sure of stays as it is until the picture is written.
     Reservation.Close();
     Caption = QFileInfo(QFile::decodeName(InName.c_str())).fileName();
     Analyses.clear();

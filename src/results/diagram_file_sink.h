@@ -40,6 +40,8 @@ public:
     const std::string& FileName() const { return Path; }
 
 private:
+    void NamePicture();
+
     TDiagramFormat Format;
     QSize Size;
     std::string Path;

@@ -23,6 +23,8 @@ std::string FailureLine(const std::string& dataFile, const ZelkError& e, const s
             line += "column \"" + e.Column + "\"";
         line += ")";
     }
+    if (!e.File.empty())
+        line += " (file \"" + e.File + "\")";
     return line;
 }
 

@@ -75,9 +75,9 @@ void TCsvTableWriter::WaitUntilIdle(std::unique_lock<std::mutex>& lock) {
 void TCsvTableWriter::HandOver() {
 #if ZELK_ONE_THREAD
     // Without threads (the browser's build) each batch is formatted and written at once.
-    FormatBatch(Filling_, Formatters_[0].Lines);
+    FormatBatch(Filling_, Formatters_[0].Lines, Formatters_[0].RowEnds);
     Filling_.Clear();
-    Out_.Write(Formatters_[0].Lines);
+    WriteLines(Formatters_[0]);
     return;
 #endif
     TFormatter& f = Formatters_[HandedOver_ % Formatters_.size()];

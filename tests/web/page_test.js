@@ -3,6 +3,7 @@
 // Bishop Tuff table through the column chooser; find in the report; a column sorted with its
 // empty cells last; the diagram saved as SVG and PNG; no request after the page has loaded.
 //   node tests/web/page_test.js SITE ZELK_RUN DATA_FILE...
+// The data files' outputs are compared in the order given; the views are checked on the last.
 'use strict';
 const assert = require('assert');
 const { execFileSync } = require('child_process');
@@ -16,30 +17,69 @@ const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'zelk-page-test-'));
 const downloads = path.join(scratch, 'downloads');
 fs.mkdirSync(downloads);
 
-// The column chooser's answers for the tables whose header leaves a field open.
-const Choices = { 'hbl_plag_BishopTuff_JollesLange2019_pairs.csv': { 'X(ab)': 'XAb_plag_sample_median' } };
+// The choices that the tables need whose first sheet or header leaves a field open: the column
+// chooser's answers, or the sheet.
+const BishopTuff = { columns: { 'X(ab)': 'XAb_plag_sample_median' } };
+const Choices = { 'hbl_plag_BishopTuff_JollesLange2019_pairs.csv': BishopTuff,
+                  'hbl_plag_BishopTuff_JollesLange2019_pairs.ods': BishopTuff,
+                  'rim12_sheets.ods': { sheet: 'Data' } };
+
+// The data files whose run fails: the page shows the failure as the runner words it, and offers
+// the report as far as it was written.
+const Failures = new Set(['misread_number.dat']);
+
+function runNative(file, folder, options) {
+  try {
+    execFileSync(zelkRun, [...options, '--table', 'csv', file], { cwd: folder, stdio: 'pipe' });
+    return '';
+  } catch (e) {
+    return e.stderr.toString();
+  }
+}
+
+// The runner's failure line without what it offers in its own terms (--map, --sheet), for the
+// page that offers a chooser in their place.
+function nativeFailure(file) {
+  const folder = fs.mkdtempSync(path.join(scratch, 'native-'));
+  const copy = path.join(folder, path.basename(file));
+  fs.copyFileSync(file, copy);
+  return runNative(path.basename(file), folder, []).trimEnd()
+    .replace(/; choose one with --map FIELD=COLUMN$/, '')
+    .replace(/ \(the workbook's sheets: [^)]*\); choose one with --sheet NAME$/, '');
+}
 
 // The native runner's report and CSV table for `file`, run in a folder of its own.
 function nativeOutputs(file) {
   const folder = fs.mkdtempSync(path.join(scratch, 'native-'));
   const copy = path.join(folder, path.basename(file));
   fs.copyFileSync(file, copy);
-  const maps = Object.entries(Choices[path.basename(file)] || {})
+  const choice = Choices[path.basename(file)] || {};
+  const options = Object.entries(choice.columns || {})
     .flatMap(([field, column]) => ['--map', `${field.replace(/[()]/g, '')}=${column}`]);
-  execFileSync(zelkRun, [...maps, '--table', 'csv', copy], { cwd: folder, stdio: 'pipe' });
+  if (choice.sheet)
+    options.push('--sheet', choice.sheet);
+  const failure = runNative(copy, folder, options);
+  assert.strictEqual(failure !== '', Failures.has(path.basename(file)), `zelk-run ${file}: ${failure}`);
   const out = fs.readdirSync(folder).find((n) => n.endsWith('.out'));
   const csv = fs.readdirSync(folder).find((n) => n.endsWith('.results.csv'));
   return { out, csv, outBytes: fs.readFileSync(path.join(folder, out)),
-           csvBytes: fs.readFileSync(path.join(folder, csv)) };
+           csvBytes: csv && fs.readFileSync(path.join(folder, csv)) };
 }
 
-async function chooseColumns(page, file) {
-  const choices = Choices[path.basename(file)];
-  assert(choices, `${file}: the page asked for columns`);
-  for (const [field, column] of Object.entries(choices))
-    await page.select(`#chooser select[data-field="${field}"]`, column);
+// Answers the page's chooser as Choices say, after checking the failure it shows.
+async function choose(page, file) {
+  const choice = Choices[path.basename(file)];
+  assert(choice, `${file}: the page asks for a choice`);
+  assert.strictEqual(await page.$eval('#failure', (e) => e.textContent), nativeFailure(file),
+                     `${file}: the failure as the runner words it`);
   const before = await page.evaluate(() => document.body.dataset.shown);
-  await page.click('#rerun');
+  if (choice.sheet) {
+    await page.select('#sheet', choice.sheet);
+  } else {
+    for (const [field, column] of Object.entries(choice.columns))
+      await page.select(`#chooser select[data-field="${field}"]`, column);
+    await page.click('#rerun');
+  }
   return awaitOutcome(page, before);
 }
 
@@ -47,8 +87,17 @@ async function checkRuns(page, route) {
   for (const file of dataFiles) {
     const native = nativeOutputs(file);
     let outcome = await runFile(page, file);
-    if (outcome === 'failure' && await page.$('#chooser:not([hidden])'))
-      outcome = await chooseColumns(page, file);
+    if (Failures.has(path.basename(file))) {
+      assert.strictEqual(outcome, 'failure', `${route} ${file}`);
+      assert.strictEqual(await page.$eval('#failure', (e) => e.textContent), nativeFailure(file),
+                         `${route} ${file}: the failure as the runner words it`);
+      const out = await download(page, 'save-out', downloads, native.out);
+      assert(out.equals(native.outBytes), `${route} ${file}: the report before the failure`);
+      console.log(`${route}: ${path.basename(file)}: the failure and the report before it as zelk-run's`);
+      continue;
+    }
+    if (outcome === 'failure')
+      outcome = await choose(page, file);
     assert.strictEqual(outcome, 'done', `${route} ${file}: ` +
                        await page.$eval('#failure', (e) => e.textContent));
     const out = await download(page, 'save-out', downloads, native.out);

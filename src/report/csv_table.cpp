@@ -1,11 +1,8 @@
 #include "report/csv_table.h"
 
 #include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <cstdlib>
-#include <string>
+
+#include "report/shortest_by_fmt.h"
 
 namespace zelk {
 
@@ -33,74 +30,6 @@ void AppendCell(std::string& out, const TResultCell& cell) {
 
 } // namespace
 
-#if !defined(__cpp_lib_to_chars)
-namespace {
-
-// A standard library without the floating-point std::to_chars (LLVM's before 14, as emscripten
-// 3.1 has it): the fewest significant digits that read back as the value (printf's correctly
-// rounded ones, or at a power of two, where the doubles below lie closer, the next ones up or
-// down), written plain or with an exponent, whichever is shorter (plain on a tie), as
-// std::to_chars writes them.
-bool ReadsBack(unsigned long long significand, int lastDigitExponent, double magnitude) {
-    const std::string text =
-        std::to_string(significand) + "e" + std::to_string(lastDigitExponent);
-    return std::strtod(text.c_str(), nullptr) == magnitude;
-}
-
-void AppendShortestByPrintf(std::string& out, double value) {
-    if (std::signbit(value))
-        out += '-';
-    const double magnitude = std::fabs(value);
-    if (magnitude == 0) {
-        out += '0';
-        return;
-    }
-    char text[330]; // %.0f of the largest double has 309 digits
-    unsigned long long significand = 0;
-    int lastDigitExponent = 0;
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*e", digits - 1, magnitude);
-        const char* e = std::strchr(text, 'e');
-        std::string mantissa(text, static_cast<std::size_t>(e - text));
-        if (digits > 1)
-            mantissa.erase(1, 1); // the point
-        significand = std::stoull(mantissa);
-        lastDigitExponent = std::atoi(e + 1) - (digits - 1);
-        if (ReadsBack(significand, lastDigitExponent, magnitude))
-            break;
-        if (digits > 1 && ReadsBack(significand + 1, lastDigitExponent, magnitude)) {
-            ++significand;
-            break;
-        }
-        if (digits > 1 && ReadsBack(significand - 1, lastDigitExponent, magnitude)) {
-            --significand;
-            break;
-        }
-    }
-    std::string digitText = std::to_string(significand);
-    while (digitText.size() > 1 && digitText.back() == '0') {
-        digitText.pop_back();
-        ++lastDigitExponent;
-    }
-    const int digits = static_cast<int>(digitText.size());
-    const int exponent = lastDigitExponent + digits - 1;
-    std::snprintf(text, sizeof text, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    const std::string scientific =
-        digitText.substr(0, 1) + (digits > 1 ? "." + digitText.substr(1) : "") + text;
-    std::string plain;
-    if (lastDigitExponent >= 0) {
-        // A whole number is written plain with all its digits, as %.0f writes it.
-        std::snprintf(text, sizeof text, "%.0f", magnitude);
-        plain = text;
-    } else if (exponent >= 0)
-        plain = digitText.substr(0, exponent + 1) + "." + digitText.substr(exponent + 1);
-    else
-        plain = "0." + std::string(-exponent - 1, '0') + digitText;
-    out += plain.size() <= scientific.size() ? plain : scientific;
-}
-
-} // namespace
-#endif
 
 void AppendShortestNumber(std::string& out, double value) {
 #if defined(__cpp_lib_to_chars)
@@ -108,7 +37,7 @@ void AppendShortestNumber(std::string& out, double value) {
     const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
     out.append(text, r.ptr);
 #else
-    AppendShortestByPrintf(out, value);
+    AppendShortestByFmt(out, value);
 #endif
 }
 

@@ -49,6 +49,9 @@ async function startWorker() {
   page.worker.onmessage = ({ data }) => {
     if (data.type === 'ready') {
       page.columns = data.columns;
+      // How long the module took to load, for the bench.
+      document.body.dataset.moduleSeconds = data.seconds;
+      document.body.dataset.pageSeconds = performance.now() / 1000;
       document.body.dataset.ready = 'true';
       setStatus('Ready: choose or drop a data file.');
     } else if (data.type === 'progress') {
@@ -150,7 +153,11 @@ function showView(name) {
 }
 
 function wire() {
-  $('file').addEventListener('change', (e) => e.target.files[0] && takeFile(e.target.files[0]));
+  $('file').addEventListener('change', (e) => {
+    if (e.target.files[0])
+      takeFile(e.target.files[0]);
+    e.target.value = ''; // so that choosing the same file again runs it again
+  });
   const drop = $('drop');
   drop.addEventListener('dragover', (e) => { e.preventDefault(); drop.classList.add('over'); });
   drop.addEventListener('dragleave', () => drop.classList.remove('over'));

@@ -45,10 +45,12 @@ function run({ name, bytes, sheet, choices }) {
 onmessage = async ({ data }) => {
   if (data.type === 'init') {
     const options = data.wasm ? { wasmBinary: data.wasm } : {};
+    const started = performance.now();
     zelk = await ZelkModule(options);
+    const seconds = (performance.now() - started) / 1000;
     zelk.FS.mkdir('/data');
     zelk.FS.chdir('/data');
-    postMessage({ type: 'ready', columns: zelk.columns() });
+    postMessage({ type: 'ready', columns: zelk.columns(), seconds });
   } else if (data.type === 'run') {
     try {
       run(data);

@@ -43,7 +43,7 @@ void AppendShortestByFmt(std::string& out, double value) {
     while (digitText.size() > 1 && digitText.back() == '0')
         digitText.pop_back();
     const int digits = static_cast<int>(digitText.size());
-    char e[8];
+    char e[16];
     std::snprintf(e, sizeof e, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     const std::string scientific =
         digitText.substr(0, 1) + (digits > 1 ? "." + digitText.substr(1) : "") + e;

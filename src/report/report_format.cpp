@@ -7,6 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
+#if !defined(__cpp_lib_to_chars)
+#define FMT_HEADER_ONLY
+#include <fmt/format.h>
+#endif
+
 namespace zelk {
 
 namespace {
@@ -35,9 +40,9 @@ TDecimal ToDecimal(double magnitude) {
                                 .ptr;
 #else
     // A standard library without the floating-point std::to_chars (LLVM's before 14, as
-    // emscripten 3.1 has it): its printf rounds the exact binary value too.
-    const char* const end =
-        text + std::snprintf(text, sizeof text, "%.*e", SignificantDigits - 1, magnitude);
+    // emscripten 3.1 has it): fmt rounds the exact binary value too, in integers, where printf
+    // would go through a software long double.
+    const char* const end = fmt::format_to(text, "{:.{}e}", magnitude, SignificantDigits - 1);
 #endif
     TDecimal d{};
     d.Digit[0] = text[0];

@@ -150,6 +150,8 @@ function showView(name) {
     view.hidden = view.id !== name;
   if (name === 'table' && tableView.rows)
     renderRows();
+  if (name === 'report')
+    renderReport(reportView.match);
 }
 
 function wire() {

@@ -150,7 +150,7 @@ async function checkViews(page, route) {
   assert(down.slice(0, filled.length).every((v, i) => i === 0 || down[i - 1] >= v) &&
          down.slice(filled.length).every((v) => v === null), `${route}: sorted down, empties last`);
   const shownFirst = await page.$eval(`#results tbody tr:not(:has(td[colspan])) td:nth-child(${column + 1})`,
-                                      (td) => td.textContent);
+                                      (td) => td.title);
   assert.strictEqual(Number(shownFirst), down[0], `${route}: the table shows the sorted order`);
 
   await page.click('#views button[data-view="diagram"]');

@@ -49,7 +49,8 @@ function showDiagram(rows) {
       const line = temperaturesOf(rows, r, t.key, '');
       const low = temperaturesOf(rows, r, t.key, '_Fe3min');
       const high = temperaturesOf(rows, r, t.key, '_Fe3max');
-      for (const v of [...line, ...low, ...high])
+      // The axis fits the lines; a band may run beyond it, cut at the frame.
+      for (const v of line)
         if (!Number.isNaN(v)) { lo = Math.min(lo, v); hi = Math.max(hi, v); }
       lines.push({ r, t, line, low, high });
     }
@@ -65,6 +66,10 @@ function showDiagram(rows) {
                                   height: Size.height, viewBox: `0 0 ${Size.width} ${Size.height}`,
                                   'font-family': 'sans-serif', 'font-size': 12 });
   svg.append(svgElement('rect', { width: Size.width, height: Size.height, fill: 'white' }));
+  const clip = svgElement('clipPath', { id: 'plot-area' });
+  clip.append(svgElement('rect', { x: Size.left, y: Size.top, width: plotW, height: plotH }));
+  svg.append(clip);
+  const plot = svgElement('g', { 'clip-path': 'url(#plot-area)' });
   for (let t = tMin; t <= tMax + 1e-9; t += step) {
     svg.append(svgElement('line', { x1: x(t), x2: x(t), y1: Size.top, y2: Size.top + plotH,
                                     stroke: '#e3e6ea' }));
@@ -90,8 +95,8 @@ function showDiagram(rows) {
     if (complete(low) && complete(high)) {
       const band = path(low) + [...high].reverse()
         .map((t, i) => `L${x(t).toFixed(1)},${y(Pressures[3 - i]).toFixed(1)}`).join('') + 'Z';
-      svg.append(svgElement('path', { d: band, fill: colourOf(r), 'fill-opacity': 0.15,
-                                      stroke: 'none' }));
+      plot.append(svgElement('path', { d: band, fill: colourOf(r), 'fill-opacity': 0.15,
+                                       stroke: 'none' }));
     }
   }
   for (const { r, t, line } of lines) {
@@ -101,8 +106,9 @@ function showDiagram(rows) {
     const element = svgElement('path', { d: path(line), fill: 'none', stroke: colourOf(r),
                                          'stroke-width': 1.6, 'stroke-dasharray': t.dash });
     element.append(title);
-    svg.append(element);
+    plot.append(element);
   }
+  svg.append(plot);
   // The legend: the thermometers' strokes, then the analyses by colour.
   const legendX = Size.left + plotW + 16;
   let legendY = Size.top + 8;

@@ -6,6 +6,8 @@
 const RowHeight = 21;
 const TextColumns = { title: 0, warnings: 1 };
 const FlagColumns = new Set(['edtr_valid', 'edri_valid']);
+// Shown as the report shows them; the full value is the cell's tooltip and the CSV's.
+const Decimals = { '°C': 1, 'wt%': 2, 'apfu': 3 };
 
 const tableView = { columns: [], rows: null, order: [], sortColumn: -1, descending: false };
 
@@ -41,7 +43,7 @@ function cellText(r, c) {
     return '';
   if (FlagColumns.has(tableView.columns[c].name))
     return value ? 'true' : 'false';
-  return String(value);
+  return value.toFixed(Decimals[tableView.columns[c].unit] ?? 4);
 }
 
 function header() {
@@ -100,8 +102,12 @@ function renderRows() {
     for (let c = 0; c < columns; ++c) {
       const td = document.createElement('td');
       td.textContent = cellText(r, c);
-      if (!isTextColumn(c))
+      if (!isTextColumn(c)) {
         td.className = 'number';
+        const value = tableView.rows.number(r, c);
+        if (!Number.isNaN(value))
+          td.title = String(value);
+      }
       tr.append(td);
     }
     body.push(tr);

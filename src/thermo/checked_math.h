@@ -27,7 +27,8 @@ using Real = SoftExtended;
 /// 64 bits, the first time it is used.
 template <char... Text>
 const Real& operator""_r() {
-    static const Real value = SoftFromText(std::array<char, sizeof...(Text) + 1>{Text..., '\0'}.data());
+    static const Real value =
+        SoftFromText(std::array<char, sizeof...(Text) + 1>{Text..., '\0'}.data());
     return value;
 }
 

@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
         const auto b = std::filesystem::path(argv[2]) / a.filename();
         const TRows rowsA = ReadCsv(a), rowsB = std::filesystem::exists(b) ? ReadCsv(b) : TRows{};
         if (rowsA.size() != rowsB.size()) {
-            std::printf("%s: %zu rows against %zu\n", a.filename().c_str(), rowsA.size(), rowsB.size());
+            std::printf("%s: %zu rows against %zu\n", a.filename().c_str(), rowsA.size(),
+                        rowsB.size());
             ++failures;
             continue;
         }
@@ -98,8 +99,8 @@ int main(int argc, char** argv) {
                 }
                 ++differing;
                 if (++failures <= 20)
-                    std::printf("%s row %zu column %zu: %s against %s\n", a.filename().c_str(), r + 1,
-                                c + 1, x.c_str(), y.c_str());
+                    std::printf("%s row %zu column %zu: %s against %s\n", a.filename().c_str(),
+                                r + 1, c + 1, x.c_str(), y.c_str());
             }
         }
     }

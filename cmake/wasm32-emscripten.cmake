@@ -11,12 +11,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sNODERAWFS=1 -sALLOW_MEMORY_GROWT
 # Emscripten 3.1.6's output fails under Node 20's fetch.
 set(CMAKE_CROSSCOMPILING_EMULATOR node --no-experimental-fetch)
 
-# Header-only parts of the build machine's Debian packages, for the WebAssembly compiler, which
-# must not see the rest of /usr/include: Boost (the software 80-bit type) and libcsv's header
-# (the names of tables; none of its code is linked).
+# Boost (the software 80-bit type) is header-only: the build machine's, for the WebAssembly
+# compiler, which must not see the rest of /usr/include.
 set(ZELK_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${ZELK_HOST_HEADERS})
 file(CREATE_LINK /usr/include/boost ${ZELK_HOST_HEADERS}/boost SYMBOLIC)
-file(CREATE_LINK /usr/include/csv.h ${ZELK_HOST_HEADERS}/csv.h SYMBOLIC)
 set(Boost_INCLUDE_DIR ${ZELK_HOST_HEADERS} CACHE PATH "Boost's headers")
-set(CSV_INCLUDE_DIR ${ZELK_HOST_HEADERS} CACHE PATH "libcsv's header")

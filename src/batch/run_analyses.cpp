@@ -1,6 +1,8 @@
 #include "batch/run_analyses.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/zelk_error.h"
 #include "thermo/compute_analysis.h"
@@ -47,7 +49,11 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
         // One record for the whole run, so its storage is reused; each input is read into it.
         const bool withRange = SomeSinkWantsFerricIronRange(sinks);
         TAnalysisRecord record;
-        while (source.ReadNext(record.Result.Input)) {
+        bool more = source.ReadNext(record.Result.Input);
+        const std::vector<std::string> otherColumns = source.OtherColumnNames();
+        for (TResultSink* sink : sinks)
+            sink->InputColumns(otherColumns);
+        for (; more; more = source.ReadNext(record.Result.Input)) {
             PutToEverySink(record.Result.Input, record, withRange, sinks);
             ++analyses;
         }

@@ -4,7 +4,7 @@
 
 namespace zelk {
 
-void PrintFailure(const std::string& dataFile, const ZelkError& e) {
+void PrintFailure(const std::string& dataFile, const ZelkError& e, const std::string& remedy) {
     std::string line = dataFile + ":";
     if (!e.Cell.empty())
         line += e.Cell + ":";
@@ -12,6 +12,7 @@ void PrintFailure(const std::string& dataFile, const ZelkError& e) {
         line += std::to_string(e.Line) + ":";
     line += " ";
     line += e.what();
+    line += remedy;
     if (e.HasTitle)
         line += " (analysis \"" + e.Title + "\")";
     if (e.HasOffending || e.HasColumn) {
@@ -22,6 +23,8 @@ void PrintFailure(const std::string& dataFile, const ZelkError& e) {
             line += "column \"" + e.Column + "\"";
         line += ")";
     }
+    if (!e.File.empty())
+        line += " (file \"" + e.File + "\")";
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 

@@ -7,8 +7,9 @@
 
 namespace zelk {
 
-/// Writes `DATAFILE:LINE: TEXT` to standard error, with the analysis's title, the text read and
-/// the column where the failure has them, and a workbook's cell in the line's place.
-void PrintFailure(const std::string& dataFile, const ZelkError& e);
+/// Writes `DATAFILE:LINE: TEXT` to standard error, then `remedy` (what would resolve it, as the
+/// runner knows it), the analysis's title, the text read, the column and the file where the
+/// failure has them; a workbook's cell takes the line's place.
+void PrintFailure(const std::string& dataFile, const ZelkError& e, const std::string& remedy = {});
 
 } // namespace zelk

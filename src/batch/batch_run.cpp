@@ -44,7 +44,8 @@ void PutToEverySink(const TAnalysisInput& input, TAnalysisRecord& record, bool w
 
 } // namespace
 
-long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
+long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
+                 const TPressureChoices& pressure) {
     long analyses = 0;
     try {
         SetUpOxideTable();
@@ -53,8 +54,17 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
         // One record for the whole run, so its storage is reused; each input is read into it.
         const bool withRange = SomeSinkWantsFerricIronRange(sinks);
         TAnalysisRecord record;
-        while (source.ReadNext(record.Result.Input)) {
-            PutToEverySink(record.Result.Input, record, withRange, sinks);
+        record.Barometers = pressure.Barometers;
+        TAnalysisInput& input = record.Result.Input;
+        // A source that gives a pressure gives it for each analysis; where it gives none, the
+        // run's holds.
+        for (;;) {
+            input.Pressure.reset();
+            if (!source.ReadNext(input))
+                break;
+            if (!input.Pressure)
+                input.Pressure = pressure.Pressure;
+            PutToEverySink(input, record, withRange, sinks);
             ++analyses;
         }
         for (TResultSink* sink : sinks)
@@ -67,12 +77,12 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
     return analyses;
 }
 
-long RunDataFile(std::span<TResultSink* const> extraSinks) {
+long RunDataFile(std::span<TResultSink* const> extraSinks, const TPressureChoices& pressure) {
     TDataFileSource source;
     TReportSink report;
     std::vector<TResultSink*> sinks{&report};
     sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
-    return RunAnalyses(source, sinks);
+    return RunAnalyses(source, sinks, pressure);
 }
 
 long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
@@ -80,7 +90,7 @@ long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions&
         return RunTableFile(*delimiters, table, extraSinks);
     if (IsWorkbookName(InName))
         return RunWorkbookFile(table, extraSinks);
-    return RunDataFile(extraSinks);
+    return RunDataFile(extraSinks, table.Pressures);
 }
 
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks,

@@ -28,15 +28,19 @@ long RunOpenFiles(std::span<TResultSink* const> extraSinks = {}, const TTableOpt
 
 /// Reads InFile to its end marker and writes the whole report to OutFile (TDataFileSource into
 /// TReportSink, then `extraSinks`), closing both files on every path. Returns the number of
-/// analyses written.
-long RunDataFile(std::span<TResultSink* const> extraSinks = {});
+/// analyses written. `pressure` as for RunAnalyses.
+long RunDataFile(std::span<TResultSink* const> extraSinks = {},
+                 const TPressureChoices& pressure = {});
 
 /// The run: sets up the oxide table, starts every sink, then for each analysis of `source`
 /// computes it (ComputeAnalysis, and its ferric-iron range when some sink wants it) and puts
 /// the record to every sink in their order, and finishes every sink. Returns the number of
 /// analyses. On a failure every sink is abandoned and the failure raised: a failure of reading
 /// with its place in the source, an arithmetic fault of computing or writing an analysis with
-/// its title and title line, and a failure of an output as it is, without a place.
-long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks);
+/// its title and title line, and a failure of an output as it is, without a place. An analysis
+/// whose source gives no pressure is computed at `pressure.Pressure`, and every record names
+/// `pressure.Barometers` as the ones to show.
+long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
+                 const TPressureChoices& pressure = {});
 
 } // namespace zelk

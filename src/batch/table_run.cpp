@@ -29,7 +29,7 @@ long RunTableRows(TTableRowReader& rows, const TTableOptions& options,
     TReportSink report;
     std::vector<TResultSink*> sinks{&report};
     sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
-    return RunAnalyses(source, sinks);
+    return RunAnalyses(source, sinks, options.Pressures);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "batch/csv_rows.h"
 #include "batch/result_sink.h"
 #include "batch/table_columns.h"
+#include "thermo/pressures.h"
 
 namespace zelk {
 
@@ -18,6 +19,9 @@ struct TTableOptions {
     /// The sheet of a workbook to read, by its name as written; the first worksheet when empty
     /// (zelk-run --sheet).
     std::string Sheet = {};
+    /// The pressure of every analysis whose row gives none, and the barometers to show
+    /// (zelk-run --pressure, --barometer); they hold for a data file's run too.
+    TPressureChoices Pressures = {};
 };
 
 /// The delimiters of the table in the file `name` when the name ends in .csv or .tsv, in any

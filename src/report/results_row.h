@@ -20,10 +20,11 @@ struct TResultCell {
 };
 
 /// The cells of one analysis, by column. A text cell may point into WarningsText, so a row is
-/// filled in place and never copied.
+/// filled in place and never copied; so may the barometers' warnings into PTWarningsText.
 struct TResultsRow {
     std::array<TResultCell, ResultColumnCount> Cells;
     std::string WarningsText;
+    std::string PTWarningsText;
 
     TResultsRow() = default;
     TResultsRow(const TResultsRow&) = delete;
@@ -54,7 +55,9 @@ inline TResultCell TextCell(std::string_view text) {
 /// The cells of `record` by ResultColumns: the title, the wt% and cations of the chosen F,
 /// X(ab), the warnings separated by one blank, both validity flags, the temperatures of each
 /// thermometer that is not flagged, F when the estimate ran, and Fe3+ and the temperatures at
-/// each limit of the range that has a result. Every other cell is empty. The title cell points
+/// each limit of the range that has a result; the pressure given and both thermometers at it,
+/// and of the record's chosen barometers their warnings, pressures and temperatures. Every other
+/// cell is empty. The title cell points
 /// into `record`, which must outlive the row's use.
 void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row);
 

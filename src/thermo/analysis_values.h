@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "thermo/formula.h"
 #include "thermo/oxide_table.h"
+#include "thermo/pressures.h"
 #include "thermo/temperatures.h"
 
 namespace zelk {
@@ -19,6 +21,8 @@ struct TAnalysisInput {
     double XAb = 0;
     /// The line of the title in the source, from 1; 0 when the source has no lines.
     long TitleLine = 0;
+    /// The pressure of the analysis in kbar, when its source or the run gives one.
+    std::optional<double> Pressure;
 
     bool operator==(const TAnalysisInput&) const = default;
 };
@@ -45,6 +49,8 @@ struct TAnalysisResult {
     bool EdRiInvalid = false;
     std::array<double, 5> TEdTr{}; // indexed 1 to 4: 0, 5, 10 and 15 kbar
     std::array<double, 5> TEdRi{};
+    /// Both thermometers at the input's pressure, and every barometer with each of them.
+    TPressureResults Pressures;
 
     bool operator==(const TAnalysisResult&) const = default;
 };

@@ -82,6 +82,37 @@ std::string Temperature(const TAnalysisResult& r, const std::string& thermometer
     return Shortest((edTr ? r.TEdTr : r.TEdRi)[pressure / 5 + 1]);
 }
 
+std::string Optional(const std::optional<double>& value) {
+    return value ? Shortest(*value) : "";
+}
+
+/// The pressure columns: P_kbar, T_edtr_P_C, pt_warnings, P_S92_kbar, T_S92_edri_C,
+/// P_AS95_edtr_kbar, T_AS95_edtr_C and the like; nothing for another name.
+std::optional<std::string> PressureField(const std::string& name, const TAnalysisRecord& record) {
+    const TPressureResults& p = record.Result.Pressures;
+    if (name == "P_kbar")
+        return Optional(p.Pressure);
+    if (name == "T_edtr_P_C" || name == "T_edri_P_C")
+        return Optional(name == "T_edtr_P_C" ? p.TEdTrAtP : p.TEdRiAtP);
+    if (name == "pt_warnings")
+        return PressureWarnings(p, record.Barometers);
+    for (const TBarometer b : Barometers) {
+        const std::string n(BarometerName(b));
+        const TBarometerResult& result = p.Barometers[std::size_t(BarometerIndex(b))];
+        const bool chosen = record.Barometers[std::size_t(BarometerIndex(b))];
+        for (const char* thermometer : {"edtr", "edri"}) {
+            const auto& pair = std::string(thermometer) == "edtr" ? result.EdTr : result.EdRi;
+            if (name == "T_" + n + "_" + thermometer + "_C")
+                return chosen && pair ? Shortest(pair->T) : "";
+            if (b == TBarometer::AS95 && name == "P_" + n + "_" + thermometer + "_kbar")
+                return chosen && pair ? Shortest(pair->P) : "";
+        }
+        if (b != TBarometer::AS95 && name == "P_" + n + "_kbar")
+            return chosen ? Shortest(result.P) : "";
+    }
+    return std::nullopt;
+}
+
 /// What the column named `name` must hold for `record`, worked out from the name alone.
 std::string ExpectedField(const std::string& name, const TAnalysisRecord& record) {
     static const char* const oxides[] = {"",    "SiO2", "TiO2", "Al2O3", "Cr2O3", "Fe2O3",
@@ -119,6 +150,8 @@ std::string ExpectedField(const std::string& name, const TAnalysisRecord& record
         if (name == std::string(cations[i]) + "_apfu")
             return Shortest(r.Cats[i]);
     }
+    if (const std::optional<std::string> field = PressureField(name, record))
+        return *field;
     // T_edtr_10kbar_C, T_edri_5kbar_C_Fe3max and the like.
     char thermometer[5] = {};
     int pressure = -1, used = 0;
@@ -330,7 +363,7 @@ TEST(ResultsTable, TheWorkbookHoldsTheCellsOfTheCsvFile) {
             ASSERT_NE(cell, cells.end());
             ++filled;
             const TWorkbookCell& c = cell->second;
-            if (r == 0 || i == TitleColumn || i == WarningsColumn) {
+            if (r == 0 || i == TitleColumn || i == WarningsColumn || i == PTWarningsColumn) {
                 EXPECT_EQ(c.Kind, TCellKind::Text);
                 EXPECT_EQ(c.Text, field);
             } else if (field == "true" || field == "false") {

@@ -34,7 +34,16 @@ TEST(ResultColumns, GroupsBeginWhereTheirNamesSay) {
         {TemperatureColumnsAtFe3Min, "T_edtr_0kbar_C_Fe3min"},
         {TemperatureColumnsAtFe3Min + 7, "T_edri_15kbar_C_Fe3min"},
         {TemperatureColumnsAtFe3Max, "T_edtr_0kbar_C_Fe3max"},
-        {ResultColumnCount - 1, "T_edri_15kbar_C_Fe3max"},
+        {TemperatureColumnsAtFe3Max + 7, "T_edri_15kbar_C_Fe3max"},
+        {PressureColumn, "P_kbar"},
+        {TemperatureColumnsAtP, "T_edtr_P_C"},
+        {TemperatureColumnsAtP + 1, "T_edri_P_C"},
+        {PTWarningsColumn, "pt_warnings"},
+        {BarometerColumns, "P_HZ86_kbar"},
+        {BarometerColumns + 3 * 2 + 1, "T_JR89_edtr_C"},
+        {BarometerColumns + 3 * 4 + 2, "T_M16_edri_C"},
+        {AS95Columns, "P_AS95_edtr_kbar"},
+        {ResultColumnCount - 1, "T_AS95_edri_C"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(ResultColumns[row.column].Name, row.name);

@@ -82,6 +82,13 @@ double XAbCellValue(const TTableCell& cell, bool decimalComma) {
     return NumberOf(text, cell, decimalComma);
 }
 
+std::optional<double> PressureCellValue(const TTableCell& cell, bool decimalComma) {
+    if (cell.Kind != TTableCell::TKind::NoCachedValue && IsEmptyCell(cell))
+        return std::nullopt;
+    const std::string_view text = NumberCandidate(cell);
+    return NumberOf(text, cell, decimalComma);
+}
+
 std::string TitleOfCell(const TTableCell& cell) {
     RefuseFormulaWithoutValue(cell);
     std::string_view line = cell.Text;

@@ -1,6 +1,7 @@
-// What a table's cells give an analysis: oxide wt%, X(ab) and the title.
+// What a table's cells give an analysis: oxide wt%, X(ab), the title and the pressure.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "batch/table_rows.h"
@@ -19,6 +20,10 @@ double OxideCellValue(const TTableCell& cell, bool decimalComma);
 /// X(ab) of a cell, by the number rule as for an oxide; an empty cell, a mark or any other text
 /// raises "Invalid numeric input".
 double XAbCellValue(const TTableCell& cell, bool decimalComma);
+
+/// The pressure of a cell, in the unit of its column: nothing for an empty cell, else by the
+/// number rule as for X(ab).
+std::optional<double> PressureCellValue(const TTableCell& cell, bool decimalComma);
 
 /// What a data file's title line would keep of the cell's text: the bytes up to a carriage
 /// return or the end-of-data byte 26, at most 70 of them, the leading blanks dropped. Raises

@@ -1,6 +1,7 @@
 #include "batch/table_columns.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "batch/table_text.h"
 #include "core/error_texts.h"
@@ -19,6 +20,16 @@ constexpr std::string_view XAbNames[] = {"X(ab)", "XAb", "X_Ab"};
 // In the order of preference: the first that a column answers is the title.
 constexpr std::string_view TitleNames[] = {"title", "sample", "sample_id", "name",
                                            "label", "comment", "analysis"};
+
+constexpr std::string_view PressureNames[] = {"P", "Pressure"};
+struct TUnitName {
+    std::string_view Name;
+    TPressureUnit Unit;
+};
+constexpr TUnitName PressureUnits[] = {{"kbar", TPressureUnit::Kbar},
+                                       {"GPa", TPressureUnit::GPa},
+                                       {"MPa", TPressureUnit::MPa},
+                                       {"bar", TPressureUnit::Bar}};
 
 bool StartsWithLetters(std::string_view text, std::string_view start) {
     return text.size() >= start.size() && SameLetters(text.substr(0, start.size()), start);
@@ -57,6 +68,38 @@ bool NamesXAb(std::string_view name) {
     return std::any_of(std::begin(XAbNames), std::end(XAbNames), [name](std::string_view s) {
         return StartsWithLetters(name, s) && (name.size() == s.size() || name[s.size()] == '_');
     });
+}
+
+std::optional<TPressureUnit> UnitNamed(std::string_view name) {
+    for (const TUnitName& unit : PressureUnits)
+        if (SameLetters(WithoutBlanks(name), unit.Name))
+            return unit.Unit;
+    return std::nullopt;
+}
+
+/// A name split into what it names and its unit: "P (GPa)" and "P_GPa" into "P" and GPa; a
+/// name without a unit it knows is all name, in kbar.
+std::pair<std::string_view, TPressureUnit> PressureNameAndUnit(std::string_view name) {
+    name = WithoutBlanks(name);
+    std::size_t cut = std::string_view::npos;
+    std::string_view unit;
+    if (!name.empty() && (name.back() == ')' || name.back() == ']')) {
+        cut = name.rfind(name.back() == ')' ? '(' : '[');
+        if (cut != std::string_view::npos)
+            unit = name.substr(cut + 1, name.size() - cut - 2);
+    } else if ((cut = name.rfind('_')) != std::string_view::npos) {
+        unit = name.substr(cut + 1);
+    }
+    if (cut != std::string_view::npos && cut > 0)
+        if (const std::optional<TPressureUnit> known = UnitNamed(unit))
+            return {WithoutBlanks(name.substr(0, cut)), *known};
+    return {name, TPressureUnit::Kbar};
+}
+
+bool NamesPressure(std::string_view name) {
+    const std::string_view bare = PressureNameAndUnit(name).first;
+    return std::any_of(std::begin(PressureNames), std::end(PressureNames),
+                       [bare](std::string_view s) { return SameLetters(bare, s); });
 }
 
 /// The rank of the name among the title's spellings, or nothing.
@@ -111,11 +154,13 @@ std::vector<int> Candidates(const TTableRow& header, int field) {
         return columns;
     }
     for (int c = 0; c < count; ++c) {
+        const std::string& text = header.Cells[c].Text;
         const bool answers =
-            field == XAbField
-                ? Answers(header.Cells[c].Text, NamesXAb)
-                : Answers(header.Cells[c].Text,
-                          [field](std::string_view name) { return NamesOxide(name, field); });
+            field == XAbField        ? Answers(text, NamesXAb)
+            : field == PressureField ? NamesPressure(text)
+                                     : Answers(text, [field](std::string_view name) {
+                                           return NamesOxide(name, field);
+                                       });
         if (answers)
             columns.push_back(c);
     }
@@ -146,7 +191,23 @@ std::optional<int> TableFieldNamed(std::string_view name) {
         return XAbField;
     if (SameLetters(name, "title"))
         return TitleField;
+    if (SameLetters(name, "P"))
+        return PressureField;
     return std::nullopt;
+}
+
+double PressureInKbar(double value, TPressureUnit unit) {
+    switch (unit) {
+    case TPressureUnit::GPa:
+        return value * 10;
+    case TPressureUnit::MPa:
+        return value / 100;
+    case TPressureUnit::Bar:
+        return value / 1000;
+    case TPressureUnit::Kbar:
+        break;
+    }
+    return value;
 }
 
 std::string TableFieldName(int field) {
@@ -154,6 +215,8 @@ std::string TableFieldName(int field) {
         return "X(ab)";
     if (field == TitleField)
         return "title";
+    if (field == PressureField)
+        return "P";
     return std::string(OxideNames[field]);
 }
 
@@ -173,9 +236,12 @@ TTableColumns MatchTableColumns(const TTableRow& header, const TColumnChoices& c
                              Listed(header, columns),
                          header);
         matched.Column[field] = columns.empty() ? NoColumn : columns.front();
-        if (columns.empty() && field != Fe2O3 && field != TitleField)
+        if (columns.empty() && field != Fe2O3 && field != TitleField && field != PressureField)
             missing += (missing.empty() ? "" : ", ") + TableFieldName(field);
     }
+    if (matched.Column[PressureField] != NoColumn)
+        matched.PressureUnit =
+            PressureNameAndUnit(header.Cells[matched.Column[PressureField]].Text).second;
     if (!missing.empty())
         RefuseHeader(NoColumnText + missing, header);
     return matched;

@@ -68,6 +68,12 @@ void TTableSource::ReadRow(TAnalysisInput& input) {
             input.Title = "row " + std::to_string(Row.SheetRow);
         else
             input.Title = TitleOfCell(Row.Cells[titleColumn]);
+        field = PressureField;
+        const int pressureColumn = Columns.Column[PressureField];
+        input.Pressure.reset();
+        if (pressureColumn != NoColumn)
+            if (const auto P = PressureCellValue(Row.Cells[pressureColumn], decimalComma))
+                input.Pressure = PressureInKbar(*P, Columns.PressureUnit);
     } catch (ZelkError& e) {
         const int column = Columns.Column[field];
         e.Line = Row.Line;

@@ -15,7 +15,8 @@ public:
     /// The first row that is not empty is the header (MatchTableColumns, raising its refusals
     /// before any analysis is read); every later row that is not empty is an analysis: the
     /// oxides (Fe2O3 0 without a column) and X(ab) by the cell rules, the title from its column
-    /// or "row N" by the row's number. A failure of a cell carries the row's line (or the cell's
+    /// or "row N" by the row's number, the pressure in kbar from its column when the cell is not
+    /// empty. A failure of a cell carries the row's line (or the cell's
     /// place, for a workbook) and the column's name; a row with fewer cells than the header
     /// raises "Row has fewer cells than the header" at its line. A refusal of the header is
     /// placed at its line, or at its first cell that holds anything.

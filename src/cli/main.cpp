@@ -1,6 +1,7 @@
 // zelk-run: runs data files from the command line, exactly as the Run File command does.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "core/version.h"
 #include "core/zelk_error.h"
 #include "report/text_out_file.h"
+#include "thermo/barometers.h"
 
 #ifdef ZELK_PLOT
 #include <QApplication>
@@ -28,11 +30,13 @@ namespace {
 
 constexpr const char* Usage =
     "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] [--table csv|xlsx]...\n"
-    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n";
+    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--pressure KBAR]\n"
+    "                [--barometer NAME]... DATAFILE...\n";
 
 constexpr const char* Help =
     "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] [--table csv|xlsx]...\n"
-    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n"
+    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--pressure KBAR]\n"
+    "                [--barometer NAME]... DATAFILE...\n"
     "\n"
     "Computes amphibole-plagioclase temperatures (edenite-tremolite and edenite-richterite,\n"
     "at 0, 5, 10 and 15 kbar) for every analysis of each data file, and writes the report\n"
@@ -51,7 +55,9 @@ constexpr const char* Help =
     "title (title, else sample, name, label, comment or analysis; else \"row N\"). Other\n"
     "columns are ignored. An empty oxide cell, bdl, n.d., - and <0.01 read as 0. A .csv\n"
     "file is separated by commas, or by semicolons with decimal commas; a .tsv file by\n"
-    "tabs. A field that several columns could be, or that none is, refuses the table.\n"
+    "tabs. A column P, Pressure, P_kbar or P (kbar) gives each row's pressure; in GPa,\n"
+    "MPa or bar (P_GPa, P (MPa), Pressure_bar) it is converted to kbar. A field that\n"
+    "several columns could be, or that none is, refuses the table.\n"
     "\n"
     "A data file whose name ends in .xlsx or .xlsm is an Excel workbook, read as the same\n"
     "table from its first worksheet (RIM12.xlsx gives RIM12x.out). Number cells give the\n"
@@ -61,7 +67,7 @@ constexpr const char* Help =
     "\n"
     "  --stdout   write the report of a single data file to standard output\n"
     "  --map FIELD=COLUMN\n"
-    "             read FIELD (an oxide name, XAb or title) of a table from the column\n"
+    "             read FIELD (an oxide name, XAb, title or P) of a table from the column\n"
     "             headed COLUMN, whatever the rules say; one --map for each such field\n"
     "  --sheet NAME\n"
     "             read workbooks from the sheet named NAME (exactly, with its case)\n"
@@ -80,6 +86,14 @@ constexpr const char* Help =
     "             the same diagram as a PNG picture, NAME.tp.png\n"
     "  --plot-size WIDTHxHEIGHT\n"
     "             the diagram's size in pixels (900x640 unless given)\n"
+    "  --pressure KBAR\n"
+    "             the pressure of every analysis whose table gives none, in kbar: the\n"
+    "             tables then hold both thermometers at it (T_edtr_P_C, T_edri_P_C)\n"
+    "  --barometer NAME\n"
+    "             the Al-in-hornblende barometer whose pressures the tables and the\n"
+    "             diagram show, each with both thermometers: HZ86, H87, JR89, S92, M16\n"
+    "             or AS95 (solved with each thermometer); give it again for more;\n"
+    "             AS95 unless given\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
@@ -88,7 +102,11 @@ constexpr const char* Help =
     "warnings; edtr_valid, edri_valid; the temperatures in degrees C at 0, 5, 10 and 15 kbar\n"
     "(T_edtr_0kbar_C ... T_edri_15kbar_C, empty where flagged); F, the factor the ferric-iron\n"
     "estimate chose; and the ferric-iron range: Fe3_min_apfu, Fe3_max_apfu and the\n"
-    "temperatures with F at its limits (..._Fe3min, ..._Fe3max). Numbers are unrounded.\n"
+    "temperatures with F at its limits (..._Fe3min, ..._Fe3max); P_kbar and both\n"
+    "thermometers at it; pt_warnings; and each chosen barometer's pressure and\n"
+    "temperatures (P_S92_kbar, T_S92_edtr_C ..., P_AS95_edtr_kbar, T_AS95_edtr_C ...).\n"
+    "The barometers hold only for hornblende grown with the assemblage of granitic rocks\n"
+    "their authors name, which the program cannot check. Numbers are unrounded.\n"
     "docs/results-table.md describes every column.\n"
     "\n"
     "Prints the report's name and the number of analyses for each file; each failure goes\n"
@@ -201,6 +219,16 @@ std::vector<std::unique_ptr<TDiagramFileSink>> MakeDiagrams(const TPlotRequest& 
 }
 #endif
 
+/// The pressure of `--pressure KBAR`: a finite number, or nothing.
+std::optional<double> PressureOf(std::string_view text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 /// The column choice of `--map FIELD=COLUMN`, or nothing when FIELD names no field.
 std::optional<TColumnChoice> ColumnChoiceOf(const std::string& map) {
     const std::size_t equals = map.find('=');
@@ -217,6 +245,7 @@ std::optional<TColumnChoice> ColumnChoiceOf(const std::string& map) {
 int main(int argc, char** argv) {
     bool toStandardOutput = false;
     TTableOptions table;
+    TBarometerSet barometers; // none until --barometer names one
     std::vector<TTableFormat> tableFormats;
     TPlotRequest plot;
     std::vector<std::string> dataFiles;
@@ -238,8 +267,8 @@ int main(int argc, char** argv) {
                 i + 1 < argc ? ColumnChoiceOf(argv[++i]) : std::nullopt;
             if (!choice) {
                 std::fprintf(stderr,
-                             "zelk-run: --map takes FIELD=COLUMN, FIELD an oxide name, XAb or "
-                             "title\n%s",
+                             "zelk-run: --map takes FIELD=COLUMN, FIELD an oxide name, XAb, "
+                             "title or P\n%s",
                              Usage);
                 return 2;
             }
@@ -270,6 +299,23 @@ int main(int argc, char** argv) {
                 return 2;
             }
             ++i;
+        } else if (!optionsEnded && std::strcmp(arg, "--pressure") == 0) {
+            const std::optional<double> P = i + 1 < argc ? PressureOf(argv[++i]) : std::nullopt;
+            if (!P) {
+                std::fprintf(stderr, "zelk-run: --pressure takes a number of kbar\n%s", Usage);
+                return 2;
+            }
+            table.Pressures.Pressure = P;
+        } else if (!optionsEnded && std::strcmp(arg, "--barometer") == 0) {
+            const std::optional<TBarometer> b =
+                i + 1 < argc ? BarometerNamed(argv[++i]) : std::nullopt;
+            if (!b) {
+                std::fprintf(stderr,
+                             "zelk-run: --barometer takes HZ86, H87, JR89, S92, M16 or AS95\n%s",
+                             Usage);
+                return 2;
+            }
+            barometers.set(std::size_t(BarometerIndex(*b)));
         } else if (!optionsEnded && std::strcmp(arg, "--") == 0)
             optionsEnded = true;
         else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
@@ -278,6 +324,8 @@ int main(int argc, char** argv) {
         } else
             dataFiles.emplace_back(arg);
     }
+    if (barometers.any())
+        table.Pressures.Barometers = barometers;
     if (dataFiles.empty() || (toStandardOutput && dataFiles.size() != 1)) {
         std::fputs(toStandardOutput ? "zelk-run: --stdout takes exactly one data file\n" : "",
                    stderr);

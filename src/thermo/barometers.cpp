@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/same_letters.h"
 #include "thermo/checked_math.h"
 
 namespace zelk {
@@ -23,16 +24,6 @@ const TCalibration Calibrations[BarometerCount] = {
 constexpr Real AS95T0 = 675, AS95Scale = 85, AS95AlT = 0.530L, AS95TT = 0.005294L;
 
 Real S92Pressure(Real al) { return -3.01L + 4.76L * al; }
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 } // namespace
 

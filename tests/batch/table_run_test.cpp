@@ -1,5 +1,7 @@
 // Tables run as data files: each gives the report of its equivalent data file, byte for byte,
 // and refuses what it cannot read with the place and the column.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -7,7 +9,8 @@
 #include "batch/batch_run.h"
 #include "batch/collecting_sink.h"
 #include "batch/run_files.h"
-#include "batch_fixture.h"
+#include "support/temp_dir.h"
+#include "support/raises.h"
 
 namespace zelk::test {
 namespace {

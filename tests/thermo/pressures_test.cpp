@@ -2,10 +2,12 @@
 // each thermometer, AS95 solved jointly, and the barometers' warnings.
 #include "thermo/pressures.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 #include "thermo/compute_analysis.h"
-#include "thermo_fixture.h"
+#include "support/template_analysis.h"
 
 namespace zelk::test {
 namespace {

@@ -1,5 +1,5 @@
 // The run's analyses as a table model: one row per analysis, the results table's columns with
-// the temperatures first.
+// the temperatures first, then pressure and temperature together.
 #pragma once
 
 #include <optional>
@@ -34,12 +34,16 @@ public:
 
     /// The column of the results table that a column of the model shows.
     static int TableColumnOf(int column);
+    /// Whether the column is one to show for the records: not of a barometer the run did not
+    /// choose.
+    bool ColumnShown(int column) const;
 
 private:
     // What the table needs of each record, taken once: the titles and warnings as texts.
     struct TRowTexts {
         QString Title;
         QString Warnings;
+        QString PTWarnings;
     };
     const std::vector<TAnalysisRecord>* Records = nullptr;
     std::vector<TRowTexts> Texts;

@@ -212,6 +212,8 @@ QAbstractSeries* TTpDiagram::NewPointSeries(TBarometer barometer, const TTpPoint
     addSeries(series);
     series->attachAxis(TemperatureAxis);
     series->attachAxis(PressureAxis);
+    for (QLegendMarker* marker : legend()->markers(series))
+        marker->setShape(QLegend::MarkerShapeFromSeries);
     return series;
 }
 

@@ -8,8 +8,9 @@
 namespace zelk {
 
 TResultsTableSink::TResultsTableSink(std::string path, TTableFormat format,
-                                     std::string dataFileName)
-    : Path_(std::move(path)), Format_(format), DataFileName_(std::move(dataFileName)) {
+                                     std::string dataFileName, const TBarometerSet& barometers)
+    : Path_(std::move(path)), Format_(format), DataFileName_(std::move(dataFileName)),
+      Columns_(WrittenColumns(barometers)) {
     if (OutputWouldReplaceDataFile(Path_, DataFileName_))
         throw InOutError(TableWouldReplaceDataFileText);
 }
@@ -17,9 +18,9 @@ TResultsTableSink::TResultsTableSink(std::string path, TTableFormat format,
 void TResultsTableSink::Start() {
     File_.Create(Path_);
     if (Format_ == TTableFormat::Csv)
-        Writer_ = std::make_unique<TCsvTableWriter>(File_);
+        Writer_ = std::make_unique<TCsvTableWriter>(File_, Columns_);
     else
-        Writer_ = std::make_unique<TWorkbookWriter>(File_, DataFileName_);
+        Writer_ = std::make_unique<TWorkbookWriter>(File_, DataFileName_, Columns_);
 }
 
 void TResultsTableSink::Put(const TAnalysisRecord& record) {
@@ -48,7 +49,9 @@ void TResultsTableSink::Abandon() noexcept {
 
 void WriteResultsTable(std::span<const TAnalysisRecord> records, const std::string& path,
                        TTableFormat format, const std::string& dataFileName) {
-    TResultsTableSink sink(path, format, dataFileName);
+    TResultsTableSink sink(path, format, dataFileName,
+                           records.empty() ? TPressureChoices().Barometers
+                                           : records.front().Barometers);
     try {
         sink.Start();
         for (const TAnalysisRecord& record : records)

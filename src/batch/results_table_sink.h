@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "batch/output_names.h"
 #include "batch/result_sink.h"
@@ -17,8 +18,10 @@ namespace zelk {
 class TResultsTableSink : public TResultSink {
   public:
     /// A table in `format` at `path`, for the data file named `dataFileName` (which the
-    /// workbook names). Raises TableWouldReplaceDataFileText when `path` would be that file.
-    TResultsTableSink(std::string path, TTableFormat format, std::string dataFileName);
+    /// workbook names), with the columns of the barometers `barometers` and of no other.
+    /// Raises TableWouldReplaceDataFileText when `path` would be that file.
+    TResultsTableSink(std::string path, TTableFormat format, std::string dataFileName,
+                      const TBarometerSet& barometers = TPressureChoices().Barometers);
 
     bool WantsFerricIronRange() const override { return true; }
     /// Creates the file, raising the system's error when it cannot, and writes the header.
@@ -34,13 +37,14 @@ class TResultsTableSink : public TResultSink {
     std::string Path_;
     TTableFormat Format_;
     std::string DataFileName_;
+    std::vector<int> Columns_;
     TTextOutFile File_;
     std::unique_ptr<TResultsTableWriter> Writer_;
     TResultsRow Row_;
 };
 
-/// Writes `records` to `path` as the table that a run's TResultsTableSink writes for them: for
-/// a window that holds a run's records and saves them. Raises as the sink does; the file is
+/// Writes `records` to `path` as the table that a run's TResultsTableSink writes for them (with
+/// the barometers the records name): for a window that holds a run's records and saves them. Raises as the sink does; the file is
 /// closed on every path and keeps the rows written before a failure.
 void WriteResultsTable(std::span<const TAnalysisRecord> records, const std::string& path,
                        TTableFormat format, const std::string& dataFileName);

@@ -148,11 +148,12 @@ long RunFileToStandardOutput(const std::string& dataFile, std::span<TResultSink*
 
 // The tables that --table asks for, beside the data file's report.
 std::vector<std::unique_ptr<TResultsTableSink>>
-MakeTables(const std::string& dataFile, const std::vector<TTableFormat>& formats) {
+MakeTables(const std::string& dataFile, const std::vector<TTableFormat>& formats,
+           const TBarometerSet& barometers) {
     std::vector<std::unique_ptr<TResultsTableSink>> tables;
     for (const TTableFormat format : formats)
-        tables.push_back(
-            std::make_unique<TResultsTableSink>(MakeTableName(dataFile, format), format, dataFile));
+        tables.push_back(std::make_unique<TResultsTableSink>(MakeTableName(dataFile, format),
+                                                             format, dataFile, barometers));
     return tables;
 }
 
@@ -348,7 +349,7 @@ int main(int argc, char** argv) {
     bool anyFailed = false;
     for (const std::string& dataFile : dataFiles) {
         try {
-            const auto tables = MakeTables(dataFile, tableFormats);
+            const auto tables = MakeTables(dataFile, tableFormats, table.Pressures.Barometers);
             std::vector<TResultSink*> sinks;
             for (const auto& t : tables)
                 sinks.push_back(t.get());

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/results_row.h"
 #include "core/text_out_file.h"
@@ -17,14 +18,17 @@ void AppendShortestNumber(std::string& out, double value);
 /// when it holds a comma, a double quote, a carriage return or a line feed.
 void AppendCsvField(std::string& out, std::string_view field);
 
-/// Writes the header row: the column names of ResultColumns.
-void WriteCsvHeader(TTextOutFile& out);
+/// Writes the header row: the names of `columns`, by their place in ResultColumns.
+void WriteCsvHeader(TTextOutFile& out, const std::vector<int>& columns = AllResultColumns());
 
 /// Appends one row with its line end: numbers as AppendShortestNumber gives them, flags as
 /// "true" or "false", texts as AppendCsvField gives them, and nothing for an empty cell.
-void AppendCsvRow(std::string& out, const TResultsRow& row);
+/// Only the cells of `columns` are written.
+void AppendCsvRow(std::string& out, const TResultsRow& row,
+                  const std::vector<int>& columns = AllResultColumns());
 
 /// Writes the row that AppendCsvRow gives.
-void WriteCsvRow(const TResultsRow& row, TTextOutFile& out);
+void WriteCsvRow(const TResultsRow& row, TTextOutFile& out,
+                 const std::vector<int>& columns = AllResultColumns());
 
 } // namespace zelk

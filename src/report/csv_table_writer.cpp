@@ -15,8 +15,9 @@ void TCsvTableWriter::TBatch::Clear() {
     Texts.clear();
 }
 
-TCsvTableWriter::TCsvTableWriter(TTextOutFile& out) : Out_(out) {
-    WriteCsvHeader(Out_);
+TCsvTableWriter::TCsvTableWriter(TTextOutFile& out, std::vector<int> columns)
+    : Out_(out), Columns_(std::move(columns)) {
+    WriteCsvHeader(Out_, Columns_);
     for (TFormatter& f : Formatters_)
         f.Thread = std::thread([this, &f] { Format(f); });
 }
@@ -148,7 +149,7 @@ void TCsvTableWriter::Format(TFormatter& f) {
     }
 }
 
-void TCsvTableWriter::FormatBatch(const TBatch& batch, std::string& lines) {
+void TCsvTableWriter::FormatBatch(const TBatch& batch, std::string& lines) const {
     lines.clear();
     TResultsRow row;
     std::size_t nextNumber = 0, nextText = 0, textStart = 0;
@@ -175,7 +176,7 @@ void TCsvTableWriter::FormatBatch(const TBatch& batch, std::string& lines) {
             }
             }
         }
-        AppendCsvRow(lines, row);
+        AppendCsvRow(lines, row, Columns_);
     }
 }
 

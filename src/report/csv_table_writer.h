@@ -24,7 +24,9 @@ namespace zelk {
 class TCsvTableWriter : public TResultsTableWriter {
   public:
     /// Starts the table in `out`, which is open and stays alive until Close or Abandon.
-    explicit TCsvTableWriter(TTextOutFile& out);
+    /// Only the cells of `columns` (by their place in ResultColumns) are written.
+    explicit TCsvTableWriter(TTextOutFile& out,
+                             std::vector<int> columns = AllResultColumns());
     TCsvTableWriter(const TCsvTableWriter&) = delete;
     TCsvTableWriter& operator=(const TCsvTableWriter&) = delete;
     /// Abandons a table that was not closed.
@@ -70,9 +72,10 @@ class TCsvTableWriter : public TResultsTableWriter {
     void WaitUntilIdle(std::unique_lock<std::mutex>& lock);
     void Stop() noexcept;
     void Format(TFormatter& formatter);
-    static void FormatBatch(const TBatch& batch, std::string& lines);
+    void FormatBatch(const TBatch& batch, std::string& lines) const;
 
     TTextOutFile& Out_;
+    const std::vector<int> Columns_;
     TBatch Filling_; // the calling thread's
     std::array<TFormatter, 2> Formatters_;
     std::size_t HandedOver_ = 0; // batches handed over so far

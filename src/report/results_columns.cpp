@@ -103,4 +103,27 @@ const std::array<TResultColumn, ResultColumnCount> ResultColumns = {{
     {"T_AS95_edri_C", "°C", "edenite-richterite temperature at P_AS95_edri_kbar"},
 }};
 
+std::optional<TBarometer> BarometerOfColumn(int column) {
+    if (column >= AS95Columns && column < AS95Columns + 4)
+        return TBarometer::AS95;
+    if (column >= BarometerColumns && column < AS95Columns)
+        return Barometers[(column - BarometerColumns) / 3];
+    return std::nullopt;
+}
+
+std::vector<int> WrittenColumns(const TBarometerSet& chosen) {
+    std::vector<int> columns;
+    for (int column = 0; column < ResultColumnCount; ++column) {
+        const std::optional<TBarometer> b = BarometerOfColumn(column);
+        if (!b || chosen[std::size_t(BarometerIndex(*b))])
+            columns.push_back(column);
+    }
+    return columns;
+}
+
+const std::vector<int>& AllResultColumns() {
+    static const std::vector<int> all = WrittenColumns(TBarometerSet().set());
+    return all;
+}
+
 } // namespace zelk

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
+#include <vector>
+
+#include "thermo/barometers.h"
 
 namespace zelk {
 
@@ -42,5 +46,15 @@ inline constexpr int TemperatureColumnsAtP = 55; // 2 columns: ed-tr, ed-ri
 inline constexpr int PTWarningsColumn = 57;
 inline constexpr int BarometerColumns = 58; // 5 barometers of 3 columns
 inline constexpr int AS95Columns = 73;      // 4 columns
+
+/// The barometer whose values the column holds; nothing for a column of no barometer.
+std::optional<TBarometer> BarometerOfColumn(int column);
+
+/// The columns that a table of a run that chose `chosen` writes, in their order: every column but
+/// those of the barometers not chosen.
+std::vector<int> WrittenColumns(const TBarometerSet& chosen);
+
+/// Every column, in its order.
+const std::vector<int>& AllResultColumns();
 
 } // namespace zelk

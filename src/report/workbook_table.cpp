@@ -65,8 +65,9 @@ std::string FileNamePart(const std::string& path) {
 
 } // namespace
 
-TWorkbookWriter::TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName)
-    : Out_(out), TempPath_(MakeTempPath()),
+TWorkbookWriter::TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName,
+                                 std::vector<int> columns)
+    : Out_(out), Columns_(std::move(columns)), TempPath_(MakeTempPath()),
       CNumbers_(newlocale(LC_NUMERIC_MASK, "C", locale_t(0))) {
     const TPointDecimals pointDecimals(CNumbers_);
     lxw_workbook_options options{};
@@ -102,8 +103,8 @@ void TWorkbookWriter::FreeLocale() noexcept {
 }
 
 void TWorkbookWriter::WriteHeader() {
-    for (int i = 0; i < ResultColumnCount; ++i) {
-        const std::string name(ResultColumns[i].Name);
+    for (std::size_t i = 0; i < Columns_.size(); ++i) {
+        const std::string name(ResultColumns[std::size_t(Columns_[i])].Name);
         worksheet_write_string(Results_, 0, static_cast<lxw_col_t>(i), name.c_str(), Bold_);
         Widths_[i] = name.size();
     }
@@ -128,9 +129,11 @@ void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& d
     line("numbers", "the computation's own values, unrounded", "", nullptr);
     ++row;
     line("column", "unit", "what it holds", Bold_);
-    for (const TResultColumn& column : ResultColumns)
+    for (const int written : Columns_) {
+        const TResultColumn& column = ResultColumns[std::size_t(written)];
         line(std::string(column.Name), std::string(column.Unit), std::string(column.Description),
              nullptr);
+    }
     worksheet_set_column(about, 0, 0, 24, nullptr);
     worksheet_set_column(about, 1, 1, 40, nullptr);
     worksheet_set_column(about, 2, 2, 100, nullptr);
@@ -144,8 +147,8 @@ void TWorkbookWriter::WriteRow(const TResultsRow& row) {
     if (NextRow_ >= LXW_ROW_MAX)
         throw InOutError(WorkbookFullText);
     const TPointDecimals pointDecimals(CNumbers_);
-    for (int i = 0; i < ResultColumnCount; ++i) {
-        const TResultCell& cell = row.Cells[i];
+    for (int i = 0; i < int(Columns_.size()); ++i) {
+        const TResultCell& cell = row.Cells[std::size_t(Columns_[std::size_t(i)])];
         const auto col = static_cast<lxw_col_t>(i);
         switch (cell.Kind) {
         case TResultCell::TKind::Empty:
@@ -170,7 +173,7 @@ void TWorkbookWriter::WriteRow(const TResultsRow& row) {
 
 void TWorkbookWriter::SetColumnWidths() {
     // A little room beside the widest text, as a spreadsheet's own "fit" leaves.
-    for (int i = 0; i < ResultColumnCount; ++i)
+    for (std::size_t i = 0; i < Columns_.size(); ++i)
         worksheet_set_column(Results_, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i),
                              static_cast<double>(Widths_[i] + 2), nullptr);
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <locale.h>
 
@@ -27,7 +28,9 @@ class TWorkbookWriter : public TResultsTableWriter {
     /// Starts the workbook for the data file named `dataFileName` (whose directories are left
     /// out of the "about" sheet); `out` is open and stays alive until Close or Abandon. Raises
     /// the system's error when no temporary file can be made.
-    TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName);
+    /// Only the cells of `columns` (by their place in ResultColumns) are written, and described.
+    TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName,
+                    std::vector<int> columns = AllResultColumns());
     TWorkbookWriter(const TWorkbookWriter&) = delete;
     TWorkbookWriter& operator=(const TWorkbookWriter&) = delete;
     /// Abandons a workbook that was not closed.
@@ -52,6 +55,7 @@ class TWorkbookWriter : public TResultsTableWriter {
     void FreeLocale() noexcept;
 
     TTextOutFile& Out_;
+    std::vector<int> Columns_;
     std::string TempPath_;
     locale_t CNumbers_;
     lxw_workbook* Workbook_ = nullptr;

@@ -201,13 +201,16 @@ TTablesRun RunWithTables(const TempDir& dir, const std::string& data) {
 void ExpectRowsOfRecords(const std::vector<std::vector<std::string>>& rows,
                          const std::vector<TAnalysisRecord>& records) {
     ASSERT_EQ(rows.size(), records.size() + 1);
-    ASSERT_EQ(rows[0].size(), static_cast<std::size_t>(ResultColumnCount));
-    for (int i = 0; i < ResultColumnCount; ++i)
-        EXPECT_EQ(rows[0][i], ResultColumns[i].Name);
+    // The run chose AS95 alone: the other barometers have no columns.
+    const std::vector<int> written = WrittenColumns(TPressureChoices().Barometers);
+    ASSERT_EQ(written.size(), static_cast<std::size_t>(ResultColumnCount - 5 * 3));
+    ASSERT_EQ(rows[0].size(), written.size());
+    for (std::size_t i = 0; i < written.size(); ++i)
+        EXPECT_EQ(rows[0][i], ResultColumns[std::size_t(written[i])].Name);
     for (std::size_t a = 0; a < records.size(); ++a) {
         SCOPED_TRACE(records[a].Result.Input.Title);
-        ASSERT_EQ(rows[a + 1].size(), static_cast<std::size_t>(ResultColumnCount));
-        for (int i = 0; i < ResultColumnCount; ++i)
+        ASSERT_EQ(rows[a + 1].size(), written.size());
+        for (std::size_t i = 0; i < written.size(); ++i)
             EXPECT_EQ(rows[a + 1][i], ExpectedField(rows[0][i], records[a])) << rows[0][i];
     }
 }
@@ -354,7 +357,7 @@ TEST(ResultsTable, TheWorkbookHoldsTheCellsOfTheCsvFile) {
     const auto cells = ReadSheetCells(run.Workbook, "results");
     std::size_t filled = 0;
     for (std::size_t r = 0; r < rows.size(); ++r)
-        for (int i = 0; i < ResultColumnCount; ++i) {
+        for (int i = 0; i < static_cast<int>(rows[0].size()); ++i) {
             SCOPED_TRACE(CellRef(static_cast<int>(r), i));
             const std::string& field = rows[r][i];
             const auto cell = cells.find(CellRef(static_cast<int>(r), i));
@@ -365,7 +368,8 @@ TEST(ResultsTable, TheWorkbookHoldsTheCellsOfTheCsvFile) {
             ASSERT_NE(cell, cells.end());
             ++filled;
             const TWorkbookCell& c = cell->second;
-            if (r == 0 || i == TitleColumn || i == WarningsColumn || i == PTWarningsColumn) {
+            const std::string& name = rows[0][std::size_t(i)];
+            if (r == 0 || name == "title" || name == "warnings" || name == "pt_warnings") {
                 EXPECT_EQ(c.Kind, TCellKind::Text);
                 EXPECT_EQ(c.Text, field);
             } else if (field == "true" || field == "false") {

@@ -168,7 +168,7 @@ TEST(ZelkRun, PressureAndBarometers) {
     EXPECT_EQ(got[0]["T_edtr_P_C"], got[0]["T_edtr_5kbar_C"]);
     EXPECT_EQ(got[0]["T_edri_P_C"], got[0]["T_edri_5kbar_C"]);
     EXPECT_EQ(got[0]["P_AS95_edri_kbar"].substr(0, 6), "-0.944");
-    EXPECT_EQ(got[0]["P_S92_kbar"], ""); // not chosen
+    EXPECT_EQ(got[0].count("P_S92_kbar"), 0u); // not chosen: no column
 
     r = RunZelk(dir, "--table csv --pressure 2 --map p=P_exp_GPa --barometer s92 --barometer HZ86 " +
                          Quoted(table));
@@ -180,7 +180,9 @@ TEST(ZelkRun, PressureAndBarometers) {
     EXPECT_EQ(got[1]["P_kbar"], "2");
     EXPECT_EQ(got[0]["P_S92_kbar"].substr(0, 5), "7.380");
     EXPECT_EQ(got[0]["P_HZ86_kbar"].substr(0, 5), "7.059");
-    EXPECT_EQ(got[0]["P_AS95_edri_kbar"], "");
+    EXPECT_EQ(got[0].count("P_AS95_edri_kbar"), 0u);
+    EXPECT_EQ(got[0].count("T_JR89_edtr_C"), 0u);
+    EXPECT_EQ(got[0].count("T_HZ86_edri_C"), 1u);
     EXPECT_EQ(got[0]["pt_warnings"], "HZ86, S92: Fe/(Fe+Mg) outside 0.40–0.65; HZ86, S92: X(ab) "
                                      "outside 0.65–0.75");
 }

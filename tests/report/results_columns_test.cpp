@@ -49,6 +49,29 @@ TEST(ResultColumns, GroupsBeginWhereTheirNamesSay) {
         EXPECT_EQ(ResultColumns[row.column].Name, row.name);
 }
 
+TEST(ResultColumns, ATableWritesTheColumnsOfTheChosenBarometersAlone) {
+    EXPECT_EQ(BarometerOfColumn(PTWarningsColumn), std::nullopt);
+    EXPECT_EQ(BarometerOfColumn(BarometerColumns), TBarometer::HZ86);
+    EXPECT_EQ(BarometerOfColumn(BarometerColumns + 3 * 4 + 2), TBarometer::M16);
+    EXPECT_EQ(BarometerOfColumn(AS95Columns), TBarometer::AS95);
+    EXPECT_EQ(BarometerOfColumn(ResultColumnCount - 1), TBarometer::AS95);
+    auto names = [](const TBarometerSet& chosen) {
+        std::string shown;
+        for (const int column : WrittenColumns(chosen))
+            if (column >= PTWarningsColumn)
+                shown += std::string(shown.empty() ? "" : " ") +
+                         std::string(ResultColumns[std::size_t(column)].Name);
+        return shown;
+    };
+    EXPECT_EQ(names(TBarometerSet().set(BarometerIndex(TBarometer::AS95))),
+              "pt_warnings P_AS95_edtr_kbar T_AS95_edtr_C P_AS95_edri_kbar T_AS95_edri_C");
+    EXPECT_EQ(names(TBarometerSet().set(BarometerIndex(TBarometer::H87))),
+              "pt_warnings P_H87_kbar T_H87_edtr_C T_H87_edri_C");
+    EXPECT_EQ(names(TBarometerSet()), "pt_warnings");
+    EXPECT_EQ(WrittenColumns(TBarometerSet().set()).size(), std::size_t(ResultColumnCount));
+    EXPECT_EQ(WrittenColumns(TBarometerSet())[std::size_t(PTWarningsColumn)], PTWarningsColumn);
+}
+
 // The rows of the column table in the document: "| 3 | `TiO2_wt` | wt% | ... |".
 std::vector<std::vector<std::string>> DocumentedColumns() {
     std::ifstream in(ZELK_SOURCE_DIR "/docs/results-table.md");

@@ -76,7 +76,6 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
         // One record for the whole run, so its storage is reused; each input is read into it.
         const bool withRange = SomeSinkWantsFerricIronRange(sinks);
         TAnalysisRecord record;
-        record.Barometers = pressure.Barometers;
         TAnalysisInput& input = record.Result.Input;
         // A source that gives a pressure gives it for each analysis; where it gives none, the
         // run's holds.
@@ -86,6 +85,7 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
                 break;
             if (!input.Pressure)
                 input.Pressure = pressure.Pressure;
+            input.Barometers = pressure.Barometers;
             PutToEverySink(input, record, withRange, sinks);
             ++analyses;
         }

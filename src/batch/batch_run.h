@@ -32,8 +32,8 @@ long RunOpenFiles(std::span<TResultSink* const> extraSinks = {}, const TTableOpt
 /// analyses. On a failure every sink is abandoned and the failure raised: a failure of reading
 /// with its place in the source, an arithmetic fault of computing or writing an analysis with
 /// its title and title line, and a failure of an output as it is, without a place. An analysis
-/// whose source gives no pressure is computed at `pressure.Pressure`, and every record names
-/// `pressure.Barometers` as the ones to show.
+/// whose source gives no pressure is computed at `pressure.Pressure`, and every analysis with
+/// the barometers `pressure.Barometers`.
 long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
                  const TPressureChoices& pressure = {});
 

@@ -50,8 +50,8 @@ void TResultsTableSink::Abandon() noexcept {
 void WriteResultsTable(std::span<const TAnalysisRecord> records, const std::string& path,
                        TTableFormat format, const std::string& dataFileName) {
     TResultsTableSink sink(path, format, dataFileName,
-                           records.empty() ? TPressureChoices().Barometers
-                                           : records.front().Barometers);
+                           records.empty() ? DefaultBarometers
+                                           : records.front().Result.Input.Barometers);
     try {
         sink.Start();
         for (const TAnalysisRecord& record : records)

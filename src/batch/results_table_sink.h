@@ -21,7 +21,7 @@ class TResultsTableSink : public TResultSink {
     /// workbook names), with the columns of the barometers `barometers` and of no other.
     /// Raises TableWouldReplaceDataFileText when `path` would be that file.
     TResultsTableSink(std::string path, TTableFormat format, std::string dataFileName,
-                      const TBarometerSet& barometers = TPressureChoices().Barometers);
+                      const TBarometerSet& barometers = DefaultBarometers);
 
     bool WantsFerricIronRange() const override { return true; }
     /// Creates the file, raising the system's error when it cannot, and writes the header.

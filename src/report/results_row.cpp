@@ -48,7 +48,7 @@ void FillPressures(const TAnalysisRecord& record, TResultsRow& row) {
     cells[PressureColumn] = OptionalCell(p.Pressure);
     cells[TemperatureColumnsAtP] = OptionalCell(p.TEdTrAtP);
     cells[TemperatureColumnsAtP + 1] = OptionalCell(p.TEdRiAtP);
-    row.PTWarningsText = PressureWarnings(p, record.Barometers);
+    AppendPressureWarnings(p, record.Result.Input.Barometers, row.PTWarningsText);
     cells[PTWarningsColumn] =
         row.PTWarningsText.empty() ? TResultCell{} : TextCell(row.PTWarningsText);
     auto temperature = [](const std::optional<TPressureTemperature>& pair) {
@@ -58,7 +58,7 @@ void FillPressures(const TAnalysisRecord& record, TResultsRow& row) {
         return pair ? NumberCell(pair->P) : TResultCell{};
     };
     for (const TBarometer b : Barometers) {
-        const bool chosen = record.Barometers[BarometerIndex(b)];
+        const bool chosen = record.Result.Input.Barometers[BarometerIndex(b)];
         const TBarometerResult& result = p.Barometers[BarometerIndex(b)];
         if (b == TBarometer::AS95) {
             TResultCell* as95 = &cells[AS95Columns];

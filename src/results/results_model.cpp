@@ -181,7 +181,7 @@ int TResultsModel::TableColumnOf(int column) {
 bool TResultsModel::ColumnShown(int column) const {
     const std::optional<TBarometer> b = ViewColumns()[std::size_t(column)].Barometer;
     return !b || !Records || Records->empty() ||
-           Records->front().Barometers[std::size_t(BarometerIndex(*b))];
+           Records->front().Result.Input.Barometers[std::size_t(BarometerIndex(*b))];
 }
 
 QVariant TResultsModel::data(const QModelIndex& index, int role) const {

@@ -30,7 +30,7 @@ TTpThermometer ThermometerOf(const TAnalysisRecord& record, bool edTr) {
 std::vector<TTpPoint> PointsOf(const TAnalysisRecord& record) {
     std::vector<TTpPoint> points;
     for (const TBarometer b : Barometers) {
-        if (!record.Barometers[std::size_t(BarometerIndex(b))])
+        if (!record.Result.Input.Barometers[std::size_t(BarometerIndex(b))])
             continue;
         const TBarometerResult& r =
             record.Result.Pressures.Barometers[std::size_t(BarometerIndex(b))];
@@ -48,7 +48,7 @@ TTpAnalysis TpAnalysisOf(const TAnalysisRecord& record) {
     TTpAnalysis analysis{QString::fromStdString(Utf8FromTitle(record.Result.Input.Title)),
                          ThermometerOf(record, true), ThermometerOf(record, false),
                          PointsOf(record)};
-    if (record.Barometers[std::size_t(BarometerIndex(TBarometer::AS95))])
+    if (record.Result.Input.Barometers[std::size_t(BarometerIndex(TBarometer::AS95))])
         analysis.AS95Al = record.Result.Cats[Al];
     return analysis;
 }

@@ -17,8 +17,6 @@ struct TAnalysisRecord {
     std::optional<TAnalysisResult> AtFe3Min;
     /// F = Flow, the most ferric iron the lower limits allow; nothing as for AtFe3Min.
     std::optional<TAnalysisResult> AtFe3Max;
-    /// The barometers whose values the outputs show: the run's choice, the same for every record.
-    TBarometerSet Barometers = TPressureChoices().Barometers;
 };
 
 /// Whether `result` has a ferric-iron range: the estimate ran and its limits do not conflict

@@ -16,7 +16,7 @@ namespace zelk {
 /// How much of a title line every source keeps.
 inline constexpr std::size_t MaxTitleChars = 70;
 
-/// One analysis as read.
+/// One analysis as read, with what the run asks of its computation: a pressure, the barometers.
 struct TAnalysisInput {
     std::string Title; // at most MaxTitleChars characters
     /// The eleven weight percentages by oxide index (SiO2 to K2O), as read.
@@ -26,6 +26,9 @@ struct TAnalysisInput {
     long TitleLine = 0;
     /// The pressure of the analysis in kbar, when its source or the run gives one.
     std::optional<double> Pressure;
+    /// The barometers to pair with both thermometers, and whose values the outputs show: the
+    /// run's choice, the same for every analysis.
+    TBarometerSet Barometers = DefaultBarometers;
 
     bool operator==(const TAnalysisInput&) const = default;
 };

@@ -18,6 +18,8 @@ inline constexpr TBarometer Barometers[BarometerCount] = {
 
 /// A set of barometers, by their place in Barometers.
 using TBarometerSet = std::bitset<BarometerCount>;
+/// What a run computes and shows unless told otherwise: AS95.
+inline constexpr TBarometerSet DefaultBarometers{1ULL << static_cast<int>(TBarometer::AS95)};
 
 inline int BarometerIndex(TBarometer b) { return static_cast<int>(b); }
 

@@ -54,7 +54,8 @@ void FinishAnalysis(const TAnalysisInput& input, const TFormula& formula, bool e
     CopyOut(input, formula, estimateRan, estimate, sites, result);
     const TAnalysis& a = Analysis;
     result.Pressures = ComputePressures(ThermometerEquations(sites, terms), a.EdTrInvalid,
-                                        a.EdRiInvalid, a.Cats, a.XAb, input.Pressure);
+                                        a.EdRiInvalid, a.Cats, a.XAb, input.Pressure,
+                                        input.Barometers);
 }
 
 } // namespace

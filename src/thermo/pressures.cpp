@@ -25,30 +25,39 @@ std::optional<TPressureTemperature> PairOf(TBarometer b, double al, double barom
 
 bool Outside(double value, double low, double high) { return value < low || value > high; }
 
-void AddWarning(std::string& warnings, std::string_view warning) {
+// Each warning is appended piece by piece into the row's own buffer: a table writes one for
+// every analysis.
+void StartWarning(std::string& warnings, TBarometer b) {
     if (!warnings.empty())
         warnings += "; ";
-    warnings += warning;
+    warnings += BarometerName(b);
 }
 
 void AddPressureWarning(std::string& warnings, TBarometer b, double P, std::string_view with) {
     const TCalibration& c = CalibrationOf(b);
-    std::string warning(BarometerName(b));
-    if (P < 0)
-        warning += ": P < 0";
-    else if (Outside(P, c.PLow, c.PHigh))
-        warning += ": P outside " + std::string(c.PRange) + " kbar";
-    else
+    if (P < 0) {
+        StartWarning(warnings, b);
+        warnings += ": P < 0";
+    } else if (Outside(P, c.PLow, c.PHigh)) {
+        StartWarning(warnings, b);
+        warnings += ": P outside ";
+        warnings += c.PRange;
+        warnings += " kbar";
+    } else {
         return;
-    AddWarning(warnings, warning + std::string(with));
+    }
+    warnings += with;
 }
 
 void AddTemperatureWarning(std::string& warnings, TBarometer b, double T, std::string_view with) {
     const TCalibration& c = CalibrationOf(b);
     if (!c.TLow || !Outside(T, *c.TLow, *c.THigh))
         return;
-    AddWarning(warnings, std::string(BarometerName(b)) + ": T outside " + std::string(c.TRange) +
-                             " °C" + std::string(with));
+    StartWarning(warnings, b);
+    warnings += ": T outside ";
+    warnings += c.TRange;
+    warnings += " °C";
+    warnings += with;
 }
 
 void AddPairWarnings(std::string& warnings, TBarometer b,
@@ -60,19 +69,27 @@ void AddPairWarnings(std::string& warnings, TBarometer b,
     AddTemperatureWarning(warnings, b, pair->T, with);
 }
 
-std::string ChosenNames(const TBarometerSet& chosen) {
-    std::string names;
+void AddCompositionWarning(std::string& warnings, const TBarometerSet& chosen,
+                           std::string_view what) {
+    if (!warnings.empty())
+        warnings += "; ";
+    bool first = true;
     for (const TBarometer b : Barometers)
-        if (chosen[BarometerIndex(b)])
-            names += (names.empty() ? "" : ", ") + std::string(BarometerName(b));
-    return names;
+        if (chosen[std::size_t(BarometerIndex(b))]) {
+            if (!first)
+                warnings += ", ";
+            warnings += BarometerName(b);
+            first = false;
+        }
+    warnings += what;
 }
 
 } // namespace
 
 TPressureResults ComputePressures(const TThermometerEquations& e, bool edTrInvalid,
                                   bool edRiInvalid, const OxideArray<double>& cats, double xab,
-                                  std::optional<double> pressure) {
+                                  std::optional<double> pressure,
+                                  const TBarometerSet& barometers) {
     TPressureResults r;
     r.Pressure = pressure;
     if (pressure && !edTrInvalid)
@@ -83,6 +100,9 @@ TPressureResults ComputePressures(const TThermometerEquations& e, bool edTrInval
     for (const TBarometer b : Barometers) {
         TBarometerResult& result = r.Barometers[BarometerIndex(b)];
         result.P = BarometerPressure(b, al);
+        // A pair costs a thermometer's evaluation, or AS95's solution; only the chosen are shown.
+        if (!barometers[std::size_t(BarometerIndex(b))])
+            continue;
         if (!edTrInvalid)
             result.EdTr = PairOf(b, al, result.P, e, EdTrAt, EdTrLine);
         if (!edRiInvalid)
@@ -96,23 +116,29 @@ TPressureResults ComputePressures(const TThermometerEquations& e, bool edTrInval
     return r;
 }
 
-std::string PressureWarnings(const TPressureResults& r, const TBarometerSet& chosen) {
-    std::string warnings;
+void AppendPressureWarnings(const TPressureResults& r, const TBarometerSet& chosen,
+                            std::string& warnings) {
+    warnings.clear();
     for (const TBarometer b : Barometers) {
-        if (!chosen[BarometerIndex(b)])
+        if (!chosen[std::size_t(BarometerIndex(b))])
             continue;
-        const TBarometerResult& result = r.Barometers[BarometerIndex(b)];
+        const TBarometerResult& result = r.Barometers[std::size_t(BarometerIndex(b))];
         if (b != TBarometer::AS95)
             AddPressureWarning(warnings, b, result.P, "");
         AddPairWarnings(warnings, b, result.EdTr, " (ed-tr)");
         AddPairWarnings(warnings, b, result.EdRi, " (ed-ri)");
     }
     if (chosen.none())
-        return warnings;
+        return;
     if (r.FeFeMgOutside)
-        AddWarning(warnings, ChosenNames(chosen) + ": Fe/(Fe+Mg) outside 0.40–0.65");
+        AddCompositionWarning(warnings, chosen, ": Fe/(Fe+Mg) outside 0.40–0.65");
     if (r.XAbOutside)
-        AddWarning(warnings, ChosenNames(chosen) + ": X(ab) outside 0.65–0.75");
+        AddCompositionWarning(warnings, chosen, ": X(ab) outside 0.65–0.75");
+}
+
+std::string PressureWarnings(const TPressureResults& r, const TBarometerSet& chosen) {
+    std::string warnings;
+    AppendPressureWarnings(r, chosen, warnings);
     return warnings;
 }
 

@@ -25,7 +25,8 @@ struct TBarometerResult {
     /// The barometer's pressure from Al alone; for AS95 its pressure at 675 °C.
     double P = 0;
     /// The pair with each thermometer: (P, T(P)) for a barometer free of temperature, the joint
-    /// solution for AS95; nothing where the thermometer is flagged or AS95 has no real root.
+    /// solution for AS95; nothing where the thermometer is flagged, AS95 has no real root, or
+    /// the run did not choose the barometer.
     std::optional<TPressureTemperature> EdTr;
     std::optional<TPressureTemperature> EdRi;
 
@@ -54,20 +55,25 @@ struct TPressureResults {
 /// and the barometers whose values its outputs show (zelk-run --pressure, --barometer).
 struct TPressureChoices {
     std::optional<double> Pressure;
-    TBarometerSet Barometers = TBarometerSet().set(BarometerIndex(TBarometer::AS95));
+    TBarometerSet Barometers = DefaultBarometers;
 };
 
 /// What the analysis record's formula gives with both thermometers `e` at the given
-/// `pressure` and for every barometer, from Al, Fe2, Fe3 and Mg of `cats` (after the ferric-iron
-/// estimate) and `xab`. The flags leave their thermometer's values empty.
+/// `pressure`, and every barometer's pressure with, for those in `barometers`, its pair with
+/// each thermometer, from Al, Fe2, Fe3 and Mg of `cats` (after the ferric-iron estimate) and
+/// `xab`. The flags leave their thermometer's values empty.
 TPressureResults ComputePressures(const TThermometerEquations& e, bool edTrInvalid,
                                   bool edRiInvalid, const OxideArray<double>& cats, double xab,
-                                  std::optional<double> pressure);
+                                  std::optional<double> pressure,
+                                  const TBarometerSet& barometers);
 
 /// The warnings of the barometers in `chosen`, in their order, separated by "; ": "S92: P
 /// outside 2.5–13 kbar", "AS95: P < 0 (ed-ri)", "JR89: T outside 740–780 °C (ed-tr)", then
 /// "AS95, S92: Fe/(Fe+Mg) outside 0.40–0.65" and "AS95: X(ab) outside 0.65–0.75" naming every
 /// chosen barometer. Empty when there is none.
 std::string PressureWarnings(const TPressureResults& r, const TBarometerSet& chosen);
+/// The same into `warnings`, in place of what it held, reusing its storage.
+void AppendPressureWarnings(const TPressureResults& r, const TBarometerSet& chosen,
+                            std::string& warnings);
 
 } // namespace zelk

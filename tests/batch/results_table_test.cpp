@@ -97,11 +97,11 @@ std::optional<std::string> PressureField(const std::string& name, const TAnalysi
     if (name == "T_edtr_P_C" || name == "T_edri_P_C")
         return Optional(name == "T_edtr_P_C" ? p.TEdTrAtP : p.TEdRiAtP);
     if (name == "pt_warnings")
-        return PressureWarnings(p, record.Barometers);
+        return PressureWarnings(p, record.Result.Input.Barometers);
     for (const TBarometer b : Barometers) {
         const std::string n(BarometerName(b));
         const TBarometerResult& result = p.Barometers[std::size_t(BarometerIndex(b))];
-        const bool chosen = record.Barometers[std::size_t(BarometerIndex(b))];
+        const bool chosen = record.Result.Input.Barometers[std::size_t(BarometerIndex(b))];
         for (const char* thermometer : {"edtr", "edri"}) {
             const auto& pair = std::string(thermometer) == "edtr" ? result.EdTr : result.EdRi;
             if (name == "T_" + n + "_" + thermometer + "_C")

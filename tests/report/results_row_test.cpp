@@ -105,9 +105,9 @@ TEST(FillResultsRow, EmptyCells) {
 TEST(FillResultsRow, PressureAndTheChosenBarometers) {
     TAnalysisRecord record = RecordOf(Template5264, 0.37);
     record.Result.Input.Pressure = 5;
-    record.Result = ComputeAnalysis(record.Result.Input);
-    record.Barometers = TBarometerSet().set(BarometerIndex(TBarometer::S92)).set(
+    record.Result.Input.Barometers = TBarometerSet().set(BarometerIndex(TBarometer::S92)).set(
         BarometerIndex(TBarometer::AS95));
+    record.Result = ComputeAnalysis(record.Result.Input);
     const TPressureResults& p = record.Result.Pressures;
     TResultsRow row;
     FillResultsRow(record, row);

@@ -19,6 +19,7 @@ TAnalysisInput InputOf(const Oxides& wt, double xab, std::optional<double> press
         input.WtPct[i] = wt[i];
     input.XAb = xab;
     input.Pressure = pressure;
+    input.Barometers.set();
     return input;
 }
 
@@ -53,6 +54,14 @@ TEST(Pressures, NoPressureOrAFlaggedThermometerLeavesItsValuesEmpty) {
     EXPECT_FALSE(none.Pressures.TEdTrAtP);
     EXPECT_FALSE(none.Pressures.TEdRiAtP);
     EXPECT_TRUE(Of(none, TBarometer::S92).EdTr); // the barometers need no pressure
+
+    // A barometer not chosen has its pressure, but no pair.
+    TAnalysisInput onlyAS95 = InputOf(Template5264, 0.37);
+    onlyAS95.Barometers = DefaultBarometers;
+    const TAnalysisResult some = ComputeAnalysis(onlyAS95);
+    EXPECT_EQ(Of(some, TBarometer::S92).P, Of(none, TBarometer::S92).P);
+    EXPECT_FALSE(Of(some, TBarometer::S92).EdTr || Of(some, TBarometer::S92).EdRi);
+    EXPECT_EQ(Of(some, TBarometer::AS95), Of(none, TBarometer::AS95));
 
     // X(ab) below 0.1 flags both thermometers; above 0.9 edenite-richterite alone.
     const TAnalysisResult both = ComputeAnalysis(InputOf(Template5264, 0.05, 7.0));
@@ -272,7 +281,8 @@ TEST(ComputePressures, CompositionOutsideTheBarometersConditions) {
         cats[Fe2] = row.fe2;
         cats[Fe3] = row.fe3;
         cats[Mg] = row.mg;
-        const TPressureResults r = ComputePressures(e, false, false, cats, row.xab, std::nullopt);
+        const TPressureResults r =
+            ComputePressures(e, false, false, cats, row.xab, std::nullopt, TBarometerSet().set());
         EXPECT_EQ(r.FeFeMgOutside, row.feFeMgOutside) << r.FeFeMg;
         EXPECT_EQ(r.XAbOutside, row.xabOutside);
     }

@@ -48,12 +48,17 @@ void AppendCsvField(std::string& out, std::string_view field) {
     out += '"';
 }
 
-void WriteCsvHeader(TTextOutFile& out, const std::vector<int>& columns) {
+void WriteCsvHeader(TTextOutFile& out, const std::vector<std::string>& others,
+                    const std::vector<int>& columns) {
     std::string line;
     for (const int column : columns) {
         if (!line.empty())
             line += ',';
         AppendCsvField(line, ResultColumns[std::size_t(column)].Name);
+    }
+    for (const std::string& name : others) {
+        line += ',';
+        AppendCsvField(line, name);
     }
     line += LineEnd;
     out.Write(line);
@@ -64,6 +69,10 @@ void AppendCsvRow(std::string& out, const TResultsRow& row, const std::vector<in
         if (i > 0)
             out += ',';
         AppendCell(out, row.Cells[std::size_t(columns[i])]);
+    }
+    for (const std::string_view other : row.Others) {
+        out += ',';
+        AppendCsvField(out, other);
     }
     out += LineEnd;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/results_columns.h"
 #include "thermo/analysis_record.h"
@@ -23,6 +24,8 @@ struct TResultCell {
 /// filled in place and never copied; so may the barometers' warnings into PTWarningsText.
 struct TResultsRow {
     std::array<TResultCell, ResultColumnCount> Cells;
+    /// After the results, the texts of the input's other columns (TAnalysisInput::OtherCells).
+    std::vector<std::string_view> Others;
     std::string WarningsText;
     std::string PTWarningsText;
 
@@ -56,9 +59,9 @@ inline TResultCell TextCell(std::string_view text) {
 /// X(ab), the warnings separated by one blank, both validity flags, the temperatures of each
 /// thermometer that is not flagged, F when the estimate ran, and Fe3+ and the temperatures at
 /// each limit of the range that has a result; the pressure given and both thermometers at it,
-/// and of the record's chosen barometers their warnings, pressures and temperatures. Every other
-/// cell is empty. The title cell points
-/// into `record`, which must outlive the row's use.
+/// and of the input's chosen barometers their warnings, pressures and temperatures. Every other
+/// cell is empty. Others are the input's other cells. The title and Others point into
+/// `record`, which must outlive the row's use.
 void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row);
 
 } // namespace zelk

@@ -27,9 +27,11 @@ class TWorkbookWriter : public TResultsTableWriter {
   public:
     /// Starts the workbook for the data file named `dataFileName` (whose directories are left
     /// out of the "about" sheet); `out` is open and stays alive until Close or Abandon. Raises
-    /// the system's error when no temporary file can be made.
-    /// Only the cells of `columns` (by their place in ResultColumns) are written, and described.
+    /// the system's error when no temporary file can be made. `others` name the input's other
+    /// columns, which follow the results' as texts. Only the results' cells of `columns` (by
+    /// their place in ResultColumns) are written, and described.
     TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName,
+                    const std::vector<std::string>& others = {},
                     std::vector<int> columns = AllResultColumns());
     TWorkbookWriter(const TWorkbookWriter&) = delete;
     TWorkbookWriter& operator=(const TWorkbookWriter&) = delete;
@@ -46,8 +48,9 @@ class TWorkbookWriter : public TResultsTableWriter {
     void Abandon() noexcept override;
 
   private:
-    void WriteHeader();
-    void WriteAboutSheet(lxw_worksheet* about, const std::string& dataFileName);
+    void WriteHeader(const std::vector<std::string>& others);
+    void WriteAboutSheet(lxw_worksheet* about, const std::string& dataFileName,
+                         const std::vector<std::string>& others);
     void SetColumnWidths();
     void Widen(int column, std::size_t chars);
     void CopyWorkbookInto();
@@ -62,7 +65,8 @@ class TWorkbookWriter : public TResultsTableWriter {
     lxw_worksheet* Results_ = nullptr;
     lxw_format* Bold_ = nullptr;
     std::uint32_t NextRow_ = 0;
-    std::array<std::size_t, ResultColumnCount> Widths_{};
+    std::size_t Others_; // the input's other columns in every row
+    std::vector<std::size_t> Widths_;
 };
 
 } // namespace zelk

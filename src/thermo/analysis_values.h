@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "thermo/formula.h"
 #include "thermo/oxide_table.h"
@@ -29,6 +30,9 @@ struct TAnalysisInput {
     /// The barometers to pair with both thermometers, and whose values the outputs show: the
     /// run's choice, the same for every analysis.
     TBarometerSet Barometers = DefaultBarometers;
+    /// The texts of the source's other columns, which no field took (a table's T_C, sample
+    /// metadata), in the order of the source's names for them; none for a data file.
+    std::vector<std::string> OtherCells;
 
     bool operator==(const TAnalysisInput&) const = default;
 };

@@ -48,7 +48,7 @@ void FillPressures(const TAnalysisRecord& record, TResultsRow& row) {
     cells[PressureColumn] = OptionalCell(p.Pressure);
     cells[TemperatureColumnsAtP] = OptionalCell(p.TEdTrAtP);
     cells[TemperatureColumnsAtP + 1] = OptionalCell(p.TEdRiAtP);
-    AppendPressureWarnings(p, record.Result.Input.Barometers, row.PTWarningsText);
+    WritePressureWarnings(p, record.Result.Input.Barometers, row.PTWarningsText);
     cells[PTWarningsColumn] =
         row.PTWarningsText.empty() ? TResultCell{} : TextCell(row.PTWarningsText);
     auto temperature = [](const std::optional<TPressureTemperature>& pair) {

@@ -116,7 +116,7 @@ TPressureResults ComputePressures(const TThermometerEquations& e, bool edTrInval
     return r;
 }
 
-void AppendPressureWarnings(const TPressureResults& r, const TBarometerSet& chosen,
+void WritePressureWarnings(const TPressureResults& r, const TBarometerSet& chosen,
                             std::string& warnings) {
     warnings.clear();
     for (const TBarometer b : Barometers) {
@@ -138,7 +138,7 @@ void AppendPressureWarnings(const TPressureResults& r, const TBarometerSet& chos
 
 std::string PressureWarnings(const TPressureResults& r, const TBarometerSet& chosen) {
     std::string warnings;
-    AppendPressureWarnings(r, chosen, warnings);
+    WritePressureWarnings(r, chosen, warnings);
     return warnings;
 }
 

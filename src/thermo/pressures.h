@@ -72,8 +72,9 @@ TPressureResults ComputePressures(const TThermometerEquations& e, bool edTrInval
 /// "AS95, S92: Fe/(Fe+Mg) outside 0.40–0.65" and "AS95: X(ab) outside 0.65–0.75" naming every
 /// chosen barometer. Empty when there is none.
 std::string PressureWarnings(const TPressureResults& r, const TBarometerSet& chosen);
-/// The same into `warnings`, in place of what it held, reusing its storage.
-void AppendPressureWarnings(const TPressureResults& r, const TBarometerSet& chosen,
+/// The same into `warnings`, in place of what it held, reusing its storage: for a table that
+/// writes them for every analysis.
+void WritePressureWarnings(const TPressureResults& r, const TBarometerSet& chosen,
                             std::string& warnings);
 
 } // namespace zelk

@@ -73,7 +73,7 @@ long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions&
     TReportSink report;
     std::vector<TResultSink*> sinks{&report};
     sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
-    const long analyses = RunAnalyses(*source, sinks);
+    const long analyses = RunAnalyses(*source, sinks, table.Pressures);
     const std::optional<TFileStamp> ended = StampOf(InName);
     if (opened && ended && !(*opened == *ended))
         throw InOutError(DataFileChangedText);

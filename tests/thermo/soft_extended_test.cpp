@@ -51,6 +51,9 @@ int CompareOperations(Hard a, Hard b, const char* name) {
             ADD_FAILURE() << name << ": " << std::hexfloat << a << ' ' << ops[i] << ' ' << b
                           << " is " << hard[i] << " in hardware, " << ToHard(soft[i]) << " soft";
     }
+    const Hard root = std::sqrt(std::fabs(a));
+    if (!Same(ToHard(SoftSqrt(sa < 0 ? -sa : sa)), root) && ++differing <= 5)
+        ADD_FAILURE() << name << ": the square root of " << std::hexfloat << std::fabs(a);
     if ((sa < sb) != (a < b) || (sa == sb) != (a == b) || (sa > sb) != (a > b)) {
         ADD_FAILURE() << name << ": comparison of " << std::hexfloat << a << " and " << b;
         ++differing;

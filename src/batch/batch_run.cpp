@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "batch/data_file_source.h"
@@ -10,6 +11,7 @@
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
 #include "thermo/compute_analysis.h"
+#include "core/shown_text.h"
 
 namespace zelk {
 
@@ -20,7 +22,7 @@ void AddAnalysisPlace(ArithmeticError& e, const TAnalysisInput& input) {
     if (e.Line == 0)
         e.Line = input.TitleLine;
     e.HasTitle = true;
-    e.Title = input.Title;
+    e.Title = ShownText(input.Title);
 }
 
 bool SomeSinkWantsFerricIronRange(std::span<TResultSink* const> sinks) {
@@ -76,11 +78,17 @@ long RunDataFile(std::span<TResultSink* const> extraSinks) {
 }
 
 long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
-    if (const auto delimiters = TableDelimitersOf(InName))
-        return RunTableFile(*delimiters, table, extraSinks);
-    if (IsWorkbookName(InName))
-        return RunWorkbookFile(table, extraSinks);
-    return RunDataFile(extraSinks);
+    // Running out of memory is one more failure of the run, reported as the others are.
+    try {
+        if (const auto delimiters = TableDelimitersOf(InName))
+            return RunTableFile(*delimiters, table, extraSinks);
+        if (IsWorkbookName(InName))
+            return RunWorkbookFile(table, extraSinks);
+        return RunDataFile(extraSinks);
+    } catch (const std::bad_alloc&) {
+        InFile.Close();
+        throw InOutError(OutOfMemoryText);
+    }
 }
 
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks,

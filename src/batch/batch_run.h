@@ -23,7 +23,8 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
 
 /// Reads InFile, open on the file InName, and writes the whole report to OutFile: as a table
 /// (RunTableFile, read by `table`) when InName ends in .csv or .tsv, as a workbook's sheet
-/// (RunWorkbookFile) when it ends in .xlsx or .xlsm, else as a data file (RunDataFile).
+/// (RunWorkbookFile) when it ends in .xlsx or .xlsm, else as a data file (RunDataFile). Running
+/// out of memory is raised as "Out of memory".
 long RunOpenFiles(std::span<TResultSink* const> extraSinks = {}, const TTableOptions& table = {});
 
 /// Reads InFile to its end marker and writes the whole report to OutFile (TDataFileSource into

@@ -1,4 +1,5 @@
 #include "batch/cell_reference.h"
+#include "core/shown_text.h"
 
 namespace zelk {
 
@@ -37,7 +38,8 @@ std::string ColumnLetters(std::size_t column) {
 }
 
 std::string CellReference(const std::string& sheet, long row, std::size_t column) {
-    return (NeedsQuotes(sheet) ? QuotedSheet(sheet) : sheet) + "!" + ColumnLetters(column) +
+    const std::string shown = ShownText(sheet);
+    return (NeedsQuotes(shown) ? QuotedSheet(shown) : shown) + "!" + ColumnLetters(column) +
            std::to_string(row);
 }
 

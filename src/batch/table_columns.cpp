@@ -5,6 +5,7 @@
 #include "batch/table_text.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
+#include "core/shown_text.h"
 
 namespace zelk {
 
@@ -77,10 +78,10 @@ template <typename Test> bool Answers(std::string_view text, Test&& test) {
 }
 
 std::string Listed(const TTableRow& header, const std::vector<int>& columns) {
-    std::string list;
+    std::vector<std::string> names;
     for (const int column : columns)
-        list += (list.empty() ? "" : ", ") + header.Cells[column].Text;
-    return list;
+        names.push_back(header.Cells[column].Text);
+    return ShownList(names);
 }
 
 [[noreturn]] void RefuseHeader(const std::string& text, const TTableRow& header) {
@@ -129,7 +130,7 @@ std::vector<int> ChosenColumns(const TTableRow& header, const TColumnChoice& cho
         if (WithoutBlanks(header.Cells[c].Text) == WithoutBlanks(choice.Column))
             columns.push_back(c);
     if (columns.empty())
-        RefuseHeader(NoChosenColumnText + ("\"" + choice.Column + "\" for ") +
+        RefuseHeader(NoChosenColumnText + ("\"" + ShownText(choice.Column) + "\" for ") +
                          TableFieldName(choice.Field),
                      header);
     return columns;

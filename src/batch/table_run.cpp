@@ -53,11 +53,11 @@ long RunTableFile(TCsvRowReader::TDelimiters delimiters, const TTableOptions& op
     return RunTableRows(rows, options, extraSinks);
 }
 
-// The data file was opened only to meet its failures where a data file's come; the workbook
-// reader opens it on its own.
+// The workbook reader reads the data file from its descriptor: opening it again could meet
+// another file, or wait for ever at a pipe whose writer is gone.
 long RunWorkbookFile(const TTableOptions& options, std::span<TResultSink* const> extraSinks) {
-    InFile.Close();
-    TWorkbookRowReader rows(InName, options.Sheet);
+    TInFileClosed closed;
+    TWorkbookRowReader rows(InFile.Descriptor(), options.Sheet);
     return RunTableRows(rows, options, extraSinks);
 }
 

@@ -16,6 +16,8 @@ inline constexpr const char* SaveAsXlsxOrCsvText = "Save the workbook as .xlsx o
 InOutError NotAWorkbookError();
 /// An OLE2 compound file: an old binary .xls workbook, or an encrypted one when `encrypted`.
 InOutError CompoundFileError(bool encrypted);
+/// A workbook named by a pipe or a device rather than a file.
+InOutError NotARegularFileError();
 /// A zip archive without xl/workbook.xml.
 InOutError NoWorkbookPartError();
 

@@ -58,6 +58,15 @@ void TWorkbookRows::Open(const std::string& path, const std::string& sheet,
     Start(sheet, limits);
 }
 
+void TWorkbookRows::OpenDescriptor(int descriptor, const std::string& sheet,
+                                   const TWorkbookLimits& limits) {
+    Close();
+    auto book = std::make_unique<TOpenWorkbook>();
+    book->Archive.OpenDescriptor(descriptor, "");
+    Book = std::move(book);
+    Start(sheet, limits);
+}
+
 void TWorkbookRows::OpenBytes(std::string_view bytes, const std::string& sheet,
                               const TWorkbookLimits& limits) {
     Close();

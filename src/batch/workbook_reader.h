@@ -31,6 +31,10 @@ class TWorkbookRows {
     /// the workbook's sheets for a name it does not have.
     void Open(const std::string& path, const std::string& sheet = "",
               const TWorkbookLimits& limits = {});
+    /// Opens the workbook file open as `descriptor` as Open opens a named file; the descriptor
+    /// stays the caller's. Refuses a pipe or a device.
+    void OpenDescriptor(int descriptor, const std::string& sheet = "",
+                        const TWorkbookLimits& limits = {});
     /// Opens a copy of `bytes` as Open opens a file.
     void OpenBytes(std::string_view bytes, const std::string& sheet = "",
                    const TWorkbookLimits& limits = {});

@@ -40,12 +40,12 @@ void TakeCell(TWorkbookCell& from, TTableCell& to) {
 
 } // namespace
 
-TWorkbookRowReader::TWorkbookRowReader(std::string path, std::string sheet)
-    : Path(std::move(path)), Sheet(std::move(sheet)) {}
+TWorkbookRowReader::TWorkbookRowReader(int descriptor, std::string sheet)
+    : Descriptor(descriptor), Sheet(std::move(sheet)) {}
 
 bool TWorkbookRowReader::NextRow(TTableRow& row) {
     if (!Book)
-        Book.emplace(Path, Sheet);
+        Book.emplace(Descriptor, Sheet);
     if (!Book->NextRow(Read))
         return false;
     row.Line = 0;

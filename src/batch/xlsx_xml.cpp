@@ -45,8 +45,8 @@ void TBoundedText::Append(std::string_view piece) {
     Text += piece;
 }
 
-TXmlPartReader::TXmlPartReader(TXlsxPart& part, int maxDepth)
-    : Part(part), MaxDepth(maxDepth), Parser(XML_ParserCreate(nullptr)) {
+TXmlPartReader::TXmlPartReader(TXlsxPart& part, int maxDepth, std::size_t maxTokenBytes)
+    : Part(part), MaxDepth(maxDepth), Token(maxTokenBytes), Parser(XML_ParserCreate(nullptr)) {
     if (Parser == nullptr)
         throw std::bad_alloc();
     XML_SetUserData(Parser, this);
@@ -91,6 +91,11 @@ bool TXmlPartReader::Parse() {
         } catch (...) {
             Ended = true;
             throw;
+        }
+        if (!Token.Follow(std::string_view(static_cast<const char*>(buf), n))) {
+            Ended = true;
+            throw WorkbookTooLargeError(PartName() + " holds a tag, comment or other markup of more than " +
+                                        SizeText(Token.MaxTokenBytes()));
         }
         InputDone = n == 0;
         status = XML_ParseBuffer(Parser, static_cast<int>(n), InputDone);

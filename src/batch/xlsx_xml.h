@@ -1,5 +1,5 @@
 // The XML side of a workbook: a part parsed as it is inflated, element by element, with
-// DOCTYPEs refused (so no entity can expand) and the nesting bounded.
+// DOCTYPEs refused (so no entity can expand), the nesting and the length of a token bounded.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "batch/xlsx_archive.h"
+#include "batch/xlsx_xml_tokens.h"
 
 struct XML_ParserStruct;
 
@@ -47,7 +48,9 @@ class TBoundedText {
 /// overridden handlers. Errors raised by a handler end the parse and come out of Parse.
 class TXmlPartReader {
   public:
-    TXmlPartReader(TXlsxPart& part, int maxDepth);
+    /// `maxDepth` bounds the elements open at once, `maxTokenBytes` the bytes of one tag,
+    /// comment, processing instruction or reference.
+    TXmlPartReader(TXlsxPart& part, int maxDepth, std::size_t maxTokenBytes);
     virtual ~TXmlPartReader();
     TXmlPartReader(const TXmlPartReader&) = delete;
     TXmlPartReader& operator=(const TXmlPartReader&) = delete;
@@ -55,7 +58,8 @@ class TXmlPartReader {
     /// Parses on until a handler calls Pause or the part ends. Returns true when paused,
     /// false at the end of the part. Raises "is malformed" naming the part for what is no
     /// well-formed XML or holds a DOCTYPE, "Workbook too large" for elements nested deeper
-    /// than the bound, and what a handler raised. After an error the part counts as ended.
+    /// than the bound and, before it is parsed, for a token longer than its bound, and what a
+    /// handler raised. After an error the part counts as ended.
     bool Parse();
     /// Parses the whole part.
     void ParseAll() {
@@ -86,6 +90,7 @@ class TXmlPartReader {
     TXlsxPart& Part;
     int MaxDepth;
     int Depth = 0;
+    TXmlTokenLength Token;
     XML_ParserStruct* Parser;
     std::exception_ptr Failure;
     bool Suspended = false;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "batch/batch_run.h"
 #include "batch/results_table_sink.h"
 #include "batch/run_files.h"
+#include "core/error_texts.h"
 #include "core/version.h"
 #include "core/zelk_error.h"
 #include "report/text_out_file.h"
@@ -324,6 +326,11 @@ int main(int argc, char** argv) {
         } catch (const ZelkError& e) {
             std::fflush(stdout);
             PrintFailure(dataFile, e);
+            anyFailed = true;
+        } catch (const std::bad_alloc&) {
+            // Outside the run, as in making its outputs; the run raises it as its own failure.
+            std::fflush(stdout);
+            PrintFailure(dataFile, InOutError(OutOfMemoryText));
             anyFailed = true;
         }
     }

@@ -10,6 +10,9 @@
 #include <sstream>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "core/zelk_error.h"
 
 namespace zelk::test {
@@ -41,6 +44,22 @@ public:
 
 private:
     std::filesystem::path Dir;
+};
+
+/// A file open for reading as long as the object lives, for readers that take a descriptor.
+class OpenedFile {
+public:
+    explicit OpenedFile(const std::string& path) : Fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~OpenedFile() {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+    int Descriptor() const { return Fd; }
+
+private:
+    int Fd;
 };
 
 /// The template data file's header line and its analysis, with CR LF line ends.

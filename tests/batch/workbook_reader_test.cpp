@@ -510,6 +510,64 @@ TEST(WorkbookRows, BoundsOfWhatIsRead) {
     }
 }
 
+// The parser scans an unfinished token again with each chunk it is given: every kind of token
+// is refused once it passes its bound, and what the parser hands on in pieces is no token.
+TEST(WorkbookRows, XmlTokensUpToTheirBound) {
+    constexpr std::size_t bound = 1000;
+    auto sheetWith = [](const std::string& markup) {
+        return Zip(WorkbookParts({{"Sheet1", XmlDeclaration + "<worksheet xmlns=\"" +
+                                                 MainNamespace + "\">" + markup +
+                                                 R"(<sheetData><row r="1"><c r="A1"><v>1</v>)"
+                                                 "</c></row></sheetData></worksheet>"}}));
+    };
+    // Markup of `bytes` bytes in all: `head`, then `fill` repeated, then `tail`.
+    auto token = [](const std::string& head, char fill, const std::string& tail,
+                    std::size_t bytes) {
+        return head + std::string(bytes - head.size() - tail.size(), fill) + tail;
+    };
+    struct Row {
+        const char* name;
+        std::string head;
+        char fill;
+        std::string tail;
+        std::string before = "";
+    };
+    const Row tokens[] = {
+        {"attribute", R"(<dimension ref=")", 'A', R"("/>)"},
+        {"attribute holding >", R"(<dimension ref=")", '>', R"("/>)"},
+        {"attribute in single quotes holding \"", "<dimension ref='", '"', "'/>"},
+        {"blanks inside a tag", "<dimension", ' ', R"(ref="A1"/>)"},
+        {"end tag", "</dimension", ' ', ">", R"(<dimension ref="A1">)"},
+        {"comment", "<!--", 'c', "-->"},
+        {"processing instruction", "<?zelk ", '?', "?>"},
+        {"character reference", "&#", '0', "65;"},
+    };
+    TWorkbookLimits limits;
+    limits.XmlTokenBytes = bound;
+    const std::string tooLarge = "Workbook too large: xl/worksheets/sheet1.xml holds a tag, "
+                                 "comment or other markup of more than 1000 bytes";
+    for (const Row& row : tokens) {
+        SCOPED_TRACE(row.name);
+        auto markup = [&](std::size_t bytes) {
+            return sheetWith(row.before + token(row.head, row.fill, row.tail, bytes));
+        };
+        EXPECT_EQ(RowsOfBytes(markup(bound), "", limits), "1: A n\"1\"\n");
+        EXPECT_RAISES(InOutError, RowsOfBytes(markup(bound + 1), "", limits), tooLarge);
+    }
+    // Text and CDATA sections come in pieces, whatever their length.
+    const std::string pieces[] = {
+        R"(<dimension ref="A1">)" + std::string(10 * bound, 'x') + "</dimension>",
+        "<![CDATA[" + std::string(10 * bound, '>') + "]]>",
+    };
+    for (const std::string& markup : pieces)
+        EXPECT_EQ(RowsOfBytes(sheetWith(markup), "", limits), "1: A n\"1\"\n");
+    // At the bound a workbook has, a token is refused as soon as it passes it, not at its end.
+    EXPECT_RAISES(InOutError,
+                  RowsOfBytes(sheetWith(R"(<dimension ref=")" + std::string(4 * MiB, 'A'))),
+                  "Workbook too large: xl/worksheets/sheet1.xml holds a tag, comment or other "
+                  "markup of more than 1 MiB");
+}
+
 TEST(WorkbookRows, DeclaredSizeIsCheckedBeforeInflating) {
     std::string zipped = OneSheetWorkbook(R"(<row r="1"/>)");
     DeclareSize(zipped, "xl/worksheets/sheet1.xml", 256 * 1024 * 1024 + 1);

@@ -212,14 +212,13 @@ std::size_t TTextInFile::RestOfLineLength(std::size_t maxBytes) {
 }
 
 bool TTextInFile::OnlyBlanksRemain() {
-    for (std::size_t n = 0; n < MaxLookAhead; ++n) {
+    for (std::size_t n = 0;; ++n) {
         int c = PeekAhead(n);
         if (c < 0)
             return true;
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+        if (n == MaxLookAhead || (c != ' ' && c != '\t' && c != '\r' && c != '\n'))
             return false;
     }
-    return false;
 }
 
 std::string_view TTextInFile::ReadBlock() {

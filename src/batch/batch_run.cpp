@@ -1,17 +1,20 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
 
 #include "batch/data_file_source.h"
-#include "batch/report_name.h"
+#include "batch/output_names.h"
 #include "batch/report_sink.h"
 #include "batch/run_files.h"
+#include "batch/table_source.h"
 #include "core/error_texts.h"
-#include "core/zelk_error.h"
-#include "thermo/compute_analysis.h"
 #include "core/shown_text.h"
+#include "core/zelk_error.h"
+#include "tables/workbook_table_rows.h"
+#include "thermo/compute_analysis.h"
 
 namespace zelk {
 
@@ -44,6 +47,24 @@ void PutToEverySink(const TAnalysisInput& input, TAnalysisRecord& record, bool w
     }
 }
 
+// The data file is the run's to close, as the data file's source closes it.
+struct TInFileClosed {
+    ~TInFileClosed() { InFile.Close(); }
+};
+
+// The workbook reader reads the data file from its descriptor: opening it again could meet
+// another file, or wait for ever at a pipe whose writer is gone.
+std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions& table) {
+    if (const auto delimiters = TableDelimitersOf(InName))
+        return std::make_unique<TTableSource>(std::make_unique<TCsvRowReader>(InFile, *delimiters),
+                                              table.Columns);
+    if (IsWorkbookName(InName))
+        return std::make_unique<TTableSource>(
+            std::make_unique<TWorkbookRowReader>(InFile.Descriptor(), table.Sheet),
+            table.Columns);
+    return std::make_unique<TDataFileSource>();
+}
+
 } // namespace
 
 long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
@@ -69,24 +90,16 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
     return analyses;
 }
 
-long RunDataFile(std::span<TResultSink* const> extraSinks) {
-    TDataFileSource source;
-    TReportSink report;
-    std::vector<TResultSink*> sinks{&report};
-    sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
-    return RunAnalyses(source, sinks);
-}
-
 long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
     // Running out of memory is one more failure of the run, reported as the others are.
     try {
-        if (const auto delimiters = TableDelimitersOf(InName))
-            return RunTableFile(*delimiters, table, extraSinks);
-        if (IsWorkbookName(InName))
-            return RunWorkbookFile(table, extraSinks);
-        return RunDataFile(extraSinks);
+        TInFileClosed closed;
+        const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
+        TReportSink report;
+        std::vector<TResultSink*> sinks{&report};
+        sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
+        return RunAnalyses(*source, sinks);
     } catch (const std::bad_alloc&) {
-        InFile.Close();
         throw InOutError(OutOfMemoryText);
     }
 }

@@ -19,6 +19,7 @@ bool IsRowEnd(char c) { return c == '\r' || c == '\n'; }
 // The parser is given a block a slice at a time, so that the rows waiting to be taken stay few
 // and their storage is used again.
 constexpr std::size_t ParseSlice = 4096;
+constexpr std::size_t FieldBufferStep = 64 * 1024;
 
 } // namespace
 
@@ -54,6 +55,9 @@ TCsvRowReader::TCsvRowReader(TTextInFile& file, TDelimiters delimiters)
     if (csv_init(&Parser, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0)
         throw std::bad_alloc();
     csv_set_space_func(&Parser, NoSpaces);
+    // The parser grows a field's buffer by this much at a time: by its own 128 bytes a long
+    // field would be copied over and over.
+    csv_set_blk_size(&Parser, FieldBufferStep);
 }
 
 TCsvRowReader::~TCsvRowReader() { csv_free(&Parser); }

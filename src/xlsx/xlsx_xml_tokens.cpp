@@ -1,9 +1,33 @@
 #include "xlsx/xlsx_xml_tokens.h"
 
+#include <cstring>
+
 namespace zelk {
 
 bool TXmlTokenLength::Follow(std::string_view bytes) {
-    for (const char c : bytes) {
+    const char *p = bytes.data();
+    const char *const end = p + bytes.size();
+    while (p < end) {
+        // Most bytes are text, tags and values: passed over in tight loops, only the bytes that
+        // change the state taken one at a time.
+        const char *const from = p;
+        if (State == TState::Text) {
+            while (p < end && *p != '<' && *p != '&')
+                ++p;
+        } else if (State == TState::Tag) {
+            while (p < end && *p != '>' && *p != '"' && *p != '\'')
+                ++p;
+        } else if (State == TState::Quoted) {
+            const void *quote = std::memchr(p, Quote, static_cast<std::size_t>(end - p));
+            p = quote != nullptr ? static_cast<const char *>(quote) : end;
+        }
+        if (State != TState::Text)
+            Length += static_cast<std::size_t>(p - from);
+        if (Length > MaxBytes)
+            return false;
+        if (p == end)
+            break;
+        const char c = *p++;
         switch (State) {
         case TState::Text:
             if (c == '<')

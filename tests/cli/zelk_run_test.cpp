@@ -235,6 +235,27 @@ TEST(ZelkRun, FailuresCannotForgeLinesOrFloodTheTerminal) {
                          " and 5 more)\n");
 }
 
+// Running out of memory is a failure like the others, one line and status 1, never an abort: a
+// workbook of 2.5 million shared strings, within the reader's bounds, read with 200 MB of
+// address space. The sanitizers need far more address space than that for themselves.
+TEST(ZelkRun, OutOfMemoryIsAFailureLikeTheOthers) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers cannot run within a bound of address space";
+#endif
+    if (std::system("prlimit --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no prlimit";
+    TempDir dir;
+    std::string items;
+    for (int i = 0; i < 2'500'000; ++i)
+        items += "<si><t>abcdefghij</t></si>";
+    const std::string workbook = dir.Write(
+        "strings.xlsx", Zip(WorkbookParts({{"Sheet1", SheetPart("")}}, SharedStringsPart(items))));
+    items = {};
+    const Result r = RunZelk(dir, Quoted(workbook), "prlimit --as=200000000 ");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, workbook + ": Out of memory\n");
+}
+
 // Drawing needs the windows' libraries; a runner built without them says so and runs nothing.
 TEST(ZelkRun, PlotWithoutTheWindows) {
 #ifdef ZELK_PLOT

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
 
 #include "xlsx/xlsx_archive.h"
-#include "xlsx/xlsx_xml_tokens.h"
 
 struct XML_ParserStruct;
 
@@ -44,12 +44,16 @@ class TBoundedText {
     std::size_t Chars = 0;
 };
 
+/// The bytes of the part given to the parser at a time.
+inline constexpr int ChunkBytes = 64 * 1024;
+
 /// Parses one part of the archive and hands its elements, without their namespaces, to the
 /// overridden handlers. Errors raised by a handler end the parse and come out of Parse.
 class TXmlPartReader {
   public:
     /// `maxDepth` bounds the elements open at once, `maxTokenBytes` the bytes of one tag,
-    /// comment, processing instruction or reference.
+    /// comment, processing instruction or reference that the parser has not yet seen the end
+    /// of, checked at each chunk it is given (ChunkBytes).
     TXmlPartReader(TXlsxPart& part, int maxDepth, std::size_t maxTokenBytes);
     virtual ~TXmlPartReader();
     TXmlPartReader(const TXmlPartReader&) = delete;
@@ -86,11 +90,15 @@ class TXmlPartReader {
     void Fail(std::exception_ptr failure);
     /// Raises the error that made the parser stop, or the parser's own.
     [[noreturn]] void RaiseParseError();
+    /// Raises "Workbook too large" for a token the parser keeps unfinished past its bound.
+    void CheckUnfinishedToken();
 
     TXlsxPart& Part;
     int MaxDepth;
     int Depth = 0;
-    TXmlTokenLength Token;
+    std::size_t MaxTokenBytes;
+    std::uint64_t Fed = 0;          // bytes given to the parser
+    std::uint64_t UnparsedFrom = 0; // where what it keeps unparsed starts
     XML_ParserStruct* Parser;
     std::exception_ptr Failure;
     bool Suspended = false;

@@ -16,6 +16,7 @@
 #include "support/raises.h"
 #include "support/workbook_fixture.h"
 #include "core/io_errors.h"
+#include "xlsx/xlsx_xml.h"
 
 namespace zelk::test {
 namespace {
@@ -514,9 +515,10 @@ TEST(WorkbookRows, BoundsOfWhatIsRead) {
 }
 
 // The parser scans an unfinished token again with each chunk it is given: every kind of token
-// is refused once it passes its bound, and what the parser hands on in pieces is no token.
+// is refused once a chunk leaves it unfinished past its bound, and what the parser hands on in
+// pieces is no token.
 TEST(WorkbookRows, XmlTokensUpToTheirBound) {
-    constexpr std::size_t bound = 1000;
+    constexpr std::size_t bound = 100 * KiB;
     auto sheetWith = [](const std::string& markup) {
         return Zip(WorkbookParts({{"Sheet1", XmlDeclaration + "<worksheet xmlns=\"" +
                                                  MainNamespace + "\">" + markup +
@@ -548,14 +550,16 @@ TEST(WorkbookRows, XmlTokensUpToTheirBound) {
     TWorkbookLimits limits;
     limits.XmlTokenBytes = bound;
     const std::string tooLarge = "Workbook too large: xl/worksheets/sheet1.xml holds a tag, "
-                                 "comment or other markup of more than 1000 bytes";
+                                 "comment or other markup of more than 100 KiB";
     for (const Row& row : tokens) {
         SCOPED_TRACE(row.name);
         auto markup = [&](std::size_t bytes) {
             return sheetWith(row.before + token(row.head, row.fill, row.tail, bytes));
         };
+        // At the bound, across chunks; past it by more than a chunk, whatever chunks it ends in.
         EXPECT_EQ(RowsOfBytes(markup(bound), "", limits), "1: A n\"1\"\n");
-        EXPECT_RAISES(InOutError, RowsOfBytes(markup(bound + 1), "", limits), tooLarge);
+        EXPECT_RAISES(InOutError, RowsOfBytes(markup(bound + ChunkBytes + 1), "", limits),
+                      tooLarge);
     }
     // Text and CDATA sections come in pieces, whatever their length.
     const std::string pieces[] = {

@@ -1,8 +1,11 @@
 #include "batch/batch_run.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "batch/data_file_source.h"
@@ -13,6 +16,7 @@
 #include "core/error_texts.h"
 #include "core/shown_text.h"
 #include "core/zelk_error.h"
+#include "tables/ods_table_rows.h"
 #include "tables/workbook_table_rows.h"
 #include "thermo/compute_analysis.h"
 
@@ -47,22 +51,60 @@ void PutToEverySink(const TAnalysisInput& input, TAnalysisRecord& record, bool w
     }
 }
 
+// A file that another program writes while it is read gives analyses that are neither the old
+// file's nor the new one's, and a row cut short can still read as numbers: its size and time of
+// change must be the same when the run ends as when it began.
+struct TFileStamp {
+    off_t Size = 0;
+    timespec Changed{};
+    bool operator==(const TFileStamp& o) const {
+        return Size == o.Size && Changed.tv_sec == o.Changed.tv_sec &&
+               Changed.tv_nsec == o.Changed.tv_nsec;
+    }
+};
+
+std::optional<TFileStamp> StampOf(const std::string& path) {
+    struct stat s;
+    if (::stat(path.c_str(), &s) != 0)
+        return std::nullopt;
+    return TFileStamp{s.st_size, s.st_mtim};
+}
+
 // The data file is the run's to close, as the data file's source closes it.
 struct TInFileClosed {
     ~TInFileClosed() { InFile.Close(); }
 };
 
-// The workbook reader reads the data file from its descriptor: opening it again could meet
-// another file, or wait for ever at a pipe whose writer is gone.
+// The workbook and spreadsheet readers read the data file from its descriptor: opening it again
+// could meet another file, or wait for ever at a pipe whose writer is gone.
 std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions& table) {
     if (const auto delimiters = TableDelimitersOf(InName))
         return std::make_unique<TTableSource>(std::make_unique<TCsvRowReader>(InFile, *delimiters),
-                                              table.Columns);
+                                              table.Columns, table.Skipped);
     if (IsWorkbookName(InName))
         return std::make_unique<TTableSource>(
-            std::make_unique<TWorkbookRowReader>(InFile.Descriptor(), table.Sheet),
-            table.Columns);
+            std::make_unique<TWorkbookRowReader>(InFile.Descriptor(), table.Sheet), table.Columns,
+            table.Skipped);
+    if (IsOdsName(InName))
+        return std::make_unique<TTableSource>(
+            std::make_unique<TOdsRowReader>(InFile.Descriptor(), table.Sheet), table.Columns,
+            table.Skipped);
     return std::make_unique<TDataFileSource>();
+}
+
+// The run of the open data file into its report and the other outputs.
+long RunOpenSource(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
+    TInFileClosed closed;
+    const std::optional<TFileStamp> opened = StampOf(InName);
+    const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
+    TReportSink report;
+    std::vector<TResultSink*> sinks{&report};
+    sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
+    const long analyses = RunAnalyses(*source, sinks);
+    const std::optional<TFileStamp> ended = StampOf(InName);
+    if (opened && ended && !(*opened == *ended))
+        throw InOutError(DataFileChangedText);
+    return analyses;
 }
 
 } // namespace
@@ -76,7 +118,11 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
         // One record for the whole run, so its storage is reused; each input is read into it.
         const bool withRange = SomeSinkWantsFerricIronRange(sinks);
         TAnalysisRecord record;
-        while (source.ReadNext(record.Result.Input)) {
+        bool more = source.ReadNext(record.Result.Input);
+        const std::vector<std::string> otherColumns = source.OtherColumnNames();
+        for (TResultSink* sink : sinks)
+            sink->InputColumns(otherColumns);
+        for (; more; more = source.ReadNext(record.Result.Input)) {
             PutToEverySink(record.Result.Input, record, withRange, sinks);
             ++analyses;
         }
@@ -93,14 +139,21 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
 long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
     // Running out of memory is one more failure of the run, reported as the others are.
     try {
-        TInFileClosed closed;
-        const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
-        TReportSink report;
-        std::vector<TResultSink*> sinks{&report};
-        sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
-        return RunAnalyses(*source, sinks);
+        return RunOpenSource(extraSinks, table);
     } catch (const std::bad_alloc&) {
         throw InOutError(OutOfMemoryText);
+    }
+}
+
+void OpenOutputs(std::span<TResultSink* const> sinks) {
+    for (std::size_t i = 0; i < sinks.size(); ++i) {
+        try {
+            sinks[i]->Open();
+        } catch (...) {
+            for (std::size_t j = 0; j <= i; ++j)
+                sinks[j]->Abandon();
+            throw;
+        }
     }
 }
 
@@ -112,8 +165,17 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
         throw InOutError(WouldReplaceDataFileText);
     InFile.Open(InName);
     try {
+        RefuseUnreadableSpreadsheet(InName, InFile.Descriptor());
+        OpenOutputs(extraSinks);
+    } catch (...) {
+        InFile.Close();
+        throw;
+    }
+    try {
         OutFile.Create(OutName);
-    } catch (const ZelkError&) {
+    } catch (...) {
+        for (TResultSink* sink : extraSinks)
+            sink->Abandon();
         InFile.Close();
         throw;
     }

@@ -1,6 +1,9 @@
 // Where a run's results go: the report writer, and tables and windows beside it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "thermo/analysis_record.h"
 
 namespace zelk {
@@ -14,8 +17,16 @@ public:
     /// Whether this output reads the ferric-iron range of the records. The run computes the
     /// range only when some output wants it, since it costs two more computations an analysis.
     virtual bool WantsFerricIronRange() const { return false; }
+    /// Before the report file is created, so that an output that cannot be made fails the run
+    /// before anything is touched: opens the output's file without emptying it (an Abandon
+    /// before Start then leaves it as it was, and removes one that Open made).
+    virtual void Open() {}
     /// Before the first analysis is read. InName and OutName name the run's files.
     virtual void Start() {}
+    /// After Start, once the source has read what names its columns, before the first Put: the
+    /// names of the input's other columns, which each record's Input.OtherCells follows. A run
+    /// always calls it; an output that is handed records without a run may not be.
+    virtual void InputColumns(const std::vector<std::string>& /*names*/) {}
     /// One computed analysis: its result, and its range when some output wants it (otherwise
     /// AtFe3Min and AtFe3Max are empty). An ArithmeticError raised here is given the analysis's
     /// place.

@@ -200,6 +200,10 @@ void TCsvRowReader::AddField(const char* data, std::size_t size) {
     if (RowBytes > MaxRowBytes)
         throw RowError(RowTooLongText);
     std::vector<TTableCell>& cells = Ready[Filled].Cells;
+    if (CellsFilled == MaxRowCells) {
+        FailWith(TooManyCellsText);
+        return;
+    }
     if (CellsFilled == cells.size())
         cells.emplace_back();
     TTableCell& cell = cells[CellsFilled++];

@@ -26,6 +26,14 @@ InOutError NotARegularFileError() {
     return Refusal("A workbook cannot be read from a pipe or a device");
 }
 
+InOutError BinaryWorkbookError() {
+    return Refusal("A binary .xlsb workbook cannot be read");
+}
+
+InOutError NumbersSpreadsheetError() {
+    return Refusal("A Numbers spreadsheet cannot be read");
+}
+
 InOutError NoWorkbookPartError() {
     return Refusal("The file is a zip archive without xl/workbook.xml, not an .xlsx workbook");
 }

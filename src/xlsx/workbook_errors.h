@@ -16,6 +16,10 @@ InOutError NotAWorkbookError();
 InOutError CompoundFileError(bool encrypted);
 /// A workbook named by a pipe or a device rather than a file.
 InOutError NotARegularFileError();
+/// A binary .xlsb workbook, refused by its name.
+InOutError BinaryWorkbookError();
+/// A Numbers spreadsheet, refused by its name.
+InOutError NumbersSpreadsheetError();
 /// A zip archive without xl/workbook.xml.
 InOutError NoWorkbookPartError();
 

@@ -39,6 +39,7 @@ void TWorkbookReadAhead::Read(int descriptor, const std::string& sheet) {
         {
             std::lock_guard lock(Lock);
             Sheet = rows.SheetName();
+            Sheets = rows.SheetNames();
         }
         while (ReadBatch(rows, batch)) {
         }

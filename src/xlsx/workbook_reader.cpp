@@ -35,6 +35,13 @@ const TSheetEntry& ChosenSheet(const std::vector<TSheetEntry>& sheets, const std
 
 } // namespace
 
+void RefuseUnlessWorkbook(int descriptor) {
+    TXlsxArchive archive;
+    archive.OpenDescriptor(descriptor, "");
+    if (!archive.HasPart(WorkbookPartName))
+        throw NoWorkbookPartError();
+}
+
 // Declared in the order they depend on one another, so that they are destroyed the other way.
 struct TWorkbookRows::TOpenWorkbook {
     TWorkbookLimits Limits;

@@ -12,7 +12,7 @@ namespace {
 
 const std::string Cut = "\xE2\x80\xA6";
 
-std::string Repeated(const std::string& piece, int times) {
+std::string Repeated(const std::string &piece, int times) {
     std::string text;
     for (int i = 0; i < times; ++i)
         text += piece;
@@ -21,7 +21,7 @@ std::string Repeated(const std::string& piece, int times) {
 
 TEST(ShownText, CutsAfterSixtyCharactersAndEscapesControls) {
     struct Row {
-        const char* name;
+        const char *name;
         std::string text;
         std::string shown;
     };
@@ -41,14 +41,28 @@ TEST(ShownText, CutsAfterSixtyCharactersAndEscapesControls) {
         {"tab", "SiO2\tTiO2", "SiO2\\tTiO2"},
         {"terminal escape", "\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
         {"NUL and DEL", std::string("a\0b\x7f", 4), "a\\x00b\\x7f"},
-        {"UTF-8 control U+009B", "a\xC2\x9B" "2J", "a\\u009b2J"},
-        {"8-bit control 0x9B", "a\x9B" "2J", "a\\x9b2J"},
-        {"8-bit letter kept", "Lo\xEF" "c", "Lo\xEF" "c"},
-        {"no-break space kept", "a\xC2\xA0" "b", "a\xC2\xA0" "b"},
+        {"UTF-8 control U+009B",
+         "a\xC2\x9B"
+         "2J",
+         "a\\u009b2J"},
+        {"8-bit control 0x9B",
+         "a\x9B"
+         "2J",
+         "a\\x9b2J"},
+        {"8-bit letter kept",
+         "Lo\xEF"
+         "c",
+         "Lo\xEF"
+         "c"},
+        {"no-break space kept",
+         "a\xC2\xA0"
+         "b",
+         "a\xC2\xA0"
+         "b"},
         // An escape counts as the one character it stands for.
         {"escapes within the count", std::string(60, '\n') + "x", Repeated("\\n", 60) + Cut},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(ShownText(row.text), row.shown);
     }

@@ -38,9 +38,9 @@ constexpr std::size_t MiB = 1024 * 1024;
 /// Writes a file a piece at a time, so that no generated input is ever held whole in memory.
 class TFileWriter {
   public:
-    explicit TFileWriter(const std::string &path) : File(std::fopen(path.c_str(), "wb")) {}
+    explicit TFileWriter(const std::string& path) : File(std::fopen(path.c_str(), "wb")) {}
     ~TFileWriter() { std::fclose(File); }
-    TFileWriter &operator<<(const std::string &bytes) {
+    TFileWriter& operator<<(const std::string& bytes) {
         std::fwrite(bytes.data(), 1, bytes.size(), File);
         return *this;
     }
@@ -53,18 +53,18 @@ class TFileWriter {
     }
 
   private:
-    std::FILE *File;
+    std::FILE* File;
 };
 
 const std::string MainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const std::string RelationshipTypes =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-const char *const Names[] = {"title", "SiO2", "TiO2", "Al2O3", "Cr2O3", "Fe2O3", "FeO",
+const char* const Names[] = {"title", "SiO2", "TiO2", "Al2O3", "Cr2O3", "Fe2O3", "FeO",
                              "MnO",   "MgO",  "CaO",  "Na2O",  "K2O",   "XAb"};
 
 /// A workbook of one sheet, "Sheet1", whose part is the file `sheetPart` (deleted once zipped),
 /// or of `sheets` empty sheets when `sheets` is not 1.
-void ZipWorkbook(const std::string &path, const std::string &sheetPart, int sheets = 1) {
+void ZipWorkbook(const std::string& path, const std::string& sheetPart, int sheets = 1) {
     std::string listed, relationships;
     for (int i = 1; i <= sheets; ++i) {
         const std::string n = std::to_string(i);
@@ -80,7 +80,7 @@ void ZipWorkbook(const std::string &path, const std::string &sheetPart, int shee
                              "2006/relationships\">" +
                              relationships + "</Relationships>";
     int error = 0;
-    zip_t *archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     zip_file_add(archive, "xl/workbook.xml",
                  zip_source_buffer(archive, workbook.data(), workbook.size(), 0), 0);
     zip_file_add(archive, "xl/_rels/workbook.xml.rels",
@@ -94,8 +94,8 @@ void ZipWorkbook(const std::string &path, const std::string &sheetPart, int shee
 }
 
 /// A worksheet part: `before` ahead of <sheetData>, which holds `rows` rows made by `row`.
-void WriteSheetPart(const std::string &path, const std::function<void(TFileWriter &)> &before,
-                    int rows, const std::function<std::string(int)> &row) {
+void WriteSheetPart(const std::string& path, const std::function<void(TFileWriter&)>& before,
+                    int rows, const std::function<std::string(int)>& row) {
     TFileWriter part(path);
     part << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"" + MainNamespace + "\">";
     before(part);
@@ -105,51 +105,52 @@ void WriteSheetPart(const std::string &path, const std::function<void(TFileWrite
     part << "</sheetData></worksheet>";
 }
 
-std::string InlineCell(const std::string &text) {
+std::string InlineCell(const std::string& text) {
     return "<c t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
 }
 
 /// The header row of a CSV table of analyses, with its line end.
 std::string TableHeader() {
     std::string header;
-    for (const char *name : Names)
+    for (const char* name : Names)
         header += std::string(header.empty() ? "" : ",") + name;
     return header + "\r\n";
 }
 
-/// The header and `rows` analyses, each row with one more cell in column XFD.
-std::string AnalysisRow(int r, zelk::bench::TGeneratedAnalyses &analyses) {
+/// The header and `rows` analyses, each row with one more cell in column XFD, under a column
+/// of notes there.
+std::string AnalysisRow(int r, zelk::bench::TGeneratedAnalyses& analyses) {
     std::string row = "<row r=\"" + std::to_string(r) + "\">";
     if (r == 1) {
-        for (const char *name : Names)
+        for (const char* name : Names)
             row += InlineCell(name);
-        return row + "</row>";
+        return row + "<c r=\"XFD1\" t=\"inlineStr\"><is><t>note</t></is></c></row>";
     }
     row += InlineCell("sample " + std::to_string(r));
-    for (const std::string &number : analyses.Next())
+    for (const std::string& number : analyses.Next())
         row += "<c><v>" + number + "</v></c>";
     return row + "<c r=\"XFD" + std::to_string(r) + "\"><v>1</v></c></row>";
 }
 
 /// A file of `bytes` bytes: `head`, then zeros the file system does not store.
-void WriteSparse(const std::string &path, const std::string &head, off_t bytes) {
+void WriteSparse(const std::string& path, const std::string& head, off_t bytes) {
     TFileWriter(path) << head;
     if (::truncate(path.c_str(), bytes) != 0)
         std::perror(path.c_str());
 }
 
 /// What a run of the data file `path` said: how many analyses, or its failure in one line.
-std::string RunOutcome(const std::string &path, const zelk::TTableOptions &table = {}) {
+std::string RunOutcome(const std::string& path, const zelk::TTableOptions& table = {}) {
     try {
         return std::to_string(zelk::RunFile(path, {}, table)) + " analyses";
-    } catch (const zelk::ZelkError &e) {
+    } catch (const zelk::ZelkError& e) {
         const std::string detail = e.Detail();
         return std::string(e.what()) + (detail.empty() ? "" : " (" + detail + ")");
     }
 }
 
 /// Runs `step` in a process of its own and prints its time, its peak memory and what it said.
-void Measure(const std::string &name, const std::function<std::string()> &step) {
+void Measure(const std::string& name, const std::function<std::string()>& step) {
     std::fflush(stdout);
     const pid_t child = ::fork();
     if (child == 0) {
@@ -171,8 +172,8 @@ void Measure(const std::string &name, const std::function<std::string()> &step) 
 }
 
 /// The longest line of the file, and its longest field split at `delimiter` (0 for none).
-std::pair<std::size_t, std::size_t> LongestLineAndField(const std::string &path, char delimiter) {
-    std::FILE *file = std::fopen(path.c_str(), "rb");
+std::pair<std::size_t, std::size_t> LongestLineAndField(const std::string& path, char delimiter) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     std::size_t line = 0, field = 0, longestLine = 0, longestField = 0;
     for (int c; (c = std::fgetc(file)) != EOF;) {
         if (c == '\n' || c == '\r') {
@@ -187,18 +188,18 @@ std::pair<std::size_t, std::size_t> LongestLineAndField(const std::string &path,
     return {longestLine, longestField};
 }
 
-void RealTables(const std::string &folder) {
+void RealTables(const std::string& folder) {
     std::printf("\nThe real tables (%s), against the bounds: table field %zu, table row %zu, "
                 "data file header %zu bytes\n",
                 folder.c_str(), zelk::MaxFieldBytes, zelk::MaxRowBytes, zelk::MaxHeaderBytes);
     std::vector<fs::path> files;
-    for (const auto &entry : fs::directory_iterator(folder))
+    for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".dat" || entry.path().extension() == ".csv")
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     const std::string scratch = (fs::temp_directory_path() / "zelk-hostile-real").string();
     fs::create_directories(scratch);
-    for (const fs::path &file : files) {
+    for (const fs::path& file : files) {
         const bool table = file.extension() == ".csv";
         const auto [line, field] = LongestLineAndField(file.string(), table ? ',' : 0);
         const std::string copy = (fs::path(scratch) / file.filename()).string();
@@ -217,18 +218,18 @@ void RealTables(const std::string &folder) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     const std::string dir = (fs::temp_directory_path() / "zelk-hostile-bench").string();
     fs::remove_all(dir);
     fs::create_directories(dir);
-    auto at = [&](const std::string &name) { return (fs::path(dir) / name).string(); };
+    auto at = [&](const std::string& name) { return (fs::path(dir) / name).string(); };
     zelk::bench::TGeneratedAnalyses analyses;
     std::printf("%-46s %9s %10s  %s\n", "input", "time", "peak", "what the run said");
 
     // One token of 250 MB in a workbook of 250 KB: an attribute, a comment, a processing
     // instruction, blanks inside a tag.
     const struct {
-        const char *name;
+        const char* name;
         std::string head;
         char fill;
         std::string tail;
@@ -238,10 +239,10 @@ int main(int argc, char **argv) {
         {"token-instruction.xlsx", "<?zelk ", 'p', "?>"},
         {"token-blanks-in-tag.xlsx", "<dimension", ' ', "ref=\"A1\"/>"},
     };
-    for (const auto &token : tokens) {
+    for (const auto& token : tokens) {
         WriteSheetPart(
             at("sheet.xml"),
-            [&](TFileWriter &part) {
+            [&](TFileWriter& part) {
                 part << token.head;
                 part.Repeat(token.fill, 250 * MiB);
                 part << token.tail;
@@ -256,7 +257,7 @@ int main(int argc, char **argv) {
     // Rows that reach column XFD: one cell each, read ahead on their own; then analyses, each
     // with a cell in XFD, run as a table.
     WriteSheetPart(
-        at("sheet.xml"), [](TFileWriter &) {}, 200000,
+        at("sheet.xml"), [](TFileWriter&) {}, 200000,
         [](int r) {
             return "<row r=\"" + std::to_string(r) + "\"><c r=\"XFD" + std::to_string(r) +
                    "\"><v>1</v></c></row>";
@@ -275,7 +276,7 @@ int main(int argc, char **argv) {
                 return std::to_string(rows) + " rows";
             });
     WriteSheetPart(
-        at("sheet.xml"), [](TFileWriter &) {}, 20001,
+        at("sheet.xml"), [](TFileWriter&) {}, 20001,
         [&](int r) { return AnalysisRow(r, analyses); });
     ZipWorkbook(at("xfd-analyses.xlsx"), at("sheet.xml"));
     Measure("xfd-analyses.xlsx (" + std::to_string(fs::file_size(at("xfd-analyses.xlsx")) / 1024) +
@@ -293,7 +294,7 @@ int main(int argc, char **argv) {
     Measure("header-64MB.csv", [&] { return RunOutcome(at("header-64MB.csv")); });
     {
         TFileWriter csv(at("header-15MB.csv"));
-        for (const char *name : Names)
+        for (const char* name : Names)
             csv << std::string(name) + ";";
         for (int i = 0; i < 15; ++i) {
             csv.Repeat('n', MiB - 2);
@@ -312,7 +313,7 @@ int main(int argc, char **argv) {
     Measure("zeros-5GB.tsv (no delimiter)", [&] { return RunOutcome(at("zeros-5GB.tsv")); });
 
     // Devices named as data files.
-    for (const char *name : {"zero.dat", "zero.csv", "zero.tsv", "zero.xlsx"}) {
+    for (const char* name : {"zero.dat", "zero.csv", "zero.tsv", "zero.xlsx"}) {
         fs::create_symlink("/dev/zero", at(name));
         Measure(std::string(name) + " -> /dev/zero", [&] { return RunOutcome(at(name)); });
     }

@@ -21,7 +21,7 @@ std::size_t SequenceLength(std::string_view text) {
     return length;
 }
 
-void AppendHex(std::string &out, const char *prefix, unsigned value, int digits) {
+void AppendHex(std::string& out, const char* prefix, unsigned value, int digits) {
     static constexpr char Hex[] = "0123456789abcdef";
     out += prefix;
     for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
@@ -30,7 +30,7 @@ void AppendHex(std::string &out, const char *prefix, unsigned value, int digits)
 
 /// Appends the character of `sequence` (one byte, or a whole UTF-8 sequence), escaped when it
 /// controls rather than shows.
-void AppendShown(std::string &out, std::string_view sequence) {
+void AppendShown(std::string& out, std::string_view sequence) {
     const auto lead = static_cast<unsigned char>(sequence[0]);
     if (sequence.size() == 1) {
         if (lead == '\n')
@@ -72,7 +72,7 @@ std::string ShownText(std::string_view text) {
     return shown;
 }
 
-std::string ShownList(const std::vector<std::string> &names) {
+std::string ShownList(const std::vector<std::string>& names) {
     std::string list;
     for (std::size_t i = 0; i < names.size() && i < MaxShownNames; ++i)
         list += (i == 0 ? "" : ", ") + ShownText(names[i]);

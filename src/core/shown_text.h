@@ -18,6 +18,6 @@ inline constexpr std::size_t MaxShownNames = 20;
 std::string ShownText(std::string_view text);
 
 /// The names separated by ", ", each as ShownText shows it: at most 20, then " and N more".
-std::string ShownList(const std::vector<std::string> &names);
+std::string ShownList(const std::vector<std::string>& names);
 
 } // namespace zelk

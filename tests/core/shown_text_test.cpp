@@ -12,7 +12,7 @@ namespace {
 
 const std::string Cut = "\xE2\x80\xA6";
 
-std::string Repeated(const std::string &piece, int times) {
+std::string Repeated(const std::string& piece, int times) {
     std::string text;
     for (int i = 0; i < times; ++i)
         text += piece;
@@ -21,7 +21,7 @@ std::string Repeated(const std::string &piece, int times) {
 
 TEST(ShownText, CutsAfterSixtyCharactersAndEscapesControls) {
     struct Row {
-        const char *name;
+        const char* name;
         std::string text;
         std::string shown;
     };
@@ -62,7 +62,7 @@ TEST(ShownText, CutsAfterSixtyCharactersAndEscapesControls) {
         // An escape counts as the one character it stands for.
         {"escapes within the count", std::string(60, '\n') + "x", Repeated("\\n", 60) + Cut},
     };
-    for (const Row &row : rows) {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(ShownText(row.text), row.shown);
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/shown_text.h"
 #include "core/zelk_error.h"
 #include "thermo/compute_analysis.h"
 
@@ -16,7 +17,7 @@ void AddAnalysisPlace(ArithmeticError& e, const TAnalysisInput& input) {
     if (e.Line == 0)
         e.Line = input.TitleLine;
     e.HasTitle = true;
-    e.Title = input.Title;
+    e.Title = ShownText(input.Title);
 }
 
 bool SomeSinkWantsFerricIronRange(std::span<TResultSink* const> sinks) {

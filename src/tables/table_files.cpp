@@ -25,7 +25,7 @@ std::optional<TCsvRowReader::TDelimiters> TableDelimitersOf(const std::string& n
 }
 
 // Opening is what refuses a whole file, and it reads no rows: cheap to do once more.
-void RefuseUnreadableSpreadsheet(const std::string& name) {
+void RefuseUnreadableSpreadsheet(const std::string& name, int descriptor) {
     if (EndsWithLetters(name, ".xls"))
         throw CompoundFileError(false);
     if (EndsWithLetters(name, ".xlsb"))
@@ -33,9 +33,9 @@ void RefuseUnreadableSpreadsheet(const std::string& name) {
     if (EndsWithLetters(name, ".numbers"))
         throw NumbersSpreadsheetError();
     if (IsWorkbookName(name))
-        RefuseUnlessWorkbook(name);
+        RefuseUnlessWorkbook(descriptor);
     if (IsOdsName(name))
-        TOdsRows().Open(name);
+        TOdsRows().OpenDescriptor(descriptor);
 }
 
 } // namespace zelk

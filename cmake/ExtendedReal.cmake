@@ -3,7 +3,9 @@
 # on ARM64 and WebAssembly) a software type of the same format and rounding takes its place,
 # Boost.Multiprecision's cpp_bin_float, header-only. ZELK_SOFT_EXTENDED=ON takes the software
 # type even where long double would do, so that both can be compared on one machine.
-option(ZELK_SOFT_EXTENDED "Compute with the software 80-bit type even where long double has a 64-bit significand" OFF)
+option(ZELK_SOFT_EXTENDED
+       "Compute with the software 80-bit type even where long double has a 64-bit significand"
+       OFF)
 
 include(CheckCXXSourceCompiles)
 check_cxx_source_compiles([[

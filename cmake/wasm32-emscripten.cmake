@@ -11,14 +11,11 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sNODERAWFS=1 -sALLOW_MEMORY_GROWT
 # Emscripten 3.1.6's output fails under Node 20's fetch.
 set(CMAKE_CROSSCOMPILING_EMULATOR node --no-experimental-fetch)
 
-# Header-only parts of the build machine's Debian packages, for the WebAssembly compiler, which
-# must not see the rest of /usr/include: Boost (the software 80-bit type), libcsv's header
-# (the names of tables; none of its code is linked) and fmt.
+# Boost (the software 80-bit type) and fmt (the CSV table's shortest numbers, where LLVM's
+# library lacks them) are header-only: the build machine's, for the WebAssembly compiler, which
+# must not see the rest of /usr/include.
 set(ZELK_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${ZELK_HOST_HEADERS})
 file(CREATE_LINK /usr/include/boost ${ZELK_HOST_HEADERS}/boost SYMBOLIC)
-file(CREATE_LINK /usr/include/csv.h ${ZELK_HOST_HEADERS}/csv.h SYMBOLIC)
-# fmt, header-only, gives the CSV table its shortest numbers where LLVM's library lacks them.
 file(CREATE_LINK /usr/include/fmt ${ZELK_HOST_HEADERS}/fmt SYMBOLIC)
 set(Boost_INCLUDE_DIR ${ZELK_HOST_HEADERS} CACHE PATH "Boost's headers")
-set(CSV_INCLUDE_DIR ${ZELK_HOST_HEADERS} CACHE PATH "libcsv's header")

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -44,40 +45,47 @@ struct TInFileClosed {
     ~TInFileClosed() { InFile.Close(); }
 };
 
-// The data file was opened only to meet its failures where a data file's come; the workbook
-// and spreadsheet readers open it on their own.
+// The workbook and spreadsheet readers read the data file from its descriptor: opening it again
+// could meet another file, or wait for ever at a pipe whose writer is gone.
 std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions& table) {
     if (const auto delimiters = TableDelimitersOf(InName))
         return std::make_unique<TTableSource>(std::make_unique<TCsvRowReader>(InFile, *delimiters),
                                               table.Columns, table.Skipped);
-    if (IsWorkbookName(InName)) {
-        InFile.Close();
+    if (IsWorkbookName(InName))
         return std::make_unique<TTableSource>(
-            std::make_unique<TWorkbookRowReader>(InName, table.Sheet), table.Columns,
+            std::make_unique<TWorkbookRowReader>(InFile.Descriptor(), table.Sheet), table.Columns,
             table.Skipped);
-    }
-    if (IsOdsName(InName)) {
-        InFile.Close();
-        return std::make_unique<TTableSource>(std::make_unique<TOdsRowReader>(InName, table.Sheet),
-                                              table.Columns, table.Skipped);
-    }
+    if (IsOdsName(InName))
+        return std::make_unique<TTableSource>(
+            std::make_unique<TOdsRowReader>(InFile.Descriptor(), table.Sheet), table.Columns,
+            table.Skipped);
     return std::make_unique<TDataFileSource>();
 }
 
-} // namespace
-
-long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
+// The run of the open data file into its report and the other outputs.
+long RunOpenSource(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
     TInFileClosed closed;
     const std::optional<TFileStamp> opened = StampOf(InName);
     const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
     TReportSink report;
     std::vector<TResultSink*> sinks{&report};
     sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
-    const long analyses = RunAnalyses(*source, sinks);
+    const long analyses = RunAnalyses(*source, sinks, table.Pressures);
     const std::optional<TFileStamp> ended = StampOf(InName);
     if (opened && ended && !(*opened == *ended))
         throw InOutError(DataFileChangedText);
     return analyses;
+}
+
+} // namespace
+
+long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
+    // Running out of memory is one more failure of the run, reported as the others are.
+    try {
+        return RunOpenSource(extraSinks, table);
+    } catch (const std::bad_alloc&) {
+        throw InOutError(OutOfMemoryText);
+    }
 }
 
 void OpenOutputs(std::span<TResultSink* const> sinks) {
@@ -100,7 +108,7 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
         throw InOutError(WouldReplaceDataFileText);
     InFile.Open(InName);
     try {
-        RefuseUnreadableSpreadsheet(InName);
+        RefuseUnreadableSpreadsheet(InName, InFile.Descriptor());
         OpenOutputs(extraSinks);
     } catch (...) {
         InFile.Close();

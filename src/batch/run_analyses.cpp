@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/shown_text.h"
 #include "core/zelk_error.h"
 #include "thermo/compute_analysis.h"
 
@@ -16,7 +17,7 @@ void AddAnalysisPlace(ArithmeticError& e, const TAnalysisInput& input) {
     if (e.Line == 0)
         e.Line = input.TitleLine;
     e.HasTitle = true;
-    e.Title = input.Title;
+    e.Title = ShownText(input.Title);
 }
 
 bool SomeSinkWantsFerricIronRange(std::span<TResultSink* const> sinks) {
@@ -40,7 +41,8 @@ void PutToEverySink(const TAnalysisInput& input, TAnalysisRecord& record, bool w
 
 } // namespace
 
-long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
+long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
+                 const TPressureChoices& pressure) {
     long analyses = 0;
     try {
         SetUpOxideTable();
@@ -49,12 +51,24 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
         // One record for the whole run, so its storage is reused; each input is read into it.
         const bool withRange = SomeSinkWantsFerricIronRange(sinks);
         TAnalysisRecord record;
-        bool more = source.ReadNext(record.Result.Input);
+        TAnalysisInput& input = record.Result.Input;
+        // A source that gives a pressure gives it for each analysis; where it gives none, the
+        // run's holds.
+        const auto readNext = [&source, &input, &pressure] {
+            input.Pressure.reset();
+            if (!source.ReadNext(input))
+                return false;
+            if (!input.Pressure)
+                input.Pressure = pressure.Pressure;
+            input.Barometers = pressure.Barometers;
+            return true;
+        };
+        bool more = readNext();
         const std::vector<std::string> otherColumns = source.OtherColumnNames();
         for (TResultSink* sink : sinks)
             sink->InputColumns(otherColumns);
-        for (; more; more = source.ReadNext(record.Result.Input)) {
-            PutToEverySink(record.Result.Input, record, withRange, sinks);
+        for (; more; more = readNext()) {
+            PutToEverySink(input, record, withRange, sinks);
             ++analyses;
         }
         for (TResultSink* sink : sinks)

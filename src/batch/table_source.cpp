@@ -8,6 +8,7 @@
 #include "tables/table_text.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
+#include "core/shown_text.h"
 
 namespace zelk {
 
@@ -161,12 +162,18 @@ void TTableSource::ReadRow(TAnalysisInput& input) {
             input.Title = "row " + std::to_string(Row.SheetRow);
         else
             input.Title = TitleOfCell(Row.Cells[titleColumn]);
+        field = PressureField;
+        const int pressureColumn = Matched.Column[PressureField];
+        input.Pressure.reset();
+        if (pressureColumn != NoColumn)
+            if (const auto P = PressureCellValue(Row.Cells[pressureColumn], decimalComma))
+                input.Pressure = PressureInKbar(*P, Matched.PressureUnit);
     } catch (ZelkError& e) {
         const int column = Matched.Column[field];
         e.Line = Row.Line;
         e.Cell = Rows.CellPlace(Row, static_cast<std::size_t>(column));
         e.HasColumn = true;
-        e.Column = Header.Cells[column].Text;
+        e.Column = ShownText(Header.Cells[column].Text);
         throw;
     }
     input.TitleLine = Row.Line;

@@ -7,11 +7,12 @@
 
 namespace zelk {
 
-/// Writes `DATAFILE:LINE: TEXT` to standard error, with the analysis's title, the text read and
-/// the column where the failure has them, and a workbook's cell in the line's place; `remedy`
-/// (what the runner offers, such as a header's option) follows the text.
+/// The failure as a runner tells it: `DATAFILE:LINE: TEXT`, then `remedy` (what would resolve
+/// it, as the runner knows it), the analysis's title, the text read, the column and the file
+/// where the failure has them; a workbook's cell takes the line's place.
 std::string FailureLine(const std::string& dataFile, const ZelkError& e,
                         const std::string& remedy = {});
+/// Writes the FailureLine to standard error.
 void PrintFailure(const std::string& dataFile, const ZelkError& e, const std::string& remedy = {});
 
 } // namespace zelk

@@ -1,6 +1,7 @@
 // zelk-report DATAFILE...: the report of each data file beside it, as zelk-run writes it, for a
 // build without tables (the WebAssembly one). Failures go to standard error as zelk-run's do.
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "batch/data_file_source.h"
@@ -30,7 +31,12 @@ long RunDataFile(const std::string& dataFile) {
     TDataFileSource source;
     TReportSink report;
     TResultSink* const sinks[] = {&report};
-    return RunAnalyses(source, sinks);
+    // Running out of memory is one more failure of the run, as zelk-run reports it.
+    try {
+        return RunAnalyses(source, sinks);
+    } catch (const std::bad_alloc&) {
+        throw InOutError(OutOfMemoryText);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
+#include "core/shown_text.h"
 
 namespace zelk {
 
@@ -41,7 +42,7 @@ template <typename Error>
 [[noreturn]] void RaiseNumberError(const char* message, std::string_view text) {
     Error error(message);
     error.HasOffending = true;
-    error.Offending.assign(text);
+    error.Offending = ShownText(text);
     throw error;
 }
 

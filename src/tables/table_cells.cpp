@@ -8,6 +8,7 @@
 #include "core/error_texts.h"
 #include "core/number_rule.h"
 #include "core/zelk_error.h"
+#include "core/shown_text.h"
 #include "thermo/analysis_values.h"
 
 namespace zelk {
@@ -19,7 +20,7 @@ constexpr std::string_view BelowDetectionMarks[] = {"bdl", "b.d.l.", "n.d.", "nd
 [[noreturn]] void RaiseCell(const char* text, const TTableCell& cell) {
     InOutError error(text);
     error.HasOffending = true;
-    error.Offending = cell.Text;
+    error.Offending = ShownText(cell.Text);
     throw error;
 }
 
@@ -43,7 +44,7 @@ double NumberOf(std::string_view text, const TTableCell& cell, bool decimalComma
         }
         return ReadNumberText(text);
     } catch (ZelkError& e) {
-        e.Offending = cell.Text;
+        e.Offending = ShownText(cell.Text);
         throw;
     }
 }
@@ -80,6 +81,13 @@ double XAbCellValue(const TTableCell& cell, bool decimalComma) {
     const std::string_view text = NumberCandidate(cell);
     if (text.empty())
         RaiseInvalidCell(cell);
+    return NumberOf(text, cell, decimalComma);
+}
+
+std::optional<double> PressureCellValue(const TTableCell& cell, bool decimalComma) {
+    if (cell.Kind != TTableCell::TKind::NoCachedValue && IsEmptyCell(cell))
+        return std::nullopt;
+    const std::string_view text = NumberCandidate(cell);
     return NumberOf(text, cell, decimalComma);
 }
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "tables/csv_rows.h"
+#include "tables/spreadsheet_names.h"
 #include "tables/table_columns.h"
+#include "thermo/pressures.h"
 
 namespace zelk {
 
@@ -27,6 +29,9 @@ struct TTableOptions {
     /// The sheet of a workbook to read, by its name as written; the first worksheet when empty
     /// (zelk-run --sheet).
     std::string Sheet = {};
+    /// The pressure of every analysis whose row gives none, and the barometers to show
+    /// (zelk-run --pressure, --barometer); they hold for a data file's run too.
+    TPressureChoices Pressures = {};
     /// Where a table's run tells which rows it passed over without an analysis; not told
     /// when null.
     TSkippedRows* Skipped = nullptr;
@@ -36,16 +41,11 @@ struct TTableOptions {
 /// case; nothing for any other name, which is a data file.
 std::optional<TCsvRowReader::TDelimiters> TableDelimitersOf(const std::string& name);
 
-/// Whether the file `name` is a workbook: the name ends in .xlsx or .xlsm, in any case.
-bool IsWorkbookName(const std::string& name);
-
-/// Whether the file `name` is an OpenDocument spreadsheet: the name ends in .ods, in any case.
-bool IsOdsName(const std::string& name);
-
 /// Refuses a spreadsheet file that cannot be read, for a run to call before it writes
 /// anything: by its name an old .xls or a binary .xlsb workbook and a Numbers spreadsheet,
 /// and a workbook or .ods file that its reader refuses as a whole (no zip archive, no
-/// workbook or spreadsheet in it) with what to do. Raises nothing for another name.
-void RefuseUnreadableSpreadsheet(const std::string& name);
+/// workbook or spreadsheet in it, a pipe or a device) with what to do, read from the file open
+/// as `descriptor`. Raises nothing for another name.
+void RefuseUnreadableSpreadsheet(const std::string& name, int descriptor);
 
 } // namespace zelk

@@ -27,11 +27,17 @@ using Real = SoftExtended;
 /// 64 bits, the first time it is used.
 template <char... Text>
 const Real& operator""_r() {
-    static const Real value = SoftFromText(std::array<char, sizeof...(Text) + 1>{Text..., '\0'}.data());
+    static const Real value =
+        SoftFromText(std::array<char, sizeof...(Text) + 1>{Text..., '\0'}.data());
     return value;
 }
 
 inline Real Log(const Real& x) { return SoftLn(x); }
+inline Real Sqrt(const Real& x) { return SoftSqrt(x); }
+inline Real Abs(const Real& x) { return x < 0 ? -x : x; }
+inline Real CopySign(const Real& magnitude, const Real& sign) {
+    return SoftSignBit(magnitude) == SoftSignBit(sign) ? magnitude : -magnitude;
+}
 
 // Half a unit above the largest double.
 inline const Real& DoubleOverflowBound() {
@@ -53,6 +59,9 @@ static_assert(std::numeric_limits<Real>::digits == 64,
 constexpr Real operator""_r(long double value) { return value; }
 
 inline Real Log(Real x) { return std::log(x); }
+inline Real Sqrt(Real x) { return std::sqrt(x); }
+inline Real Abs(Real x) { return std::fabs(x); }
+inline Real CopySign(Real magnitude, Real sign) { return std::copysign(magnitude, sign); }
 
 // Half a unit above the largest double.
 constexpr Real DoubleOverflowBound() { return 0x1p1024L - 0x1p970L; }

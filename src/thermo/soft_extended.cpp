@@ -47,14 +47,14 @@ bool NearHalfway(const Spare16& y) {
 SoftExtended SoftExtended::Sum(const SoftExtended& a, const SoftExtended& b, bool subtract) {
     int ea, eb;
     const bool oppositeSigns = (a.value_.backend().sign() != b.value_.backend().sign()) != subtract;
-    if (oppositeSigns && Exponent(a.value_, ea) && Exponent(b.value_, eb) && std::abs(ea - eb) == 65) {
+    if (oppositeSigns && Exponent(a.value_, ea) && Exponent(b.value_, eb) &&
+        std::abs(ea - eb) == 65) {
         const SoftExtended larger = ea > eb ? a : (subtract ? -b : b);
         if (!IsPowerOfTwo(larger.value_))
             return larger;
     }
     return SoftExtended(subtract ? a.value_ - b.value_ : a.value_ + b.value_);
 }
-
 
 // Computed with 16 bits to spare, the logarithm rounds to 64 bits as the exact value does except
 // next to half a unit (one argument in 500), where 128 bits decide.
@@ -65,6 +65,10 @@ SoftExtended SoftLn(const SoftExtended& x) {
     return SoftExtended(SoftExtended::Number(log(Wide(x.Value()))));
 }
 
-SoftExtended SoftFromText(const char* text) { return SoftExtended(SoftExtended::Number(text)); }
+SoftExtended SoftSqrt(const SoftExtended& x) { return SoftExtended(sqrt(x.Value())); }
+
+SoftExtended SoftFromText(const char* text) {
+    return SoftExtended(SoftExtended::Number(text));
+}
 
 } // namespace zelk

@@ -63,15 +63,19 @@ void CheckValidity(TSiteFractions& x) {
     }
 }
 
-TThermometerTerms CalcThermometers(const TSiteFractions& x) {
-    const Real R = 0.0083143_r;
-    // Edenite-tremolite.
-    const Real EdTrA = -76.95_r, EdTrB = -0.065_r, EdTrP = 0.79_r, EdTrNaA = 39.4_r,
-                   EdTrKA = 22.4_r, EdTrAlM2P = 2.89_r;
-    // Edenite-richterite.
-    const Real EdRiA = 78.44_r, EdRiB = 0.0721_r, EdRiNaM4 = 33.6_r, EdRiAlM2P = 2.92_r,
-                   EdRiAlM2 = 66.8_r, EdRiNaA = 9.4_r;
+namespace {
 
+const Real R = 0.0083143_r;
+// Edenite-tremolite.
+const Real EdTrA = -76.95_r, EdTrB = -0.065_r, EdTrP = 0.79_r, EdTrNaA = 39.4_r, EdTrKA = 22.4_r,
+               EdTrAlM2 = 41.5_r, EdTrAlM2P = 2.89_r;
+// Edenite-richterite.
+const Real EdRiA = 78.44_r, EdRiB = 0.0721_r, EdRiNaM4 = 33.6_r, EdRiAlM2P = 2.92_r,
+               EdRiAlM2 = 66.8_r, EdRiNaA = 9.4_r, EdRiAlT1 = 78.5_r;
+
+} // namespace
+
+TThermometerTerms CalcThermometers(const TSiteFractions& x) {
     TAnalysis& a = Analysis;
     const Real xab = a.XAb;
     TThermometerTerms t;
@@ -90,21 +94,48 @@ TThermometerTerms CalcThermometers(const TSiteFractions& x) {
     else
         t.YB = Store(12.0_r * (2 * xab - 1.0_r) + 3.0_r);
 
-    // The terms before the first one that holds P, summed in the same order as in the whole
-    // expression, so that each temperature keeps its last bit.
-    const Real edTrHead = EdTrA + t.YA + EdTrNaA * x.XNaA + EdTrKA * x.XKA;
-    const Real edRiHead = EdRiA + t.YB - EdRiNaM4 * x.XNaM4;
-    const Real edRiAlT1 = 78.5_r * x.XAlT1, edRiNaA = EdRiNaA * x.XNaA;
-    const Real xAlM2 = x.XAlM2;
+    const TThermometerEquations e = ThermometerEquations(x, t);
     for (int i = 1; i <= 4; ++i) {
         a.Pressure = 5 * i - 5;
-        const Real P = a.Pressure;
-        const Real edTr = edTrHead + (41.5_r - EdTrAlM2P * P) * xAlM2 + EdTrP * P;
-        a.TEdTr[i] = Store(Quot(edTr, EdTrB - t.RlnKA) - 273.0_r);
-        const Real edRi = edRiHead - (EdRiAlM2 - EdRiAlM2P * P) * xAlM2 + edRiAlT1 + edRiNaA;
-        a.TEdRi[i] = Store(Quot(edRi, EdRiB - t.RlnKB) - 273.0_r);
+        a.TEdTr[i] = EdTrAt(e, a.Pressure);
+        a.TEdRi[i] = EdRiAt(e, a.Pressure);
     }
     return t;
+}
+
+TThermometerEquations ThermometerEquations(const TSiteFractions& x, const TThermometerTerms& t) {
+    TThermometerEquations e;
+    e.EdTrHead = EdTrA + t.YA + EdTrNaA * x.XNaA + EdTrKA * x.XKA;
+    e.EdTrDivisor = EdTrB - t.RlnKA;
+    e.EdRiHead = EdRiA + t.YB - EdRiNaM4 * x.XNaM4;
+    e.EdRiAlT1 = EdRiAlT1 * x.XAlT1;
+    e.EdRiNaA = EdRiNaA * x.XNaA;
+    e.EdRiDivisor = EdRiB - t.RlnKB;
+    e.XAlM2 = x.XAlM2;
+    return e;
+}
+
+double EdTrAt(const TThermometerEquations& e, double pressure) {
+    const Real P = pressure;
+    const Real edTr = e.EdTrHead + (EdTrAlM2 - EdTrAlM2P * P) * e.XAlM2 + EdTrP * P;
+    return Store(Quot(edTr, e.EdTrDivisor) - 273.0_r);
+}
+
+double EdRiAt(const TThermometerEquations& e, double pressure) {
+    const Real P = pressure;
+    const Real edRi =
+        e.EdRiHead - (EdRiAlM2 - EdRiAlM2P * P) * e.XAlM2 + e.EdRiAlT1 + e.EdRiNaA;
+    return Store(Quot(edRi, e.EdRiDivisor) - 273.0_r);
+}
+
+TThermometerLine EdTrLine(const TThermometerEquations& e) {
+    return {(e.EdTrHead + EdTrAlM2 * e.XAlM2) / e.EdTrDivisor - 273.0_r,
+            (EdTrP - EdTrAlM2P * e.XAlM2) / e.EdTrDivisor};
+}
+
+TThermometerLine EdRiLine(const TThermometerEquations& e) {
+    return {(e.EdRiHead - EdRiAlM2 * e.XAlM2 + e.EdRiAlT1 + e.EdRiNaA) / e.EdRiDivisor - 273.0_r,
+            EdRiAlM2P * e.XAlM2 / e.EdRiDivisor};
 }
 
 void CalcTemperatures(OxideArray<double>& WtPct) {

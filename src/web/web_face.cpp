@@ -16,6 +16,7 @@
 #include "core/zelk_error.h"
 #include "report/results_columns.h"
 #include "tables/table_columns.h"
+#include "thermo/barometers.h"
 #include "web/web_rows_sink.h"
 
 using emscripten::val;
@@ -40,6 +41,7 @@ val Columns() {
         column.set("unit", std::string(ResultColumns[i].Unit));
         column.set("description", std::string(ResultColumns[i].Description));
         column.set("group", std::string(ResultColumnGroup(i)));
+        column.set("text", TWebRowsSink::IsTextColumn(i));
         columns.call<void>("push", column);
     }
     return columns;
@@ -76,36 +78,61 @@ val RowsOf(const TWebRowsSink& rows) {
     return result;
 }
 
-/// Runs the data file at `path` with the page's choices: `sheet` (empty for the first) and
-/// `choices`, an array of [field, column] pairs as the column chooser or --map give them.
-/// Writes the report and both results tables beside it. The answer names the files written,
-/// holds the rows, or the failure as zelk-run words it (with the header's choices when a
-/// table's header was refused); `progress` is called with the analyses done.
-val Run(const std::string& path, const std::string& sheet, val choices, val progress) {
+/// The page's choices as the runner's options: `sheet` (empty for the first), `choices` (an
+/// array of [field, column] pairs, as --map gives them), `pressure` (kbar, or null for none, as
+/// --pressure) and `barometers` (their names, as --barometer; the runner's default when empty).
+TTableOptions OptionsOf(const val& options) {
     TTableOptions table;
-    table.Sheet = sheet;
+    table.Sheet = options["sheet"].as<std::string>();
+    const val choices = options["choices"];
     const int choiceCount = choices["length"].as<int>();
     for (int i = 0; i < choiceCount; ++i) {
         const val pair = choices[i];
         if (const auto field = TableFieldNamed(pair[0].as<std::string>()))
             table.Columns.push_back({*field, pair[1].as<std::string>()});
     }
+    if (options["pressure"].isNumber())
+        table.Pressures.Pressure = options["pressure"].as<double>();
+    const val barometers = options["barometers"];
+    TBarometerSet chosen;
+    for (int i = 0; i < barometers["length"].as<int>(); ++i)
+        if (const auto b = BarometerNamed(barometers[i].as<std::string>()))
+            chosen.set(std::size_t(BarometerIndex(*b)));
+    if (chosen.any())
+        table.Pressures.Barometers = chosen;
+    return table;
+}
+
+/// Runs the data file at `path` with the page's `options` (OptionsOf), as zelk-run --table csv
+/// --table xlsx runs it: the report and both results tables beside it. The answer names the
+/// files written, holds the rows and the columns written, or the failure as zelk-run words it
+/// (with the header's choices when a table's header was refused); `progress` is called with
+/// the analyses done.
+val Run(const std::string& path, val options, val progress) {
+    TTableOptions table = OptionsOf(options);
     TSkippedRows skipped;
     table.Skipped = &skipped;
+    const TBarometerSet& barometers = table.Pressures.Barometers;
 
     val answer = val::object();
     TWebRowsSink rows([&progress](long done) { progress(done); });
     try {
-        TResultsTableSink csv(MakeTableName(path, TTableFormat::Csv), TTableFormat::Csv, path);
+        TResultsTableSink csv(MakeTableName(path, TTableFormat::Csv), TTableFormat::Csv, path,
+                              barometers);
         TResultsTableSink workbook(MakeTableName(path, TTableFormat::Workbook),
-                                   TTableFormat::Workbook, path);
+                                   TTableFormat::Workbook, path, barometers);
         TResultSink* sinks[] = {&csv, &workbook, &rows};
         answer.set("analyses", RunFile(path, sinks, table));
         answer.set("report", OutName);
         answer.set("csv", csv.Path());
         answer.set("xlsx", workbook.Path());
         answer.set("skipped", skipped.Count);
-        answer.set("rows", RowsOf(rows));
+        val rowsOf = RowsOf(rows);
+        val written = val::array();
+        for (const int column : WrittenColumns(barometers))
+            written.call<void>("push", column);
+        rowsOf.set("columns", written);
+        answer.set("rows", rowsOf);
     } catch (const ZelkError& e) {
         answer.set("failure", FailureLine(path, e));
         if (const auto* header = dynamic_cast<const TableHeaderError*>(&e))
@@ -117,6 +144,20 @@ val Run(const std::string& path, const std::string& sheet, val choices, val prog
     return answer;
 }
 
+/// The barometers the page offers, by their names, and those chosen when none is.
+val BarometerChoices() {
+    val names = val::array(), chosen = val::array();
+    for (const TBarometer b : zelk::Barometers) {
+        names.call<void>("push", std::string(BarometerName(b)));
+        if (DefaultBarometers[std::size_t(BarometerIndex(b))])
+            chosen.call<void>("push", std::string(BarometerName(b)));
+    }
+    val answer = val::object();
+    answer.set("names", names);
+    answer.set("defaults", chosen);
+    return answer;
+}
+
 } // namespace
 
 } // namespace zelk
@@ -124,4 +165,5 @@ val Run(const std::string& path, const std::string& sheet, val choices, val prog
 EMSCRIPTEN_BINDINGS(zelk) {
     emscripten::function("columns", &zelk::Columns);
     emscripten::function("run", &zelk::Run);
+    emscripten::function("barometers", &zelk::BarometerChoices);
 }

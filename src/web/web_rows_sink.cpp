@@ -26,8 +26,8 @@ void TWebRowsSink::Put(const TAnalysisRecord& record) {
             break;
         }
     }
-    Texts.emplace_back(Row.Cells[TitleColumn].Text);
-    Texts.emplace_back(Row.Cells[WarningsColumn].Text);
+    for (const int column : TextColumns)
+        Texts.emplace_back(Row.Cells[column].Text);
     for (std::size_t i = 0; i < OtherNames.size(); ++i)
         Texts.emplace_back(i < Row.Others.size() ? Row.Others[i] : std::string_view());
     if (++Rows % ProgressEvery == 0)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,20 @@ class TWebRowsSink : public TResultSink {
     /// By row, ResultColumnCount cells: a number as it is, a flag as 1 or 0, NaN for an empty
     /// cell or a text.
     std::vector<double> Numbers;
-    /// By row, the text cells (the title, the warnings) and then the input's other cells, each
-    /// row's TextsPerRow() of them.
+    /// By row, the text cells (TextColumns: the title, the warnings, the barometers' warnings)
+    /// and then the input's other cells, each row's TextsPerRow() of them.
     std::vector<std::string> Texts;
     std::vector<std::string> OtherNames;
     long Rows = 0;
 
-    std::size_t TextsPerRow() const { return 2 + OtherNames.size(); }
+    static constexpr int TextColumns[] = {TitleColumn, WarningsColumn, PTWarningsColumn};
+    static bool IsTextColumn(int column) {
+        for (const int c : TextColumns)
+            if (c == column)
+                return true;
+        return false;
+    }
+    std::size_t TextsPerRow() const { return std::size(TextColumns) + OtherNames.size(); }
 
   private:
     std::function<void(long)> Progress;

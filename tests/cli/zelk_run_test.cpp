@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "support/temp_dir.h"
@@ -98,6 +99,11 @@ TEST(ZelkRun, Usage) {
         {"--map of no field", "--map FeOt=FeO_total t.csv", 2},
         {"--sheet without its name", "t.xlsx --sheet", 2},
         {"--sheet with an empty name", "--sheet '' t.xlsx", 2},
+        {"--pressure without its number", "a.dat --pressure", 2},
+        {"--pressure of no number", "--pressure 5kbar a.dat", 2},
+        {"--pressure not finite", "--pressure inf a.dat", 2},
+        {"--barometer of no barometer", "--barometer AS96 a.dat", 2},
+        {"--barometer without its name", "a.dat --barometer", 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -112,7 +118,73 @@ TEST(ZelkRun, Usage) {
               "zelk-run: --table takes csv or xlsx\n"
               "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] "
               "[--table csv|xlsx]...\n"
-              "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n");
+              "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--pressure KBAR]\n"
+              "                [--barometer NAME]... DATAFILE...\n");
+}
+
+// The pressure of the run and the barometers chosen; a table's pressure column wins where its
+// cell is not empty, and --map P chooses the column.
+TEST(ZelkRun, PressureAndBarometers) {
+    TempDir dir;
+    const std::string data = dir.Write("amph5264.dat", Header + Template5264 + "*\r\n");
+    const std::string table = dir.Write(
+        "t.csv", "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb,P_exp_GPa\r\n"
+                 "a,41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,0.37,0.5\r\n"
+                 "b,41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,0.37,\r\n");
+    // A table's rows by column name, its fields split at commas outside double quotes.
+    auto rows = [&dir](const std::string& csv) {
+        std::vector<std::vector<std::string>> lines;
+        std::stringstream in(ReadFile(dir.Path(csv)));
+        for (std::string line; std::getline(in, line);) {
+            line.pop_back(); // CR
+            std::vector<std::string> fields(1);
+            bool quoted = false;
+            for (const char c : line) {
+                if (c == '"')
+                    quoted = !quoted;
+                else if (c == ',' && !quoted)
+                    fields.emplace_back();
+                else
+                    fields.back() += c;
+            }
+            lines.push_back(fields);
+        }
+        std::vector<std::map<std::string, std::string>> rows;
+        for (std::size_t r = 1; r < lines.size(); ++r) {
+            EXPECT_EQ(lines[r].size(), lines[0].size());
+            std::map<std::string, std::string> row;
+            for (std::size_t i = 0; i < lines[0].size() && i < lines[r].size(); ++i)
+                row[lines[0][i]] = lines[r][i];
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    Result r = RunZelk(dir, "--table csv --pressure 5 " + Quoted(data));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(ReadFile(dir.Path("amph5264.out")), ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out"));
+    auto got = rows("amph5264.results.csv");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0]["P_kbar"], "5");
+    EXPECT_EQ(got[0]["T_edtr_P_C"], got[0]["T_edtr_5kbar_C"]);
+    EXPECT_EQ(got[0]["T_edri_P_C"], got[0]["T_edri_5kbar_C"]);
+    EXPECT_EQ(got[0]["P_AS95_edri_kbar"].substr(0, 6), "-0.944");
+    EXPECT_EQ(got[0].count("P_S92_kbar"), 0u); // not chosen: no column
+
+    r = RunZelk(dir, "--table csv --pressure 2 --map p=P_exp_GPa --barometer s92 --barometer HZ86 " +
+                         Quoted(table));
+    EXPECT_EQ(r.status, 0) << r.err;
+    got = rows("t.results.csv");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0]["P_kbar"], "5");
+    EXPECT_EQ(got[0]["T_edtr_P_C"], got[0]["T_edtr_5kbar_C"]);
+    EXPECT_EQ(got[1]["P_kbar"], "2");
+    EXPECT_EQ(got[0]["P_S92_kbar"].substr(0, 5), "7.380");
+    EXPECT_EQ(got[0]["P_HZ86_kbar"].substr(0, 5), "7.059");
+    EXPECT_EQ(got[0].count("P_AS95_edri_kbar"), 0u);
+    EXPECT_EQ(got[0].count("T_JR89_edtr_C"), 0u);
+    EXPECT_EQ(got[0].count("T_HZ86_edri_C"), 1u);
+    EXPECT_EQ(got[0]["pt_warnings"], "HZ86, S92: Fe/(Fe+Mg) outside 0.40–0.65; HZ86, S92: X(ab) "
+                                     "outside 0.65–0.75");
 }
 
 TEST(ZelkRun, TablesBesideTheReport) {
@@ -254,6 +326,66 @@ TEST(ZelkRun, WorkbooksFromTheSheetChosenWithLocatedCells) {
     r = RunZelk(dir, "--sheet rims " + Quoted(workbook));
     EXPECT_EQ(r.err,
               workbook + ": The workbook has no sheet \"rims\" (its sheets: Sheet1, Rims)\n");
+}
+
+// A failure is one line on standard error whatever the file holds: what was read is cut short
+// and its control characters escaped, and a workbook's list of sheets is cut after 20 names.
+TEST(ZelkRun, FailuresCannotForgeLinesOrFloodTheTerminal) {
+    TempDir dir;
+    const std::string names = "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,MgO,MnO,FeO,CaO,Na2O,K2O,XAb\r\n";
+    const std::string table = dir.Write(
+        "escape.csv", names + "\"amph\",41.07,2.46,12.79,0,0,\"\x1b[2J\x1b[31m\r\nx.csv:9: forged\"," +
+                          "0.29,11.89,11.08,2.29,0.41,0.37\r\n");
+    const std::string huge = dir.Write(
+        "huge.csv", names + "amph,41.07,2.46,12.79,0,0," + std::string(200'000, '9') +
+                        "x,0.29,11.89,11.08,2.29,0.41,0.37\r\n");
+
+    std::vector<Sheet> sheets;
+    for (int i = 1; i <= 25; ++i)
+        sheets.push_back({"S" + std::to_string(i), SheetPart("")});
+    sheets[0].Name = "Sheet1&#10;sheets.xlsx:Sheet2!A1: forged";
+    sheets[0].Part = SheetPart(R"(<row r="1"><c t="inlineStr"><is><t>title</t></is></c></row>)");
+    const std::string workbook = dir.Write("sheets.xlsx", Zip(WorkbookParts(sheets)));
+
+    std::string listed = "Sheet1\\nsheets.xlsx:Sheet2!A1: forged";
+    for (int i = 2; i <= 20; ++i)
+        listed += ", S" + std::to_string(i);
+
+    Result r = RunZelk(dir, Quoted(table) + " " + Quoted(huge) + " " + Quoted(workbook));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              table + ":2: Invalid numeric input (read \"\\x1b[2J\\x1b[31m\\r\\nx.csv:9: forged\", "
+                      "column \"MgO\")\n" +
+                  huge + ":2: Invalid numeric input (read \"" + std::string(60, '9') +
+                  "\xE2\x80\xA6\", column \"MgO\")\n" + workbook +
+                  ":'Sheet1\\nsheets.xlsx:Sheet2!A1: forged'!A1: No column could be SiO2, TiO2, Al2O3, Cr2O3, FeO, "
+                  "MnO, MgO, CaO, Na2O, K2O, X(ab) (the workbook's sheets: " + listed +
+                  " and 5 more); choose one with --sheet NAME\n");
+
+    r = RunZelk(dir, "--sheet Rims " + Quoted(workbook));
+    EXPECT_EQ(r.err, workbook + ": The workbook has no sheet \"Rims\" (its sheets: " + listed +
+                         " and 5 more)\n");
+}
+
+// Running out of memory is a failure like the others, one line and status 1, never an abort: a
+// workbook of 2.5 million shared strings, within the reader's bounds, read with 200 MB of
+// address space. The sanitizers need far more address space than that for themselves.
+TEST(ZelkRun, OutOfMemoryIsAFailureLikeTheOthers) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers cannot run within a bound of address space";
+#endif
+    if (std::system("prlimit --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no prlimit";
+    TempDir dir;
+    std::string items;
+    for (int i = 0; i < 2'500'000; ++i)
+        items += "<si><t>abcdefghij</t></si>";
+    const std::string workbook = dir.Write(
+        "strings.xlsx", Zip(WorkbookParts({{"Sheet1", SheetPart("")}}, SharedStringsPart(items))));
+    items = {};
+    const Result r = RunZelk(dir, Quoted(workbook), "prlimit --as=200000000 ");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, workbook + ": Out of memory\n");
 }
 
 // Drawing needs the windows' libraries; a runner built without them says so and runs nothing.

@@ -28,7 +28,9 @@ bool Same(Hard a, Hard b) {
     return a == b && std::signbit(a) == std::signbit(b);
 }
 
-Hard ToHard(const SoftExtended& x) { return static_cast<Hard>(x); }
+Hard ToHard(const SoftExtended& x) {
+    return static_cast<Hard>(x);
+}
 
 struct TOperands {
     const char* name;
@@ -49,6 +51,9 @@ int CompareOperations(Hard a, Hard b, const char* name) {
             ADD_FAILURE() << name << ": " << std::hexfloat << a << ' ' << ops[i] << ' ' << b
                           << " is " << hard[i] << " in hardware, " << ToHard(soft[i]) << " soft";
     }
+    const Hard root = std::sqrt(std::fabs(a));
+    if (!Same(ToHard(SoftSqrt(sa < 0 ? -sa : sa)), root) && ++differing <= 5)
+        ADD_FAILURE() << name << ": the square root of " << std::hexfloat << std::fabs(a);
     if ((sa < sb) != (a < b) || (sa == sb) != (a == b) || (sa > sb) != (a > b)) {
         ADD_FAILURE() << name << ": comparison of " << std::hexfloat << a << " and " << b;
         ++differing;
@@ -114,9 +119,13 @@ TEST(SoftExtended, RandomOperandsGiveTheHardwareResults) {
 
 TEST(SoftExtended, DoublesConvertExactly) {
     std::mt19937_64 random(3);
-    std::vector<double> values = {0.0, -0.0, 1.0, std::numeric_limits<double>::max(),
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  std::numeric_limits<double>::max(),
                                   std::numeric_limits<double>::min(),
-                                  std::numeric_limits<double>::denorm_min(), -0x1.fffffffffffffp-1030};
+                                  std::numeric_limits<double>::denorm_min(),
+                                  -0x1.fffffffffffffp-1030};
     for (int i = 0; i < 100000; ++i) {
         const std::uint64_t bits = random();
         double v;
@@ -131,10 +140,10 @@ TEST(SoftExtended, DoublesConvertExactly) {
 }
 
 TEST(SoftExtended, DecimalConstantsRoundOnceAsTheCompilerRoundsThem) {
-    const char* constants[] = {"0.0083143", "-76.95", "-0.065", "0.79",  "39.4", "22.4",
-                               "2.89",      "78.44",  "0.0721", "33.6",  "2.92", "66.8",
-                               "9.4",       "78.5",   "41.5",   "273.0", "12.0", "0.001",
-                               "0.02",      "0.03",   "5.9",    "7.7",   "7.8",  "0.1",
+    const char* constants[] = {"0.0083143", "-76.95", "-0.065", "0.79",     "39.4",  "22.4",
+                               "2.89",      "78.44",  "0.0721", "33.6",     "2.92",  "66.8",
+                               "9.4",       "78.5",   "41.5",   "273.0",    "12.0",  "0.001",
+                               "0.02",      "0.03",   "5.9",    "7.7",      "7.8",   "0.1",
                                "0.9",       "0.01",   "12.9",   "1.111341", "0.0001"};
     for (const char* text : constants)
         EXPECT_TRUE(Same(ToHard(SoftFromText(text)), std::strtold(text, nullptr))) << text;
@@ -184,8 +193,7 @@ TEST(SoftExtended, LnIsCorrectlyRoundedOverTheThermometersRange) {
         const Hard expected = correct(x);
         const Hard soft = ToHard(SoftLn(SoftExtended(SoftExtended::Number(x))));
         if (!Same(soft, expected) && ++differing <= 5)
-            ADD_FAILURE() << std::hexfloat << "ln " << x << " is " << expected << ", soft "
-                          << soft;
+            ADD_FAILURE() << std::hexfloat << "ln " << x << " is " << expected << ", soft " << soft;
         hardwareDiffering += !Same(std::log(x), expected);
     }
     EXPECT_EQ(differing, 0);

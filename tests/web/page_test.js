@@ -120,21 +120,23 @@ async function checkViews(page, route) {
   await page.click('#views button[data-view="table"]');
   // A temperature column with both empty and filled cells.
   const column = await page.evaluate(() => {
-    const { rows, columns } = tableView;
-    const column = (name) => columns.findIndex((c) => c.name === name);
-    for (let c = column('T_edtr_0kbar_C'); c < columns.length; ++c) {
+    const { rows, shown } = tableView;
+    for (let s = shown.findIndex((c) => c.name === 'T_edtr_0kbar_C'); s < shown.length; ++s) {
+      const n = shown[s].column;
+      if (n < 0)
+        continue;
       let empty = 0;
       for (let r = 0; r < rows.count; ++r)
-        empty += Number.isNaN(rows.number(r, c));
+        empty += Number.isNaN(rows.number(r, n));
       if (empty > 0 && empty < rows.count)
-        return c;
+        return s;
     }
     return -1;
   });
   assert(column >= 0, `${route}: a column with empty cells`);
   await page.click(`#results th[data-column="${column}"]`);
   const cells = await page.evaluate((c) => tableView.order.map((r) => {
-    const v = tableView.rows.number(r, c);
+    const v = tableView.rows.number(r, tableView.shown[c].column);
     return Number.isNaN(v) ? null : v; // NaN does not cross to node
   }),
                                     column);
@@ -143,7 +145,7 @@ async function checkViews(page, route) {
          cells.slice(filled.length).every((v) => v === null), `${route}: sorted up, empties last`);
   await page.click(`#results th[data-column="${column}"]`);
   const down = await page.evaluate((c) => tableView.order.map((r) => {
-    const v = tableView.rows.number(r, c);
+    const v = tableView.rows.number(r, tableView.shown[c].column);
     return Number.isNaN(v) ? null : v; // NaN does not cross to node
   }),
                                    column);

@@ -18,8 +18,8 @@
 
 #include "core/zelk_error.h"
 #include "thermo/compute_analysis.h"
-#include "thermo/temperatures.h"
 #include "thermo/oxide_table.h"
+#include "thermo/temperatures.h"
 
 namespace {
 
@@ -27,19 +27,19 @@ using namespace zelk;
 
 // SiO2 TiO2 Al2O3 Cr2O3 Fe2O3 FeO MnO MgO CaO Na2O K2O, by oxide index 1 to 11.
 constexpr double Kinds[][11] = {
-    {45.2, 1.35, 10.5, 0.02, 0.0, 13.0, 0.29, 12.5, 11.1, 1.63, 0.52},  // hornblende
-    {42.0, 2.2, 12.8, 0.05, 0.0, 11.5, 0.15, 13.2, 11.6, 2.5, 0.9},     // pargasite
-    {54.0, 0.15, 2.5, 0.01, 0.0, 12.0, 0.35, 16.0, 12.2, 0.4, 0.08},    // actinolite
-    {40.5, 5.1, 14.0, 0.02, 0.0, 10.0, 0.12, 12.8, 11.4, 2.7, 1.3},     // kaersutite
-    {47.5, 1.0, 8.0, 0.03, 3.5, 9.5, 0.4, 14.5, 10.5, 1.9, 0.6},        // with Fe2O3 given
-    {43.0, 1.6, 11.0, 0.0, 0.0, 17.5, 0.5, 9.0, 11.0, 1.4, 1.2},        // ferroan
+    {45.2, 1.35, 10.5, 0.02, 0.0, 13.0, 0.29, 12.5, 11.1, 1.63, 0.52}, // hornblende
+    {42.0, 2.2, 12.8, 0.05, 0.0, 11.5, 0.15, 13.2, 11.6, 2.5, 0.9},    // pargasite
+    {54.0, 0.15, 2.5, 0.01, 0.0, 12.0, 0.35, 16.0, 12.2, 0.4, 0.08},   // actinolite
+    {40.5, 5.1, 14.0, 0.02, 0.0, 10.0, 0.12, 12.8, 11.4, 2.7, 1.3},    // kaersutite
+    {47.5, 1.0, 8.0, 0.03, 3.5, 9.5, 0.4, 14.5, 10.5, 1.9, 0.6},       // with Fe2O3 given
+    {43.0, 1.6, 11.0, 0.0, 0.0, 17.5, 0.5, 9.0, 11.0, 1.4, 1.2},       // ferroan
 };
 
 struct TThreshold {
     const char* name;
     int oxide; // the oxide varied, by index; or minus the place of the input that is the quantity
-    std::function<double()> quantity;             // read from the record after the computation
-    double value;                                 // where the verdict changes
+    std::function<double()> quantity; // read from the record after the computation
+    double value;                     // where the verdict changes
 };
 
 std::string Number(double v, int digits) {
@@ -79,16 +79,20 @@ public:
     }
 
 private:
-    double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random_); }
+    double Uniform(double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random_);
+    }
 
-    void Write(std::string& text, const std::string& title, const std::array<std::string, 12>& values) {
+    void Write(std::string& text, const std::string& title,
+               const std::array<std::string, 12>& values) {
         text += title + "\r\n";
         for (int j = 0; j < 12; ++j)
             text += values[j] + (j == 11 ? "\r\n" : " ");
     }
 
     std::string Title(const char* what) {
-        static const char* const places[] = {"rim", "core", "mantle", "near plag, rim", "\"dark\" zone"};
+        static const char* const places[] = {"rim", "core", "mantle", "near plag, rim",
+                                             "\"dark\" zone"};
         return std::string(what) + " " + std::to_string(random_() % 1000) + " " +
                places[random_() % 5];
     }
@@ -217,7 +221,8 @@ private:
         WriteWith(text, v, t.oxide - 1, hi, t.name);
     }
 
-    void WriteWith(std::string& text, std::array<double, 12> v, int at, double value, const char* name) {
+    void WriteWith(std::string& text, std::array<double, 12> v, int at, double value,
+                   const char* name) {
         v[at] = value;
         std::array<std::string, 12> values;
         for (int j = 0; j < 12; ++j)

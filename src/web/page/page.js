@@ -49,6 +49,7 @@ async function startWorker() {
   page.worker.onmessage = ({ data }) => {
     if (data.type === 'ready') {
       page.columns = data.columns;
+      offerBarometers(data.barometers);
       // How long the module took to load, for the bench.
       document.body.dataset.moduleSeconds = data.seconds;
       document.body.dataset.pageSeconds = performance.now() / 1000;
@@ -67,8 +68,13 @@ function runFile() {
   $('progress').hidden = false;
   setStatus(`Running ${page.file.name}…`);
   document.body.dataset.running = 'true';
+  const pressure = $('pressure').value.trim();
+  const options = { sheet: page.sheet, choices: page.choices,
+                    pressure: pressure === '' ? null : Number(pressure),
+                    barometers: [...document.querySelectorAll('#barometers input:checked')]
+                      .map((b) => b.value) };
   page.worker.postMessage({ type: 'run', name: page.file.name, bytes: page.file.bytes.slice(0),
-                            sheet: page.sheet, choices: page.choices });
+                            options });
 }
 
 async function takeFile(file) {
@@ -79,6 +85,19 @@ async function takeFile(file) {
   $('chooser').hidden = true;
   $('rerun').hidden = true;
   runFile();
+}
+
+// The barometers as zelk-run --barometer names them, the runner's choice checked.
+function offerBarometers({ names, defaults }) {
+  $('barometers').replaceChildren(...names.map((name) => {
+    const box = document.createElement('input');
+    box.type = 'checkbox';
+    box.value = name;
+    box.checked = defaults.includes(name);
+    const label = document.createElement('label');
+    label.append(box, ` ${name}`);
+    return label;
+  }));
 }
 
 function offerSheets(header) {
@@ -182,6 +201,8 @@ function wire() {
   });
   for (const button of document.querySelectorAll('#views button[data-view]'))
     button.addEventListener('click', () => showView(button.dataset.view));
+  $('pressure').addEventListener('change', () => page.file && runFile());
+  $('barometers').addEventListener('change', () => page.file && runFile());
   wireFind();
   wireDownloads();
 }

@@ -4,56 +4,66 @@
 'use strict';
 
 const RowHeight = 21;
-const TextColumns = { title: 0, warnings: 1 };
 const FlagColumns = new Set(['edtr_valid', 'edri_valid']);
 // Shown as the report shows them; the full value is the cell's tooltip and the CSV's.
 const Decimals = { '°C': 1, 'wt%': 2, 'apfu': 3 };
 
-const tableView = { columns: [], rows: null, order: [], sortColumn: -1, descending: false };
+// The table's columns (the results' as the CSV table has them, then the input's other
+// columns), each with where its cells are: `column`, the number's place in a row, or `text`,
+// the text's place among the row's texts.
+const tableView = { shown: [], rows: null, order: [], sortColumn: -1, descending: false };
 
 // The rows of a run as the views read them: a cell's number (NaN when empty) or text.
 function tableRows(columns, rows) {
-  const perRow = 2 + rows.otherNames.length;
+  const textColumns = columns.map((c, i) => (c.text ? i : -1)).filter((i) => i >= 0);
+  const perRow = textColumns.length + rows.otherNames.length;
   const width = columns.length;
+  const warnings = textColumns.indexOf(columns.findIndex((c) => c.name === 'warnings'));
   return {
     count: rows.count,
     otherNames: rows.otherNames,
-    width,
+    written: rows.columns,
+    textOf: (c) => textColumns.indexOf(c),
+    firstOther: textColumns.length,
     number: (r, c) => rows.numbers[r * width + c],
     text: (r, t) => rows.texts[r * perRow + t],
-    warned: (r) => rows.texts[r * perRow + 1] !== '',
+    warned: (r) => rows.texts[r * perRow + warnings] !== '',
   };
 }
 
-function isTextColumn(c) {
-  return c >= tableView.columns.length || tableView.columns[c].name in TextColumns;
+function shownColumns(columns, rows) {
+  const results = rows.written.map((c) => {
+    const t = rows.textOf(c);
+    return { ...columns[c], column: t < 0 ? c : -1, text: t };
+  });
+  const others = rows.otherNames.map((name, i) => ({
+    name, unit: '', group: 'input', description: 'the input\'s column', column: -1,
+    text: rows.firstOther + i }));
+  return [...results, ...others];
 }
 
-function textIndex(c) {
-  return c >= tableView.columns.length ? 2 + c - tableView.columns.length
-                                       : TextColumns[tableView.columns[c].name];
+function isTextColumn(s) {
+  return tableView.shown[s].column < 0;
 }
 
-function cellText(r, c) {
+function cellText(r, s) {
   const rows = tableView.rows;
-  if (isTextColumn(c))
-    return rows.text(r, textIndex(c));
-  const value = rows.number(r, c);
+  const column = tableView.shown[s];
+  if (column.column < 0)
+    return rows.text(r, column.text);
+  const value = rows.number(r, column.column);
   if (Number.isNaN(value))
     return '';
-  if (FlagColumns.has(tableView.columns[c].name))
+  if (FlagColumns.has(column.name))
     return value ? 'true' : 'false';
-  return value.toFixed(Decimals[tableView.columns[c].unit] ?? 4);
+  return value.toFixed(Decimals[column.unit] ?? 4);
 }
 
 function header() {
   const groups = document.createElement('tr');
   const names = document.createElement('tr');
-  const all = [...tableView.columns.map((c) => ({ ...c })),
-               ...tableView.rows.otherNames.map((name) => ({ name, unit: '', group: 'input',
-                                                             description: 'the input\'s column' }))];
   let last = null;
-  all.forEach((column, c) => {
+  tableView.shown.forEach((column, c) => {
     if (!last || last.textContent !== column.group) {
       last = document.createElement('th');
       last.textContent = column.group;
@@ -88,7 +98,7 @@ function spacer(rows, columns) {
 function renderRows() {
   const scroll = document.getElementById('table-scroll');
   const count = tableView.order.length;
-  const columns = tableView.columns.length + tableView.rows.otherNames.length;
+  const columns = tableView.shown.length;
   const first = Math.max(0, Math.floor(scroll.scrollTop / RowHeight) - 10);
   const last = Math.min(count, first + Math.ceil(scroll.clientHeight / RowHeight) + 30);
   const body = [];
@@ -104,7 +114,7 @@ function renderRows() {
       td.textContent = cellText(r, c);
       if (!isTextColumn(c)) {
         td.className = 'number';
-        const value = tableView.rows.number(r, c);
+        const value = tableView.rows.number(r, tableView.shown[c].column);
         if (!Number.isNaN(value))
           td.title = String(value);
       }
@@ -125,7 +135,7 @@ function sortBy(c) {
   const sign = tableView.descending ? -1 : 1;
   const order = Array.from({ length: rows.count }, (_, i) => i);
   if (isTextColumn(c)) {
-    const t = textIndex(c);
+    const t = tableView.shown[c].text;
     const collator = new Intl.Collator('en', { numeric: true });
     order.sort((a, b) => {
       const x = rows.text(a, t), y = rows.text(b, t);
@@ -134,8 +144,9 @@ function sortBy(c) {
       return sign * collator.compare(x, y) || a - b;
     });
   } else {
+    const n = tableView.shown[c].column;
     order.sort((a, b) => {
-      const x = rows.number(a, c), y = rows.number(b, c);
+      const x = rows.number(a, n), y = rows.number(b, n);
       const xEmpty = Number.isNaN(x), yEmpty = Number.isNaN(y);
       if (xEmpty || yEmpty)
         return xEmpty - yEmpty || a - b;
@@ -148,7 +159,7 @@ function sortBy(c) {
 }
 
 function showTable(columns, rows) {
-  tableView.columns = columns;
+  tableView.shown = shownColumns(columns, rows);
   tableView.rows = rows;
   tableView.sortColumn = -1;
   tableView.order = Array.from({ length: rows.count }, (_, i) => i);

@@ -1,6 +1,6 @@
 // The run, in a worker of its own so that the page stays responsive: appended to emscripten's
 // glue (ZelkModule). The page sends {type: 'init', wasm} once (the module's bytes, or null to
-// load zelk-web.wasm beside this script), then {type: 'run', name, bytes, sheet, choices}.
+// load zelk-web.wasm beside this script), then {type: 'run', name, bytes, options} (the face's run options).
 'use strict';
 
 let zelk = null;
@@ -20,11 +20,11 @@ function emptyFolder(folder) {
       zelk.FS.unlink(folder + '/' + name);
 }
 
-function run({ name, bytes, sheet, choices }) {
+function run({ name, bytes, options }) {
   emptyFolder('/data');
   zelk.FS.writeFile('/data/' + name, new Uint8Array(bytes));
   const started = performance.now();
-  const answer = zelk.run(name, sheet, choices, (done) => postMessage({ type: 'progress', done }));
+  const answer = zelk.run(name, options, (done) => postMessage({ type: 'progress', done }));
   const files = {};
   const transfer = [];
   for (const kind of ['report', 'csv', 'xlsx']) {
@@ -50,7 +50,7 @@ onmessage = async ({ data }) => {
     const seconds = (performance.now() - started) / 1000;
     zelk.FS.mkdir('/data');
     zelk.FS.chdir('/data');
-    postMessage({ type: 'ready', columns: zelk.columns(), seconds });
+    postMessage({ type: 'ready', columns: zelk.columns(), barometers: zelk.barometers(), seconds });
   } else if (data.type === 'run') {
     try {
       run(data);

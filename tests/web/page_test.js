@@ -49,7 +49,7 @@ function nativeFailure(file) {
 }
 
 // The native runner's report and CSV table for `file`, run in a folder of its own.
-function nativeOutputs(file) {
+function nativeOutputs(file, extra = []) {
   const folder = fs.mkdtempSync(path.join(scratch, 'native-'));
   const copy = path.join(folder, path.basename(file));
   fs.copyFileSync(file, copy);
@@ -58,6 +58,7 @@ function nativeOutputs(file) {
     .flatMap(([field, column]) => ['--map', `${field.replace(/[()]/g, '')}=${column}`]);
   if (choice.sheet)
     options.push('--sheet', choice.sheet);
+  options.push(...extra);
   const failure = runNative(copy, folder, options);
   assert.strictEqual(failure !== '', Failures.has(path.basename(file)), `zelk-run ${file}: ${failure}`);
   const out = fs.readdirSync(folder).find((n) => n.endsWith('.out'));
@@ -106,6 +107,31 @@ async function checkRuns(page, route) {
     assert(csv.equals(native.csvBytes), `${route} ${file}: the CSV table differs from zelk-run's`);
     console.log(`${route}: ${path.basename(file)}: report and CSV table as zelk-run's`);
   }
+}
+
+// The pressure and the barometers chosen on the page, as zelk-run's --pressure and --barometer,
+// on the last file: each change runs it again.
+async function checkOptions(page, route) {
+  const file = dataFiles[dataFiles.length - 1];
+  const native = nativeOutputs(file, ['--pressure', '5', '--barometer', 'AS95', '--barometer', 'HZ86']);
+  let before = await page.evaluate(() => document.body.dataset.shown);
+  await page.evaluate(() => {
+    const pressure = document.getElementById('pressure');
+    pressure.value = '5';
+    pressure.dispatchEvent(new Event('change'));
+  });
+  await awaitOutcome(page, before);
+  before = await page.evaluate(() => document.body.dataset.shown);
+  await page.click('#barometers input[value="HZ86"]');
+  assert.strictEqual(await awaitOutcome(page, before), 'done');
+  const out = await download(page, 'save-out', downloads, native.out);
+  const csv = await download(page, 'save-csv', downloads, native.csv);
+  assert(out.equals(native.outBytes), `${route}: the report at 5 kbar differs from zelk-run's`);
+  assert(csv.equals(native.csvBytes), `${route}: the CSV table with HZ86 differs from zelk-run's`);
+  const shown = await page.evaluate(() => tableView.shown.map((c) => c.name));
+  assert(shown.includes('P_HZ86_kbar') && !shown.includes('P_H87_kbar'),
+         `${route}: the table has the chosen barometers' columns`);
+  console.log(`${route}: pressure and barometers as zelk-run --pressure --barometer`);
 }
 
 // The last file run: the report's find, the table's sort, the diagram's files.
@@ -174,6 +200,7 @@ async function main() {
     for (const [route, url] of Object.entries(routes)) {
       const page = await openPage(browser, url, downloads);
       await checkRuns(page, route);
+      await checkOptions(page, route);
       await checkViews(page, route);
       assert.deepStrictEqual(page.requestsAfterLoad, [], `${route}: requests after load`);
       console.log(`${route}: no request after load`);

@@ -21,6 +21,7 @@ struct TRunResults {
 class TCollectingSink : public TResultSink {
 public:
     bool WantsFerricIronRange() const override { return true; }
+    bool WantsFerricIronEnvelope() const override { return true; }
     /// Takes the run's names from InName and OutName and starts with no records.
     void Start() override;
     void Put(const TAnalysisRecord& record) override { Results->Records.push_back(record); }

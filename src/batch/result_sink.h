@@ -8,18 +8,21 @@ namespace zelk {
 /// An output of a run. The run calls Start, then Put once per analysis in the order of the
 /// source, then Finish; after a failure anywhere it calls Abandon instead of what remains.
 class TResultSink {
-public:
+  public:
     virtual ~TResultSink() = default;
 
     /// Whether this output reads the ferric-iron range of the records. The run computes the
     /// range only when some output wants it, since it costs two more computations an analysis.
     virtual bool WantsFerricIronRange() const { return false; }
+    /// Whether it reads the envelope of the range too (the range comes with it): the lowest and
+    /// highest of each temperature over the whole range, which costs a search an analysis.
+    virtual bool WantsFerricIronEnvelope() const { return false; }
     /// Before the first analysis is read. InName and OutName name the run's files.
     virtual void Start() {}
-    /// One computed analysis: its result, and its range when some output wants it (otherwise
-    /// AtFe3Min and AtFe3Max are empty). An ArithmeticError raised here is given the analysis's
-    /// place.
-    virtual void Put(const TAnalysisRecord& record) = 0;
+    /// One computed analysis: its result, and its range and envelope when some output wants
+    /// them (otherwise AtFe3Min, AtFe3Max and Envelope are empty). An ArithmeticError raised here
+    /// is given the analysis's place.
+    virtual void Put(const TAnalysisRecord &record) = 0;
     /// The run ended normally: completes and closes the output; may raise.
     virtual void Finish() = 0;
     /// The run failed: closes the output keeping what was written; never raises. Also called

@@ -21,6 +21,7 @@ class TResultsTableSink : public TResultSink {
     TResultsTableSink(std::string path, TTableFormat format, std::string dataFileName);
 
     bool WantsFerricIronRange() const override { return true; }
+    bool WantsFerricIronEnvelope() const override { return true; }
     /// Creates the file, raising the system's error when it cannot, and writes the header.
     void Start() override;
     void Put(const TAnalysisRecord& record) override;

@@ -26,8 +26,8 @@ struct TResultsRow {
     std::string WarningsText;
 
     TResultsRow() = default;
-    TResultsRow(const TResultsRow&) = delete;
-    TResultsRow& operator=(const TResultsRow&) = delete;
+    TResultsRow(const TResultsRow &) = delete;
+    TResultsRow &operator=(const TResultsRow &) = delete;
 };
 
 inline TResultCell NumberCell(double value) {
@@ -53,9 +53,10 @@ inline TResultCell TextCell(std::string_view text) {
 
 /// The cells of `record` by ResultColumns: the title, the wt% and cations of the chosen F,
 /// X(ab), the warnings separated by one blank, both validity flags, the temperatures of each
-/// thermometer that is not flagged, F when the estimate ran, and Fe3+ and the temperatures at
-/// each limit of the range that has a result. Every other cell is empty. The title cell points
+/// thermometer that is not flagged, F when the estimate ran, Fe3+ and the temperatures at each
+/// limit of the range that has a result, and each temperature's envelope where the record has
+/// one. Every other cell is empty. The title cell points
 /// into `record`, which must outlive the row's use.
-void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row);
+void FillResultsRow(const TAnalysisRecord &record, TResultsRow &row);
 
 } // namespace zelk

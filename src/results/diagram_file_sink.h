@@ -24,6 +24,7 @@ public:
     TDiagramFileSink(TDiagramFormat format, QSize size) : Format(format), Size(size) {}
 
     bool WantsFerricIronRange() const override { return true; }
+    bool WantsFerricIronEnvelope() const override { return true; }
     /// Raises DiagramWouldReplaceDataFileText when the picture would be the data file.
     void Start() override;
     void Put(const TAnalysisRecord& record) override;

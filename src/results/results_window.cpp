@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QTableView>
 
@@ -41,6 +43,7 @@ TResultsWindow::TResultsWindow(TPrompts& prompts, QWidget* parent)
     : QMainWindow(parent), Prompts(&prompts) {
     CreateTable();
     CreateDiagram();
+    CreateMenus();
     PlaceWindow();
 }
 
@@ -86,6 +89,18 @@ void TResultsWindow::CreateDiagram() {
     Splitter->setStretchFactor(1, 2);
     Splitter->setChildrenCollapsible(false);
     setCentralWidget(Splitter);
+}
+
+// Saving from the window the user is looking at, as from the text window's Results menu.
+void TResultsWindow::CreateMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("ResultsMenuFile"));
+    QAction* saveTable = file->addAction(QStringLiteral("Save &table..."));
+    saveTable->setObjectName(QStringLiteral("ResultsSaveTable"));
+    connect(saveTable, &QAction::triggered, this, &TResultsWindow::SaveTableClick);
+    QAction* saveDiagram = file->addAction(QStringLiteral("Save &diagram..."));
+    saveDiagram->setObjectName(QStringLiteral("ResultsSaveDiagram"));
+    connect(saveDiagram, &QAction::triggered, this, &TResultsWindow::SaveDiagramClick);
 }
 
 void TResultsWindow::PlaceWindow() {

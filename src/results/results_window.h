@@ -60,6 +60,7 @@ public slots:
 private:
     void CreateTable();
     void CreateDiagram();
+    void CreateMenus();
     void PlaceWindow();
     void FitColumnWidths();
     void DrawSoon();

@@ -32,8 +32,8 @@ const TKindLook& LookOf(TSeriesKind kind) {
     static const TKindLook looks[] = {
         {"T (ed-tr)", "ed-tr", QColor(0x1f, 0x5f, 0xa8)},
         {"T (ed-ri)", "ed-ri", QColor(0xc2, 0x3b, 0x22)},
-        {"ed-tr, Fe3min to Fe3max", "ed-tr", QColor(0x1f, 0x5f, 0xa8, 0x40)},
-        {"ed-ri, Fe3min to Fe3max", "ed-ri", QColor(0xc2, 0x3b, 0x22, 0x40)},
+        {"ed-tr, over the ferric-iron range", "ed-tr", QColor(0x1f, 0x5f, 0xa8, 0x40)},
+        {"ed-ri, over the ferric-iron range", "ed-ri", QColor(0xc2, 0x3b, 0x22, 0x40)},
     };
     return looks[int(kind)];
 }
@@ -137,7 +137,7 @@ void TTpDiagram::Draw(std::span<const TTpAnalysis> analyses, qsizetype total) {
               std::tuple(&Analyses[i].EdRi, TSeriesKind::EdRiLine, TSeriesKind::EdRiBand)}) {
             if (thermometer->Line)
                 lines.push_back({line, qsizetype(i)});
-            if (thermometer->AtFe3Min && thermometer->AtFe3Max)
+            if (thermometer->Lowest && thermometer->Highest)
                 bands.push_back({band, qsizetype(i)});
         }
     for (TSeriesKind kind : {TSeriesKind::EdTrLine, TSeriesKind::EdRiLine, TSeriesKind::EdTrBand,
@@ -166,8 +166,8 @@ QAbstractSeries* TTpDiagram::NewSeries(TSeriesKind kind, const TTpThermometer* t
     const TKindLook& look = LookOf(kind);
     QAbstractSeries* series = nullptr;
     if (IsBand(kind)) {
-        auto* area = thermometer ? new QAreaSeries(LineThrough(*thermometer->AtFe3Min, this),
-                                                   LineThrough(*thermometer->AtFe3Max, this))
+        auto* area = thermometer ? new QAreaSeries(LineThrough(*thermometer->Highest, this),
+                                                   LineThrough(*thermometer->Lowest, this))
                                  : new QAreaSeries(new QLineSeries(this));
         area->setPen(Qt::NoPen);
         area->setBrush(look.Colour);
@@ -227,9 +227,9 @@ QString TTpDiagram::HoverText(const QAbstractSeries* series, QPointF point) cons
     QString text = analysis.Title + QLatin1Char('\n') +
                    QString::fromLatin1(LookOf(drawn->Kind).Thermometer) + QStringLiteral(": ");
     if (IsBand(drawn->Kind))
-        text += QStringLiteral("Fe3min %1, Fe3max %2")
-                    .arg(Degrees(TemperatureAt(*thermometer.AtFe3Min, p)),
-                         Degrees(TemperatureAt(*thermometer.AtFe3Max, p)));
+        text += QStringLiteral("%1 to %2 over the ferric-iron range")
+                    .arg(Degrees(TemperatureAt(*thermometer.Lowest, p)),
+                         Degrees(TemperatureAt(*thermometer.Highest, p)));
     else
         text += Degrees(TemperatureAt(*thermometer.Line, p));
     return text + at;
@@ -255,8 +255,8 @@ void TTpDiagram::FitTemperatureAxis() {
     for (const TTpAnalysis& analysis : Analyses)
         for (const TTpThermometer* thermometer : {&analysis.EdTr, &analysis.EdRi}) {
             take(thermometer->Line);
-            take(thermometer->AtFe3Min);
-            take(thermometer->AtFe3Max);
+            take(thermometer->Lowest);
+            take(thermometer->Highest);
         }
     const TAxisRange range = FitTemperatureRange(lo, hi);
     TemperatureAxis->setRange(range.Min, range.Max);

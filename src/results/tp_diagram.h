@@ -1,5 +1,5 @@
 // The T-P diagram: each analysis's two thermometers as lines through the four pressures, with
-// the lighter band of the ferric-iron range beside them.
+// the lighter band of the ferric-iron range's envelope around them.
 #pragma once
 
 #include <array>
@@ -26,9 +26,10 @@ using TPressureRow = std::array<double, 4>;
 struct TTpThermometer {
     /// At the chosen F; none when the thermometer is flagged.
     std::optional<TPressureRow> Line;
-    /// At Fe3min and at Fe3max; none where the range does not exist or the thermometer is
-    /// flagged (or faulted) at either limit.
-    std::optional<TPressureRow> AtFe3Min, AtFe3Max;
+    /// The envelope of the ferric-iron range: the lowest and the highest temperature at each
+    /// pressure over the whole range; none where the range does not exist or the thermometer is
+    /// nowhere valid in it.
+    std::optional<TPressureRow> Lowest, Highest;
 };
 
 /// One analysis as the diagram draws it.

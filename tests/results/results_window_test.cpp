@@ -107,6 +107,7 @@ private slots:
     void saveDiagram();
     void saveFailureShowsTheError();
     void saveCancelledWritesNothing();
+    void savesFromItsOwnMenu();
 };
 
 void ResultsWindowTest::menuThroughRuns() {
@@ -196,10 +197,15 @@ void ResultsWindowTest::selectionIsDrawn() {
     TBench b;
     b.RunFile(b.Several);
     b.Select({0, 2});
-    // ed-ri of the rim is flagged at Fe3min, ed-tr of the actinolitic rim at Fe3max: no band.
-    QTRY_COMPARE(b.Drawn(), QStringList({"ed-tr, Fe3min to Fe3max / sample 12 rim",
-                                         "T (ed-tr) / sample 12 rim", "T (ed-ri) / sample 12 rim",
-                                         "T (ed-tr) / actinolitic rim"}));
+    // Each thermometer valid somewhere in its range has its band, the actinolitic rim's ed-ri
+    // too, though it is flagged at the chosen F.
+    QTRY_COMPARE(b.Drawn(),
+                 QStringList({"ed-tr, over the ferric-iron range / sample 12 rim",
+                              "ed-ri, over the ferric-iron range / sample 12 rim",
+                              "ed-tr, over the ferric-iron range / actinolitic rim",
+                              "ed-ri, over the ferric-iron range / actinolitic rim",
+                              "T (ed-tr) / sample 12 rim", "T (ed-ri) / sample 12 rim",
+                              "T (ed-tr) / actinolitic rim"}));
     const zelk::TAnalysisRecord& rim = b.Results.ShownRun()->Records[0];
     for (QAbstractSeries* series : b.Results.Diagram->series()) {
         const auto d = b.Results.Diagram->DrawnSeries(series);
@@ -209,8 +215,10 @@ void ResultsWindowTest::selectionIsDrawn() {
             QCOMPARE(qobject_cast<QLineSeries*>(series)->points(), Through(rim.Result.TEdTr));
         if (d->Kind == TSeriesKind::EdTrBand) {
             auto* band = qobject_cast<QAreaSeries*>(series);
-            QCOMPARE(band->upperSeries()->points(), Through(rim.AtFe3Min->TEdTr));
-            QCOMPARE(band->lowerSeries()->points(), Through(rim.AtFe3Max->TEdTr));
+            for (int k = 0; k < 4; ++k) { // the envelope's highest above, its lowest below
+                QCOMPARE(band->upperSeries()->at(k).x(), rim.Envelope[std::size_t(k)]->Highest);
+                QCOMPARE(band->lowerSeries()->at(k).x(), rim.Envelope[std::size_t(k)]->Lowest);
+            }
         }
     }
     // In the table's order, whichever order the rows were selected in.
@@ -230,7 +238,7 @@ void ResultsWindowTest::nothingSelectedDrawsTheFirstRow() {
     QCOMPARE(b.Drawn().filter("T ("),
              QStringList({"T (ed-tr) / sample 12 rim", "T (ed-ri) / sample 12 rim"}));
     b.Results.Table->sortByColumn(1, Qt::AscendingOrder); // ed-tr at 0 kbar: the coolest first
-    QTRY_COMPARE(b.Drawn(), QStringList({"T (ed-tr) / actinolitic rim"}));
+    QTRY_COMPARE(b.Drawn().filter("T ("), QStringList({"T (ed-tr) / actinolitic rim"}));
 }
 
 void ResultsWindowTest::largeSelectionIsCut() {
@@ -342,6 +350,23 @@ void ResultsWindowTest::saveFailureShowsTheError() {
         QCOMPARE(b.Prompts.Log.last().Kind, QString("error"));
         QCOMPARE(b.Prompts.Log.last().Text, QString("Invalid filename"));
     }
+}
+
+// The results window saves too, through the same prompts, so a picture can be saved from the
+// window that shows it.
+void ResultsWindowTest::savesFromItsOwnMenu() {
+    TBench b;
+    b.RunFile(b.Several);
+    b.Prompts.FileAnswers << b.Dir.filePath("own.csv") << b.Dir.filePath("own.svg");
+    b.Results.findChild<QAction*>("ResultsSaveTable")->trigger();
+    b.Results.findChild<QAction*>("ResultsSaveDiagram")->trigger();
+    QCOMPARE(b.Prompts.Kinds().mid(1), QStringList({"save", "save"})); // after the run's open
+    QVERIFY(ReadAll(b.Dir.filePath("own.csv")).startsWith("title,SiO2_wt,"));
+    QVERIFY(ReadAll(b.Dir.filePath("own.svg")).contains("<svg"));
+    QStringList captions;
+    for (QAction* action : b.Results.findChild<QMenu*>("ResultsMenuFile")->actions())
+        captions << action->text();
+    QCOMPARE(captions, QStringList({"Save &table...", "Save &diagram..."}));
 }
 
 void ResultsWindowTest::saveCancelledWritesNothing() {

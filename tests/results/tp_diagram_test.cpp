@@ -24,10 +24,10 @@ TTpAnalysis Analysis(const QString& title, bool edTr, bool edRi, bool band) {
     if (edRi)
         a.EdRi.Line = TPressureRow{949, 959, 969, 979};
     if (band) {
-        a.EdTr.AtFe3Min = TPressureRow{1131, 1053, 976, 898};
-        a.EdTr.AtFe3Max = TPressureRow{1140, 1050, 960, 870};
-        a.EdRi.AtFe3Min = TPressureRow{1021, 1024, 1028, 1031};
-        // ed-ri flagged at Fe3max: no band for it
+        a.EdTr.Lowest = TPressureRow{1131, 1050, 960, 870};
+        a.EdTr.Highest = TPressureRow{1140, 1053, 976, 898};
+        a.EdRi.Lowest = TPressureRow{1021, 1024, 1028, 1031};
+        // ed-ri without an envelope at every pressure: no band for it
     }
     return a;
 }
@@ -104,17 +104,17 @@ void TpDiagramTest::flaggedThermometersAndBands() {
     const TTpAnalysis analyses[] = {Analysis("ed-ri flagged", true, false, true),
                                     Analysis("both flagged", false, false, false)};
     diagram.Draw(analyses, 2);
-    // Bands lie under every line; ed-ri has no band, as it is flagged at Fe3max.
-    QCOMPARE(Drawn(diagram), QStringList({"ed-tr, Fe3min to Fe3max 0", "T (ed-tr) 0"}));
+    // Bands lie under every line; ed-ri has no band, as it has no envelope at every pressure.
+    QCOMPARE(Drawn(diagram), QStringList({"ed-tr, over the ferric-iron range 0", "T (ed-tr) 0"}));
     QAreaSeries* band = nullptr;
     for (QAbstractSeries* series : diagram.series())
         if (diagram.DrawnSeries(series) && (band = qobject_cast<QAreaSeries*>(series)))
             break;
     QVERIFY(band);
     QCOMPARE(band->upperSeries()->points(),
-             QList<QPointF>({{1131, 0}, {1053, 5}, {976, 10}, {898, 15}}));
+             QList<QPointF>({{1140, 0}, {1053, 5}, {976, 10}, {898, 15}}));
     QCOMPARE(band->lowerSeries()->points(),
-             QList<QPointF>({{1140, 0}, {1050, 5}, {960, 10}, {870, 15}}));
+             QList<QPointF>({{1131, 0}, {1050, 5}, {960, 10}, {870, 15}}));
     QVERIFY(band->brush().color().alpha() < 255); // lighter than the lines
 }
 
@@ -125,7 +125,7 @@ void TpDiagramTest::legendNamesEachKindOnce() {
         analyses << Analysis(QString::number(i), true, true, true);
     diagram.Draw(analyses, analyses.size());
     QCOMPARE(Drawn(diagram).size(), 15);
-    QCOMPARE(Legend(analyses), QStringList({"T (ed-tr)", "T (ed-ri)", "ed-tr, Fe3min to Fe3max"}));
+    QCOMPARE(Legend(analyses), QStringList({"T (ed-tr)", "T (ed-ri)", "ed-tr, over the ferric-iron range"}));
     QCOMPARE(Legend({Analysis("ed-ri alone", false, true, false)}), QStringList({"T (ed-ri)"}));
 }
 
@@ -166,7 +166,7 @@ void TpDiagramTest::hoverText() {
         if (const auto d = diagram.DrawnSeries(series); d && d->Analysis == 1)
             texts << diagram.HoverText(series, QPointF(0, 6));
     QCOMPARE(texts,
-             QStringList({"amph 5264\ned-tr: Fe3min 1038 \u00b0C, Fe3max 1032 \u00b0C at 6.0 kbar",
+             QStringList({"amph 5264\ned-tr: 1032 \u00b0C to 1038 \u00b0C over the ferric-iron range at 6.0 kbar",
                           "amph 5264\ned-tr: 1036 \u00b0C at 6.0 kbar",
                           "amph 5264\ned-ri: 961 \u00b0C at 6.0 kbar"}));
     QLineSeries stranger;

@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+#include "report/results_columns.h"
 #include "thermo/analysis_record.h"
 
 namespace zelk {
@@ -34,6 +35,8 @@ public:
 
     /// The column of the results table that a column of the model shows.
     static int TableColumnOf(int column);
+    /// The group of that column.
+    static TColumnGroup GroupOf(int column);
 
 private:
     // What the table needs of each record, taken once: the titles and warnings as texts.

@@ -65,7 +65,7 @@ private slots:
 // The temperatures first after the title, then warnings, X(ab), the range, wt% and cations.
 void ResultsModelTest::columns() {
     TBench b;
-    QCOMPARE(b.Model.columnCount(), 52);
+    QCOMPARE(b.Model.columnCount(), 68);
     QCOMPARE(b.Model.rowCount(), 4);
     QStringList names, headers;
     for (int column = 0; column < b.Model.columnCount(); ++column) {
@@ -77,15 +77,21 @@ void ResultsModelTest::columns() {
                           "T_edtr_15kbar_C", "T_edri_0kbar_C", "T_edri_5kbar_C", "T_edri_10kbar_C",
                           "T_edri_15kbar_C", "warnings", "XAb", "F", "Fe3_min_apfu", "Fe3_max_apfu",
                           "T_edtr_0kbar_C_Fe3min"}));
-    QCOMPARE(names.mid(30, 2), QStringList({"SiO2_wt", "TiO2_wt"}));
-    QCOMPARE(names.mid(41, 2), QStringList({"Si_apfu", "Ti_apfu"}));
+    QCOMPARE(names.mid(30, 3), QStringList({"T_edtr_0kbar_C_lowest", "T_edtr_0kbar_C_highest",
+                                            "T_edtr_5kbar_C_lowest"}));
+    QCOMPARE(names.mid(46, 2), QStringList({"SiO2_wt", "TiO2_wt"}));
+    QCOMPARE(names.mid(57, 2), QStringList({"Si_apfu", "Ti_apfu"}));
     QCOMPARE(names.last(), QString("K_apfu"));
     QCOMPARE(headers.mid(0, 3),
              QStringList({"Title|", "ed-tr|0 kbar|\u00b0C", "ed-tr|5 kbar|\u00b0C"}));
     QCOMPARE(headers[8], QString("ed-ri|15 kbar|\u00b0C"));
     QCOMPARE(headers[14], QString("ed-tr Fe3min|0 kbar|\u00b0C"));
-    QCOMPARE(headers[30], QString("SiO2|wt%"));
-    QCOMPARE(headers[45], QString("Fe3|apfu"));
+    QCOMPARE(headers[30], QString("ed-tr lowest|0 kbar|\u00b0C"));
+    QCOMPARE(headers[45], QString("ed-ri highest|15 kbar|\u00b0C"));
+    QCOMPARE(headers[46], QString("SiO2|wt%"));
+    QCOMPARE(headers[61], QString("Fe3|apfu"));
+    QCOMPARE(TResultsModel::GroupOf(30), zelk::TColumnGroup::FerricIronRange);
+    QCOMPARE(TResultsModel::GroupOf(46), zelk::TColumnGroup::Oxides);
     QVERIFY(b.Model.headerData(1, Qt::Horizontal, Qt::ToolTipRole)
                 .toString()
                 .startsWith("T_edtr_0kbar_C: edenite-tremolite temperature at 0 kbar"));
@@ -212,7 +218,7 @@ void ResultsModelTest::sortOrder() {
 void ResultsModelTest::noRecords() {
     TResultsModel model;
     QCOMPARE(model.rowCount(), 0);
-    QCOMPARE(model.columnCount(), 52);
+    QCOMPARE(model.columnCount(), 68);
     QCOMPARE(model.index(0, 0).data(), QVariant());
 }
 

@@ -21,7 +21,7 @@ namespace zelk {
 namespace {
 
 // An arithmetic fault belongs to the analysis whose computation, or whose writing, met it.
-void AddAnalysisPlace(ArithmeticError &e, const TAnalysisInput &input) {
+void AddAnalysisPlace(ArithmeticError& e, const TAnalysisInput& input) {
     if (e.Line == 0)
         e.Line = input.TitleLine;
     e.HasTitle = true;
@@ -34,26 +34,26 @@ struct TRangeWanted {
     bool Envelope = false;
 };
 
-TRangeWanted RangeWanted(std::span<TResultSink *const> sinks) {
+TRangeWanted RangeWanted(std::span<TResultSink* const> sinks) {
     TRangeWanted wanted;
-    for (const TResultSink *sink : sinks) {
+    for (const TResultSink* sink : sinks) {
         wanted.Envelope = wanted.Envelope || sink->WantsFerricIronEnvelope();
         wanted.Limits = wanted.Limits || wanted.Envelope || sink->WantsFerricIronRange();
     }
     return wanted;
 }
 
-void PutToEverySink(const TAnalysisInput &input, TAnalysisRecord &record, TRangeWanted wanted,
-                    std::span<TResultSink *const> sinks) {
+void PutToEverySink(const TAnalysisInput& input, TAnalysisRecord& record, TRangeWanted wanted,
+                    std::span<TResultSink* const> sinks) {
     try {
         ComputeAnalysis(input, record.Result);
         if (wanted.Limits)
             ComputeFerricIronRange(record);
         if (wanted.Envelope)
             ComputeFerricIronEnvelope(record, ResultTemperatures);
-        for (TResultSink *sink : sinks)
+        for (TResultSink* sink : sinks)
             sink->Put(record);
-    } catch (ArithmeticError &e) {
+    } catch (ArithmeticError& e) {
         AddAnalysisPlace(e, input);
         throw;
     }
@@ -66,7 +66,7 @@ struct TInFileClosed {
 
 // The data file was opened only to meet its failures where a data file's come; the workbook
 // reader opens it on its own.
-std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions &table) {
+std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions& table) {
     if (const auto delimiters = TableDelimitersOf(InName))
         return std::make_unique<TTableSource>(std::make_unique<TCsvRowReader>(InFile, *delimiters),
                                               table.Columns);
@@ -80,11 +80,11 @@ std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions &table) {
 
 } // namespace
 
-long RunAnalyses(TAnalysisSource &source, std::span<TResultSink *const> sinks) {
+long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
     long analyses = 0;
     try {
         SetUpOxideTable();
-        for (TResultSink *sink : sinks)
+        for (TResultSink* sink : sinks)
             sink->Start();
         // One record for the whole run, so its storage is reused; each input is read into it.
         const TRangeWanted wanted = RangeWanted(sinks);
@@ -93,27 +93,27 @@ long RunAnalyses(TAnalysisSource &source, std::span<TResultSink *const> sinks) {
             PutToEverySink(record.Result.Input, record, wanted, sinks);
             ++analyses;
         }
-        for (TResultSink *sink : sinks)
+        for (TResultSink* sink : sinks)
             sink->Finish();
     } catch (...) {
-        for (TResultSink *sink : sinks)
+        for (TResultSink* sink : sinks)
             sink->Abandon();
         throw;
     }
     return analyses;
 }
 
-long RunOpenFiles(std::span<TResultSink *const> extraSinks, const TTableOptions &table) {
+long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
     TInFileClosed closed;
     const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
     TReportSink report;
-    std::vector<TResultSink *> sinks{&report};
+    std::vector<TResultSink*> sinks{&report};
     sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
     return RunAnalyses(*source, sinks);
 }
 
-long RunFile(const std::string &chosen, std::span<TResultSink *const> extraSinks,
-             const TTableOptions &table) {
+long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks,
+             const TTableOptions& table) {
     InName = chosen;
     OutName = MakeReportName(InName);
     if (ReportWouldReplaceDataFile(InName))
@@ -121,7 +121,7 @@ long RunFile(const std::string &chosen, std::span<TResultSink *const> extraSinks
     InFile.Open(InName);
     try {
         OutFile.Create(OutName);
-    } catch (const ZelkError &) {
+    } catch (const ZelkError&) {
         InFile.Close();
         throw;
     }

@@ -8,7 +8,7 @@ namespace zelk {
 /// An output of a run. The run calls Start, then Put once per analysis in the order of the
 /// source, then Finish; after a failure anywhere it calls Abandon instead of what remains.
 class TResultSink {
-  public:
+public:
     virtual ~TResultSink() = default;
 
     /// Whether this output reads the ferric-iron range of the records. The run computes the
@@ -22,7 +22,7 @@ class TResultSink {
     /// One computed analysis: its result, and its range and envelope when some output wants
     /// them (otherwise AtFe3Min, AtFe3Max and Envelope are empty). An ArithmeticError raised here
     /// is given the analysis's place.
-    virtual void Put(const TAnalysisRecord &record) = 0;
+    virtual void Put(const TAnalysisRecord& record) = 0;
     /// The run ended normally: completes and closes the output; may raise.
     virtual void Finish() = 0;
     /// The run failed: closes the output keeping what was written; never raises. Also called

@@ -117,11 +117,13 @@ constexpr std::array<TResultColumn, ComputedColumnCount> ComputedColumns = {{
 }};
 
 constexpr int CountTemperatures() {
-    return int(std::count_if(ComputedColumns.begin(), ComputedColumns.end(),
-                             [](const TResultColumn &c) { return c.Temperature != nullptr; }));
+    return int(
+        std::count_if(ComputedColumns.begin(), ComputedColumns.end(), [](const TResultColumn& c) {
+            return c.Group == TColumnGroup::Temperatures;
+        }));
 }
 static_assert(CountTemperatures() == TemperatureColumnCount,
-              "TemperatureColumnCount counts the columns that have a Temperature");
+              "TemperatureColumnCount counts the columns of the temperatures' group");
 
 // The envelope's names and descriptions are made from their temperature's name, once, when the
 // program is compiled, and kept here.
@@ -129,7 +131,7 @@ template <std::size_t N> struct TFixedText {
     char Bytes[N]{};
     std::size_t Size = 0;
 
-    constexpr TFixedText &operator+=(std::string_view text) {
+    constexpr TFixedText& operator+=(std::string_view text) {
         for (char c : text)
             Bytes[Size++] = c;
         return *this;
@@ -145,12 +147,12 @@ struct TEnvelopeTexts {
 constexpr std::array<TEnvelopeTexts, 2 * TemperatureColumnCount> MakeEnvelopeTexts() {
     std::array<TEnvelopeTexts, 2 * TemperatureColumnCount> texts{};
     std::size_t i = 0;
-    for (const TResultColumn &column : ComputedColumns) {
-        if (!column.Temperature)
+    for (const TResultColumn& column : ComputedColumns) {
+        if (column.Group != TColumnGroup::Temperatures)
             continue;
         for (const std::string_view end :
              {std::string_view("lowest"), std::string_view("highest")}) {
-            TEnvelopeTexts &t = texts[i++];
+            TEnvelopeTexts& t = texts[i++];
             t.Name += column.Name;
             t.Name += "_";
             t.Name += end;
@@ -165,14 +167,15 @@ constexpr std::array<TEnvelopeTexts, 2 * TemperatureColumnCount> MakeEnvelopeTex
     return texts;
 }
 
-constexpr std::array<TEnvelopeTexts, 2 *TemperatureColumnCount> EnvelopeTexts = MakeEnvelopeTexts();
+constexpr std::array<TEnvelopeTexts, 2 * TemperatureColumnCount> EnvelopeTexts =
+    MakeEnvelopeTexts();
 
 constexpr std::array<TResultColumn, ResultColumnCount> MakeColumns() {
     std::array<TResultColumn, ResultColumnCount> columns{};
     std::copy(ComputedColumns.begin(), ComputedColumns.end(), columns.begin());
     std::size_t i = 0;
-    for (const TResultColumn &column : ComputedColumns)
-        if (column.Temperature)
+    for (const TResultColumn& column : ComputedColumns)
+        if (column.Group == TColumnGroup::Temperatures)
             for (int end = 0; end < 2; ++end, ++i)
                 columns[std::size_t(EnvelopeColumns) + i] = {
                     EnvelopeTexts[i].Name.View(), column.Unit, EnvelopeTexts[i].Description.View(),
@@ -183,8 +186,8 @@ constexpr std::array<TResultColumn, ResultColumnCount> MakeColumns() {
 constexpr std::array<TTemperatureOf, TemperatureColumnCount> MakeTemperatures() {
     std::array<TTemperatureOf, TemperatureColumnCount> temperatures{};
     std::size_t i = 0;
-    for (const TResultColumn &column : ComputedColumns)
-        if (column.Temperature)
+    for (const TResultColumn& column : ComputedColumns)
+        if (column.Group == TColumnGroup::Temperatures)
             temperatures[i++] = column.Temperature;
     return temperatures;
 }
@@ -219,16 +222,17 @@ std::string_view ColumnGroupName(TColumnGroup group) {
 
 int ResultColumnNamed(std::string_view name) {
     const auto found = std::find_if(ResultColumns.begin(), ResultColumns.end(),
-                                    [name](const TResultColumn &c) { return c.Name == name; });
+                                    [name](const TResultColumn& c) { return c.Name == name; });
     return found == ResultColumns.end() ? -1 : int(found - ResultColumns.begin());
 }
 
 int TemperatureIndexOf(int column) {
     if (column < 0 || column >= ComputedColumnCount ||
-        !ResultColumns[std::size_t(column)].Temperature)
+        ResultColumns[std::size_t(column)].Group != TColumnGroup::Temperatures)
         return -1;
-    return int(std::count_if(ResultColumns.begin(), ResultColumns.begin() + column,
-                             [](const TResultColumn &c) { return c.Temperature != nullptr; }));
+    return int(std::count_if(
+        ResultColumns.begin(), ResultColumns.begin() + column,
+        [](const TResultColumn& c) { return c.Group == TColumnGroup::Temperatures; }));
 }
 
 } // namespace zelk

@@ -32,14 +32,15 @@ struct TResultColumn {
     std::string_view Unit;        // empty for a text, a flag or a pure number
     std::string_view Description; // what the column holds, one line
     TColumnGroup Group;
-    /// For a temperature at the chosen F: how a result at any F gives it. Each column that has
-    /// one gets its envelope, two columns named after it with "_lowest" and "_highest".
+    /// For a column of the temperatures' group, which must have one: how a result at any F
+    /// gives it. Each such column gets its envelope, two columns named after it with "_lowest"
+    /// and "_highest".
     TTemperatureOf Temperature = nullptr;
 };
 
 /// The columns of the computation; the envelope's columns follow them. A new column goes into
-/// this list (and this count); a new temperature gives its Temperature and counts in
-/// TemperatureColumnCount too, and its envelope follows by itself.
+/// this list (and this count); a new temperature goes into the temperatures' group with its
+/// Temperature and counts in TemperatureColumnCount too, and its envelope follows by itself.
 inline constexpr int ComputedColumnCount = 54;
 inline constexpr int TemperatureColumnCount = 8;
 /// Where the envelope's columns begin: for the i-th temperature column of the list, its lowest
@@ -58,7 +59,7 @@ extern const std::array<TTemperatureOf, TemperatureColumnCount> ResultTemperatur
 int ResultColumnNamed(std::string_view name);
 
 /// The place among ResultTemperatures of the temperature column `column`, or -1 for a column
-/// without a Temperature.
+/// of another group.
 int TemperatureIndexOf(int column);
 
 // Where each group of columns begins. Within a group the oxides follow the report's order

@@ -7,7 +7,7 @@ namespace zelk {
 namespace {
 
 // "   XNaA<0.02   Si<6.0" as the report writes it becomes "XNaA<0.02 Si<6.0".
-void JoinWarnings(const std::string &warnings, std::string &out) {
+void JoinWarnings(const std::string& warnings, std::string& out) {
     out.clear();
     std::size_t at = 0;
     while ((at = warnings.find_first_not_of(' ', at)) != std::string::npos) {
@@ -20,14 +20,14 @@ void JoinWarnings(const std::string &warnings, std::string &out) {
 }
 
 // The four temperatures of each thermometer from `first` on: ed-tr, then ed-ri.
-void FillTemperatures(const TAnalysisResult &r, TResultCell *first) {
+void FillTemperatures(const TAnalysisResult& r, TResultCell* first) {
     for (int k = 1; k <= 4; ++k) {
         first[k - 1] = r.EdTrInvalid ? TResultCell{} : NumberCell(r.TEdTr[k]);
         first[k + 3] = r.EdRiInvalid ? TResultCell{} : NumberCell(r.TEdRi[k]);
     }
 }
 
-void FillLimit(const std::optional<TAnalysisResult> &limit, TResultCell &fe3, TResultCell *first) {
+void FillLimit(const std::optional<TAnalysisResult>& limit, TResultCell& fe3, TResultCell* first) {
     fe3 = {};
     for (int k = 0; k < 8; ++k)
         first[k] = {};
@@ -38,8 +38,8 @@ void FillLimit(const std::optional<TAnalysisResult> &limit, TResultCell &fe3, TR
 }
 
 // Each temperature's lowest and highest, in the order of ResultTemperatures.
-void FillEnvelope(const std::vector<std::optional<TTemperatureRange>> &envelope,
-                  TResultCell *first) {
+void FillEnvelope(const std::vector<std::optional<TTemperatureRange>>& envelope,
+                  TResultCell* first) {
     for (std::size_t i = 0; i < std::size_t(TemperatureColumnCount); ++i) {
         const bool has = i < envelope.size() && envelope[i];
         first[2 * i] = has ? NumberCell(envelope[i]->Lowest) : TResultCell{};
@@ -49,9 +49,9 @@ void FillEnvelope(const std::vector<std::optional<TTemperatureRange>> &envelope,
 
 } // namespace
 
-void FillResultsRow(const TAnalysisRecord &record, TResultsRow &row) {
-    const TAnalysisResult &r = record.Result;
-    auto &cells = row.Cells;
+void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row) {
+    const TAnalysisResult& r = record.Result;
+    auto& cells = row.Cells;
     cells[TitleColumn] = TextCell(r.Input.Title);
     for (int i = 1; i <= NumOxides; ++i) {
         cells[WtPctColumns + i - 1] = NumberCell(r.WtPct[i]);

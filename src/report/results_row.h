@@ -26,8 +26,8 @@ struct TResultsRow {
     std::string WarningsText;
 
     TResultsRow() = default;
-    TResultsRow(const TResultsRow &) = delete;
-    TResultsRow &operator=(const TResultsRow &) = delete;
+    TResultsRow(const TResultsRow&) = delete;
+    TResultsRow& operator=(const TResultsRow&) = delete;
 };
 
 inline TResultCell NumberCell(double value) {
@@ -57,6 +57,6 @@ inline TResultCell TextCell(std::string_view text) {
 /// limit of the range that has a result, and each temperature's envelope where the record has
 /// one. Every other cell is empty. The title cell points
 /// into `record`, which must outlive the row's use.
-void FillResultsRow(const TAnalysisRecord &record, TResultsRow &row);
+void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row);
 
 } // namespace zelk

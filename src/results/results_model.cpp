@@ -60,10 +60,11 @@ std::vector<TViewColumn> MakeViewColumns() {
         if (i < 0)
             continue;
         const auto found = std::find_if(shown.begin(), shown.end(),
-                                         [c](const TViewColumn& v) { return v.TableColumn == c; });
-        QStringList lines = found == shown.end()
-                                ? QStringList({QString::fromUtf8(ResultColumns[std::size_t(c)].Name)})
-                                : found->Header.split(QLatin1Char('\n'));
+                                        [c](const TViewColumn& v) { return v.TableColumn == c; });
+        QStringList lines =
+            found == shown.end()
+                ? QStringList({QString::fromUtf8(ResultColumns[std::size_t(c)].Name)})
+                : found->Header.split(QLatin1Char('\n'));
         for (int end = 0; end < 2; ++end) {
             QStringList header = lines;
             header[0] += end == 0 ? QStringLiteral(" lowest") : QStringLiteral(" highest");

@@ -34,13 +34,13 @@ constexpr double SmoothSpan = 8;
 
 // The computations made so far in the order of F, each with the value of every temperature.
 class TEnvelopeSearch {
-  public:
-    TEnvelopeSearch(const TAnalysisResult &chosen, std::span<const TTemperatureOf> temperatures)
+public:
+    TEnvelopeSearch(const TAnalysisResult& chosen, std::span<const TTemperatureOf> temperatures)
         : Chosen(chosen), Temperatures(temperatures), Count(temperatures.size()),
           Lo(chosen.Estimate.Flow), Hi(chosen.Estimate.Fup) {}
 
     // `result` is the computation at F, or none where it met an arithmetic fault.
-    void Take(double F, const TAnalysisResult *result) {
+    void Take(double F, const TAnalysisResult* result) {
         const std::size_t at = std::size_t(std::lower_bound(Fs.begin(), Fs.end(), F) - Fs.begin());
         Fs.insert(Fs.begin() + long(at), F);
         const auto values = Values.begin() + long(at * Count);
@@ -57,7 +57,7 @@ class TEnvelopeSearch {
         try {
             ComputeAnalysisAtFactor(Chosen, F, Scratch);
             Take(F, &Scratch);
-        } catch (const ArithmeticError &) {
+        } catch (const ArithmeticError&) {
             Take(F, nullptr);
         }
         return true;
@@ -80,7 +80,7 @@ class TEnvelopeSearch {
         return range;
     }
 
-  private:
+private:
     double Value(std::size_t k, std::size_t t) const { return Values[k * Count + t]; }
     bool Has(std::size_t k, std::size_t t) const { return !std::isnan(Value(k, t)); }
     std::size_t PlaceOf(double F) const {
@@ -95,7 +95,7 @@ class TEnvelopeSearch {
         for (std::size_t k = 0; k + 1 < Fs.size(); ++k)
             if (Has(k, t) != Has(k + 1, t))
                 changes.emplace_back(Has(k, t) ? Fs[k] : Fs[k + 1], Has(k, t) ? Fs[k + 1] : Fs[k]);
-        for (const auto &[with, without] : changes)
+        for (const auto& [with, without] : changes)
             Bisect(t, with, without);
     }
 
@@ -207,7 +207,7 @@ class TEnvelopeSearch {
         return rightWider ? x2 + Golden * right : x2 - Golden * left;
     }
 
-    const TAnalysisResult &Chosen;
+    const TAnalysisResult& Chosen;
     std::span<const TTemperatureOf> Temperatures;
     std::size_t Count;
     double Lo, Hi;              // the range
@@ -218,10 +218,10 @@ class TEnvelopeSearch {
 
 } // namespace
 
-void ComputeFerricIronEnvelope(TAnalysisRecord &record,
+void ComputeFerricIronEnvelope(TAnalysisRecord& record,
                                std::span<const TTemperatureOf> temperatures) {
     record.Envelope.assign(temperatures.size(), std::nullopt);
-    const TAnalysisResult &r = record.Result;
+    const TAnalysisResult& r = record.Result;
     if (!HasFerricIronRange(r))
         return;
     const double lo = r.Estimate.Flow, hi = r.Estimate.Fup;

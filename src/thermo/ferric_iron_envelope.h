@@ -24,7 +24,7 @@ inline constexpr double EnvelopeTolerance = 0.01;
 /// once per fourth of the range, and a thermometer's valid part of the range to meet each of
 /// those fourths in one piece. Checked against a scan of 20,000 F per analysis over the real
 /// pairs and generated analyses: no extreme is missed by more than the tolerance.
-void ComputeFerricIronEnvelope(TAnalysisRecord &record,
+void ComputeFerricIronEnvelope(TAnalysisRecord& record,
                                std::span<const TTemperatureOf> temperatures);
 
 } // namespace zelk

@@ -9,16 +9,16 @@
 namespace zelk {
 
 /// The temperature (°C) that `result` gives; none where its thermometer is flagged there.
-using TTemperatureOf = std::optional<double> (*)(const TAnalysisResult &result);
+using TTemperatureOf = std::optional<double> (*)(const TAnalysisResult& result);
 
 /// Edenite-tremolite at the K-th pressure (1 to 4: 0, 5, 10, 15 kbar).
-template <int K> std::optional<double> EdTrTemperature(const TAnalysisResult &result) {
+template <int K> std::optional<double> EdTrTemperature(const TAnalysisResult& result) {
     static_assert(K >= 1 && K <= 4);
     return result.EdTrInvalid ? std::nullopt : std::optional(result.TEdTr[K]);
 }
 
 /// Edenite-richterite at the K-th pressure, as EdTrTemperature.
-template <int K> std::optional<double> EdRiTemperature(const TAnalysisResult &result) {
+template <int K> std::optional<double> EdRiTemperature(const TAnalysisResult& result) {
     static_assert(K >= 1 && K <= 4);
     return result.EdRiInvalid ? std::nullopt : std::optional(result.TEdRi[K]);
 }

@@ -10,17 +10,17 @@
 #include <filesystem>
 #include <optional>
 
+#include "support/workbook_readback.h"
 #include "batch/batch_run.h"
-#include "batch/output_names.h"
 #include "batch/run_files.h"
+#include "batch/output_names.h"
+#include "support/temp_dir.h"
+#include "support/raises.h"
+#include "support/template_analysis.h"
 #include "core/error_texts.h"
 #include "report/report_format.h"
 #include "report/report_writer.h"
 #include "report/results_columns.h"
-#include "support/raises.h"
-#include "support/temp_dir.h"
-#include "support/template_analysis.h"
-#include "support/workbook_readback.h"
 #include "thermo/compute_analysis.h"
 #include "thermo/ferric_iron_envelope.h"
 
@@ -32,19 +32,19 @@ class TRecordsSink : public TResultSink {
   public:
     bool WantsFerricIronRange() const override { return true; }
     bool WantsFerricIronEnvelope() const override { return true; }
-    void Put(const TAnalysisRecord &record) override { Records.push_back(record); }
+    void Put(const TAnalysisRecord& record) override { Records.push_back(record); }
     void Finish() override {}
     void Abandon() noexcept override {}
     std::vector<TAnalysisRecord> Records;
 };
 
 /// The rows of a CSV file (RFC 4180, CR LF), each as its fields with quotes undone.
-std::vector<std::vector<std::string>> ReadCsv(const std::string &bytes) {
+std::vector<std::vector<std::string>> ReadCsv(const std::string& bytes) {
     std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
     bool quoted = false;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
-        std::string &field = rows.back().back();
+        std::string& field = rows.back().back();
         if (quoted) {
             if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"')
                 field += bytes[++i];
@@ -73,14 +73,14 @@ std::string Shortest(double value) {
     return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-double NumberOf(const std::string &field) {
+double NumberOf(const std::string& field) {
     double value = 0;
     const auto r = std::from_chars(field.data(), field.data() + field.size(), value);
     EXPECT_EQ(r.ptr, field.data() + field.size()) << field;
     return value;
 }
 
-std::string Temperature(const TAnalysisResult &r, const std::string &thermometer, int pressure) {
+std::string Temperature(const TAnalysisResult& r, const std::string& thermometer, int pressure) {
     const bool edTr = thermometer == "edtr";
     if (edTr ? r.EdTrInvalid : r.EdRiInvalid)
         return "";
@@ -88,12 +88,12 @@ std::string Temperature(const TAnalysisResult &r, const std::string &thermometer
 }
 
 /// What the column named `name` must hold for `record`, worked out from the name alone.
-std::string ExpectedField(const std::string &name, const TAnalysisRecord &record) {
-    static const char *const oxides[] = {"",    "SiO2", "TiO2", "Al2O3", "Cr2O3", "Fe2O3",
+std::string ExpectedField(const std::string& name, const TAnalysisRecord& record) {
+    static const char* const oxides[] = {"",    "SiO2", "TiO2", "Al2O3", "Cr2O3", "Fe2O3",
                                          "FeO", "MnO",  "MgO",  "CaO",   "Na2O",  "K2O"};
-    static const char *const cations[] = {"",    "Si", "Ti", "Al", "Cr", "Fe3",
+    static const char* const cations[] = {"",    "Si", "Ti", "Al", "Cr", "Fe3",
                                           "Fe2", "Mn", "Mg", "Ca", "Na", "K"};
-    const TAnalysisResult &r = record.Result;
+    const TAnalysisResult& r = record.Result;
     if (name == "title")
         return r.Input.Title;
     if (name == "XAb")
@@ -134,10 +134,10 @@ std::string ExpectedField(const std::string &name, const TAnalysisRecord &record
         if (limit == "_lowest" || limit == "_highest") {
             const int t = TemperatureIndexOf(ResultColumnNamed(name.substr(0, std::size_t(used))));
             EXPECT_GE(t, 0) << name;
-            const auto &range = record.Envelope.at(std::size_t(t));
+            const auto& range = record.Envelope.at(std::size_t(t));
             return range ? Shortest(limit == "_lowest" ? range->Lowest : range->Highest) : "";
         }
-        const auto &atLimit = limit == "_Fe3min" ? record.AtFe3Min : record.AtFe3Max;
+        const auto& atLimit = limit == "_Fe3min" ? record.AtFe3Min : record.AtFe3Max;
         return atLimit ? Temperature(*atLimit, thermometer, pressure) : "";
     }
     ADD_FAILURE() << "no column " << name;
@@ -153,7 +153,7 @@ struct TTablesRun {
     std::string Report, Csv, Workbook;
 };
 
-TTablesRun RunWithTables(const TempDir &dir, const std::string &data) {
+TTablesRun RunWithTables(const TempDir& dir, const std::string& data) {
     TTablesRun run;
     run.DataPath = dir.Write("RIM12.dat", data);
     TResultsTableSink csv(MakeTableName(run.DataPath, TTableFormat::Csv), TTableFormat::Csv,
@@ -161,10 +161,10 @@ TTablesRun RunWithTables(const TempDir &dir, const std::string &data) {
     TResultsTableSink xlsx(MakeTableName(run.DataPath, TTableFormat::Workbook),
                            TTableFormat::Workbook, run.DataPath);
     TRecordsSink records;
-    TResultSink *const sinks[] = {&csv, &xlsx, &records};
+    TResultSink* const sinks[] = {&csv, &xlsx, &records};
     try {
         RunFile(run.DataPath, sinks);
-    } catch (const ZelkError &e) {
+    } catch (const ZelkError& e) {
         run.Failure = e;
     }
     run.Records = std::move(records.Records);
@@ -174,8 +174,8 @@ TTablesRun RunWithTables(const TempDir &dir, const std::string &data) {
     return run;
 }
 
-void ExpectRowsOfRecords(const std::vector<std::vector<std::string>> &rows,
-                         const std::vector<TAnalysisRecord> &records) {
+void ExpectRowsOfRecords(const std::vector<std::vector<std::string>>& rows,
+                         const std::vector<TAnalysisRecord>& records) {
     ASSERT_EQ(rows.size(), records.size() + 1);
     ASSERT_EQ(rows[0].size(), static_cast<std::size_t>(ResultColumnCount));
     for (int i = 0; i < ResultColumnCount; ++i)
@@ -189,10 +189,10 @@ void ExpectRowsOfRecords(const std::vector<std::vector<std::string>> &rows,
 }
 
 // The records are the computation's: the chosen F and each limit as ComputeAnalysis gives them.
-void ExpectRecordsOfTheComputation(const std::vector<TAnalysisRecord> &records) {
-    for (const TAnalysisRecord &record : records) {
+void ExpectRecordsOfTheComputation(const std::vector<TAnalysisRecord>& records) {
+    for (const TAnalysisRecord& record : records) {
         SCOPED_TRACE(record.Result.Input.Title);
-        const TAnalysisResult &r = record.Result;
+        const TAnalysisResult& r = record.Result;
         EXPECT_EQ(r, ComputeAnalysis(r.Input));
         EXPECT_EQ(record.AtFe3Min.has_value(), HasFerricIronRange(r));
         if (record.AtFe3Min) {
@@ -208,7 +208,7 @@ void ExpectRecordsOfTheComputation(const std::vector<TAnalysisRecord> &records) 
 }
 
 // The report's lines of each block: "wt %", "cats", X(ab) and both temperature lines.
-std::vector<std::string> ReportLinesOf(const std::string &report, const char *start) {
+std::vector<std::string> ReportLinesOf(const std::string& report, const char* start) {
     std::vector<std::string> lines;
     for (std::size_t at = 0; (at = report.find(start, at)) != std::string::npos;) {
         const std::size_t end = report.find("\r\n", at);
@@ -219,7 +219,7 @@ std::vector<std::string> ReportLinesOf(const std::string &report, const char *st
 }
 
 TEST(ResultsTable, ExamplesInEveryColumn) {
-    for (const char *example : {"amph5264.dat", "several.dat"}) {
+    for (const char* example : {"amph5264.dat", "several.dat"}) {
         SCOPED_TRACE(example);
         TempDir dir;
         const TTablesRun run =
@@ -235,7 +235,7 @@ TEST(ResultsTable, WorkedExampleWithItsFerricIronRange) {
     const auto rows =
         ReadCsv(RunWithTables(dir, TemplateHeaderLine + TemplateAnalysis + "*\r\n").Csv);
     ASSERT_EQ(rows.size(), 2u);
-    const auto &row = rows[1];
+    const auto& row = rows[1];
     const auto degrees = [&row](int first) {
         std::vector<std::string> t;
         for (int k = 0; k < 4; ++k)
@@ -270,7 +270,7 @@ TEST(ResultsTable, RoundedAsTheReportRoundsGivesTheReportsFigures) {
     ASSERT_EQ(wt.size(), 4u);
     for (std::size_t a = 0; a < 4; ++a) {
         SCOPED_TRACE(rows[a + 1][TitleColumn]);
-        const auto &row = rows[a + 1];
+        const auto& row = rows[a + 1];
         std::string line = "wt %    ", catsLine = "cats    ";
         for (int i = 0; i < NumOxides; ++i) {
             AppendFixed(line, NumberOf(row[WtPctColumns + i]), 6, 2);
@@ -281,7 +281,7 @@ TEST(ResultsTable, RoundedAsTheReportRoundsGivesTheReportsFigures) {
         std::string x = "         x(ab) in plag: ";
         AppendFixed(x, NumberOf(row[XAbColumn]), 4, 2);
         EXPECT_EQ(x, xab[a]);
-        const auto temperatures = [&row](const char *label, int first) {
+        const auto temperatures = [&row](const char* label, int first) {
             std::string t;
             AppendText(t, label, 12);
             for (int k = 0; k < 4; ++k) {
@@ -302,16 +302,16 @@ TEST(ResultsTable, AFailedRunLeavesTheRowsBeforeTheFailure) {
                                 "sample 12 rim\r\n45.21 1.35 10.48 0.02 0.00 14.99 0.29 11.89 "
                                 "11.08 1.63 0.52 0.35\r\n";
     struct {
-        const char *name;
+        const char* name;
         std::string data;
-        const char *text;
+        const char* text;
     } const rows[] = {
         {"reading fails", twoGood + "bad\r\n41,07\r\n*\r\n", InvalidNumericInputText},
         {"an analysis meets an arithmetic fault",
          twoGood + "no iron\r\n41.07 2.46 12.79 0 0 15.07 0.29 0 11.08 2.29 0.41 0.37\r\n*\r\n",
          InvalidOperationText},
     };
-    for (const auto &row : rows) {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TempDir dir;
         const TTablesRun run = RunWithTables(dir, row.data);
@@ -335,7 +335,7 @@ TEST(ResultsTable, TheWorkbookHoldsTheCellsOfTheCsvFile) {
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (int i = 0; i < ResultColumnCount; ++i) {
             SCOPED_TRACE(CellRef(static_cast<int>(r), i));
-            const std::string &field = rows[r][i];
+            const std::string& field = rows[r][i];
             const auto cell = cells.find(CellRef(static_cast<int>(r), i));
             if (field.empty()) {
                 EXPECT_EQ(cell, cells.end());
@@ -343,7 +343,7 @@ TEST(ResultsTable, TheWorkbookHoldsTheCellsOfTheCsvFile) {
             }
             ASSERT_NE(cell, cells.end());
             ++filled;
-            const TWorkbookCell &c = cell->second;
+            const TWorkbookCell& c = cell->second;
             if (r == 0 || i == TitleColumn || i == WarningsColumn) {
                 EXPECT_EQ(c.Kind, TCellKind::Text);
                 EXPECT_EQ(c.Text, field);
@@ -368,7 +368,7 @@ TEST(WriteResultsTable, RecordsInMemoryGiveTheRunsTables) {
     WriteResultsTable(run.Records, csv, TTableFormat::Csv, run.DataPath);
     WriteResultsTable(run.Records, xlsx, TTableFormat::Workbook, run.DataPath);
     EXPECT_EQ(ReadFile(csv), run.Csv);
-    for (const char *sheet : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"})
+    for (const char* sheet : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"})
         EXPECT_EQ(ReadWorkbookPart(ReadFile(xlsx), sheet), ReadWorkbookPart(run.Workbook, sheet));
 
     EXPECT_RAISES(InOutError,
@@ -407,7 +407,7 @@ TEST(RunFile, ComputesTheRangeOnlyWhenASinkWantsIt) {
     const std::string data =
         dir.Write("RIM12.dat", TemplateHeaderLine + TemplateAnalysis + "*\r\n");
     TPlainSink plain;
-    TResultSink *const alone[] = {&plain};
+    TResultSink* const alone[] = {&plain};
     RunFile(data, alone);
     ASSERT_EQ(plain.Records.size(), 1u);
     EXPECT_FALSE(plain.Records[0].AtFe3Min);
@@ -415,16 +415,16 @@ TEST(RunFile, ComputesTheRangeOnlyWhenASinkWantsIt) {
     EXPECT_TRUE(plain.Records[0].Envelope.empty());
 
     TLimitsSink limits;
-    TResultSink *const limitsAlone[] = {&limits};
+    TResultSink* const limitsAlone[] = {&limits};
     RunFile(data, limitsAlone);
     EXPECT_TRUE(limits.Records[0].AtFe3Min && limits.Records[0].AtFe3Max);
     EXPECT_TRUE(limits.Records[0].Envelope.empty());
 
     TPlainSink beside;
     TRecordsSink wanting;
-    TResultSink *const both[] = {&beside, &wanting};
+    TResultSink* const both[] = {&beside, &wanting};
     RunFile(data, both);
-    for (const TRecordsSink *sink : {static_cast<TRecordsSink *>(&beside), &wanting}) {
+    for (const TRecordsSink* sink : {static_cast<TRecordsSink*>(&beside), &wanting}) {
         EXPECT_TRUE(sink->Records[0].AtFe3Min && sink->Records[0].AtFe3Max);
         EXPECT_EQ(sink->Records[0].Envelope.size(), std::size_t(TemperatureColumnCount));
     }

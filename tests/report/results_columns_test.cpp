@@ -14,7 +14,7 @@ namespace {
 TEST(ResultColumns, GroupsBeginWhereTheirNamesSay) {
     struct {
         int column;
-        const char *name;
+        const char* name;
     } const rows[] = {
         {TitleColumn, "title"},
         {WtPctColumns, "SiO2_wt"},
@@ -39,35 +39,36 @@ TEST(ResultColumns, GroupsBeginWhereTheirNamesSay) {
         {EnvelopeColumns + 1, "T_edtr_0kbar_C_highest"},
         {ResultColumnCount - 1, "T_edri_15kbar_C_highest"},
     };
-    for (const auto &row : rows) {
+    for (const auto& row : rows) {
         EXPECT_EQ(ResultColumns[row.column].Name, row.name);
         EXPECT_EQ(ResultColumnNamed(row.name), row.column);
     }
     EXPECT_EQ(ResultColumnNamed("T_edtr_0kbar"), -1);
 }
 
-// Every column that says how a result gives its temperature has its envelope: two columns
-// named after it, in the ferric-iron range's group, that say what they hold, and whose
+// Every column of the temperatures' group says how a result gives it and has its envelope: two
+// columns named after it, in the ferric-iron range's group, that say what they hold, and whose
 // temperature is the run's (ResultTemperatures) at the same place.
 TEST(ResultColumns, EveryTemperatureHasItsEnvelope) {
     int temperatures = 0;
     for (int c = 0; c < ComputedColumnCount; ++c) {
-        const TResultColumn &column = ResultColumns[c];
+        const TResultColumn& column = ResultColumns[c];
         SCOPED_TRACE(column.Name);
-        if (!column.Temperature) {
+        if (column.Group != TColumnGroup::Temperatures) {
+            EXPECT_EQ(column.Temperature, nullptr);
             EXPECT_EQ(TemperatureIndexOf(c), -1);
             continue;
         }
-        EXPECT_EQ(column.Group, TColumnGroup::Temperatures);
+        ASSERT_NE(column.Temperature, nullptr);
         const int i = TemperatureIndexOf(c);
         ASSERT_EQ(i, temperatures++);
         EXPECT_EQ(ResultTemperatures[std::size_t(i)], column.Temperature);
         const std::string name(column.Name);
-        const TResultColumn &lowest = ResultColumns[EnvelopeColumns + 2 * i];
-        const TResultColumn &highest = ResultColumns[EnvelopeColumns + 2 * i + 1];
+        const TResultColumn& lowest = ResultColumns[EnvelopeColumns + 2 * i];
+        const TResultColumn& highest = ResultColumns[EnvelopeColumns + 2 * i + 1];
         EXPECT_EQ(lowest.Name, name + "_lowest");
         EXPECT_EQ(highest.Name, name + "_highest");
-        for (const TResultColumn *end : {&lowest, &highest}) {
+        for (const TResultColumn* end : {&lowest, &highest}) {
             EXPECT_EQ(end->Unit, column.Unit);
             EXPECT_EQ(end->Group, TColumnGroup::FerricIronRange);
             EXPECT_NE(end->Description.find(name), std::string_view::npos);
@@ -98,7 +99,7 @@ TEST(ResultColumns, GroupsHoldTheirColumns) {
         {TemperatureColumnsAtFe3Max + 7, TColumnGroup::FerricIronLimits},
         {EnvelopeColumns, TColumnGroup::FerricIronRange},
     };
-    for (const auto &row : rows)
+    for (const auto& row : rows)
         EXPECT_EQ(ResultColumns[row.column].Group, row.group) << ResultColumns[row.column].Name;
     for (int g = 0; g < ColumnGroupCount; ++g)
         EXPECT_FALSE(ColumnGroupName(TColumnGroup(g)).empty());

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int EdTr0 = 0, EdRi0 = 4; // places among ResultTemperatures
 
-TAnalysisRecord EnvelopeOf(const Oxides &wt, double xab) {
+TAnalysisRecord EnvelopeOf(const Oxides& wt, double xab) {
     SetUpOxideTable();
     TAnalysisRecord record;
     record.Result.Input.Title = "envelope";
@@ -41,9 +41,9 @@ double Tenth(double t) {
 // The temperature's lowest and highest over `points` F evenly across the range, and closer in
 // on each boundary of its validity than the envelope's search is: what the envelope must
 // reach to within its tolerance.
-std::optional<TTemperatureRange> Scanned(const TAnalysisRecord &record, TTemperatureOf of,
+std::optional<TTemperatureRange> Scanned(const TAnalysisRecord& record, TTemperatureOf of,
                                          int points = 2000) {
-    const TAnalysisResult &r = record.Result;
+    const TAnalysisResult& r = record.Result;
     if (!HasFerricIronRange(r))
         return std::nullopt;
     const double lo = r.Estimate.Flow, hi = r.Estimate.Fup;
@@ -51,7 +51,7 @@ std::optional<TTemperatureRange> Scanned(const TAnalysisRecord &record, TTempera
     auto value = [&](double F) -> std::optional<double> {
         try {
             ComputeAnalysisAtFactor(r, F, at);
-        } catch (const ArithmeticError &) {
+        } catch (const ArithmeticError&) {
             return std::nullopt;
         }
         return of(at);
@@ -88,12 +88,12 @@ std::optional<TTemperatureRange> Scanned(const TAnalysisRecord &record, TTempera
     return range;
 }
 
-void ExpectEnvelopeReaches(const TAnalysisRecord &record) {
+void ExpectEnvelopeReaches(const TAnalysisRecord& record) {
     ASSERT_EQ(record.Envelope.size(), std::size_t(TemperatureColumnCount));
     for (std::size_t t = 0; t < record.Envelope.size(); ++t) {
         SCOPED_TRACE(ResultColumns[std::size_t(TemperatureColumns) + t].Name);
         const std::optional<TTemperatureRange> scanned = Scanned(record, ResultTemperatures[t]);
-        const std::optional<TTemperatureRange> &envelope = record.Envelope[t];
+        const std::optional<TTemperatureRange>& envelope = record.Envelope[t];
         ASSERT_EQ(envelope.has_value(), scanned.has_value());
         if (!envelope)
             continue;
@@ -143,7 +143,7 @@ TEST(ComputeFerricIronEnvelope, AFaultOrNoRange) {
     const Oxides conflicting = {0,     57.00, 0.10,  2.40,  0.00, 0.00,
                                 12.00, 0.35,  16.40, 12.30, 0.35, 0.08};
     const Oxides given = {0, 42.50, 2.10, 11.90, 0.01, 2.50, 10.10, 0.20, 13.80, 11.30, 2.40, 0.60};
-    for (const Oxides *wt : {&conflicting, &given}) {
+    for (const Oxides* wt : {&conflicting, &given}) {
         const TAnalysisRecord record = EnvelopeOf(*wt, 0.3);
         EXPECT_EQ(record.Envelope,
                   std::vector<std::optional<TTemperatureRange>>(TemperatureColumnCount));
@@ -158,7 +158,7 @@ TEST(ComputeFerricIronEnvelope, EveryAnalysisOfTheLeprTable) {
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << "no real data in " ZELK_REALDATA_DIR;
     TCollectingSink collected;
-    TResultSink *const sinks[] = {&collected};
+    TResultSink* const sinks[] = {&collected};
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zelk-envelope-test";
     std::filesystem::create_directories(dir);
     std::filesystem::copy_file(path, dir / "lepr.dat",
@@ -168,12 +168,12 @@ TEST(ComputeFerricIronEnvelope, EveryAnalysisOfTheLeprTable) {
     std::filesystem::remove_all(dir);
     ASSERT_EQ(run->Records.size(), 147u);
     int turns = 0, boundaries = 0;
-    for (const TAnalysisRecord &record : run->Records) {
+    for (const TAnalysisRecord& record : run->Records) {
         SCOPED_TRACE(record.Result.Input.Title);
         ExpectEnvelopeReaches(record);
         for (std::size_t t = 0; t < record.Envelope.size(); ++t) {
-            const std::optional<TTemperatureRange> &envelope = record.Envelope[t];
-            for (const std::optional<TAnalysisResult> *at : {&record.AtFe3Min, &record.AtFe3Max}) {
+            const std::optional<TTemperatureRange>& envelope = record.Envelope[t];
+            for (const std::optional<TAnalysisResult>* at : {&record.AtFe3Min, &record.AtFe3Max}) {
                 if (*at && ResultTemperatures[t](**at)) {
                     ASSERT_TRUE(envelope);
                     EXPECT_GE(*ResultTemperatures[t](**at), envelope->Lowest);

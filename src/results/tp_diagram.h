@@ -8,7 +8,9 @@
 #include <vector>
 
 #include <QChart>
+#include <QColor>
 #include <QHash>
+#include <QPen>
 #include <QString>
 
 class QAbstractSeries;
@@ -43,9 +45,14 @@ enum class TSeriesKind { EdTrLine, EdRiLine, EdTrBand, EdRiBand };
 
 /// The most analyses drawn at once; beyond them the diagram says how many it left out.
 inline constexpr qsizetype MaxDrawnAnalyses = 200;
+/// The most analyses the legend names one by one; beyond them it says how many are drawn, and
+/// their lines are thinner and fainter.
+inline constexpr qsizetype MaxNamedAnalyses = 12;
 
-/// Temperature on the horizontal axis, pressure from 0 to 15 kbar on the vertical one. The
-/// legend names the two thermometers and their bands once, however many analyses are drawn.
+/// Temperature on the horizontal axis, pressure from 0 to 15 kbar on the vertical one. Each
+/// analysis has its colour, ed-tr solid and ed-ri dashed, its band in its colour, light. The
+/// legend names the analyses by title (up to MaxNamedAnalyses, else how many), the two line
+/// styles and the band.
 class TTpDiagram : public QChart {
     Q_OBJECT
 
@@ -71,14 +78,21 @@ public:
     /// The note shown when fewer analyses are drawn than were asked for; empty otherwise.
     QString Note() const;
 
+    /// The colour of the drawn analysis `analysis` (its index among the drawn ones).
+    QColor ColourOf(qsizetype analysis) const;
+
     QValueAxis* TemperatureAxis = nullptr;
     QValueAxis* PressureAxis = nullptr;
 
 private:
     void CreateAxes();
     const TTpThermometer& ThermometerOf(TSeriesKind kind, qsizetype analysis) const;
-    QAbstractSeries* NewSeries(TSeriesKind kind, const TTpThermometer* thermometer);
-    void AddLegendEntry(TSeriesKind kind);
+    bool Crowded() const;
+    QPen LinePen(QColor colour, bool edRi) const;
+    QColor BandColour(QColor colour) const;
+    void Place(QAbstractSeries* series, const QString& name);
+    void AddLegendEntries(const std::vector<TDrawnSeries>& lines,
+                          const std::vector<TDrawnSeries>& bands);
     void AddSeries(TSeriesKind kind, qsizetype analysis);
     void FitTemperatureAxis();
     void PlaceNote();

@@ -57,13 +57,13 @@ int main(int argc, char** argv) {
 
     results.move(40, 40);
     results.resize(1400, 760);
-    results.Splitter->setSizes({840, 560});
+    results.Splitter->setSizes({740, 660});
     if (!QTest::qWaitForWindowExposed(&results))
         return 1;
-    // Four experiments, each with both thermometers and both bands; one of them, like some
-    // rows around it, with a warning.
+    // Five experiments, each in its colour with both thermometers and their bands; one of
+    // them, like some rows around it, with a warning.
     QItemSelectionModel* selection = results.Table->selectionModel();
-    for (const int row : {66, 69, 75, 76})
+    for (const int row : {66, 69, 72, 75, 76})
         selection->select(results.Proxy->index(row, 0),
                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     results.Table->scrollTo(results.Proxy->index(58, 0), QAbstractItemView::PositionAtTop);

@@ -4,6 +4,8 @@
 #include <QChartView>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPen>
+#include <QSet>
 #include <QTest>
 #include <QValueAxis>
 
@@ -71,6 +73,8 @@ private slots:
     void linesThroughTheFourPressures();
     void flaggedThermometersAndBands();
     void legendNamesEachKindOnce();
+    void eachAnalysisItsColour();
+    void manyAnalysesFade();
     void drawingReplacesTheLastDrawing();
     void limitAndNote();
     void hoverText();
@@ -125,8 +129,60 @@ void TpDiagramTest::legendNamesEachKindOnce() {
         analyses << Analysis(QString::number(i), true, true, true);
     diagram.Draw(analyses, analyses.size());
     QCOMPARE(Drawn(diagram).size(), 15);
-    QCOMPARE(Legend(analyses), QStringList({"T (ed-tr)", "T (ed-ri)", "ed-tr, over the ferric-iron range"}));
-    QCOMPARE(Legend({Analysis("ed-ri alone", false, true, false)}), QStringList({"T (ed-ri)"}));
+    analyses[4].Title = "Bishop Tuff BT-21A_HBL 13-6 (JollesLange2019; plag = sample median)";
+    QCOMPARE(Legend(analyses),
+             QStringList({"0", "1", "2", "3", "Bishop Tuff BT-21A_HBL 13-6\u2026", "ed-tr",
+                          "ed-ri", "over the ferric-iron range"}));
+    QCOMPARE(Legend({Analysis("ed-ri alone", false, true, false)}),
+             QStringList({"ed-ri alone", "ed-ri"}));
+}
+
+// Both thermometers of an analysis and its band in its colour, no two analyses alike; ed-tr
+// solid, ed-ri dashed.
+void TpDiagramTest::eachAnalysisItsColour() {
+    TTpDiagram diagram;
+    QList<TTpAnalysis> analyses;
+    for (int i = 0; i < int(zelk::MaxNamedAnalyses); ++i)
+        analyses << Analysis(QString::number(i), true, true, true);
+    diagram.Draw(analyses, analyses.size());
+    QSet<QRgb> colours;
+    for (int i = 0; i < analyses.size(); ++i)
+        colours << diagram.ColourOf(i).rgb();
+    QCOMPARE(colours.size(), analyses.size());
+    for (QAbstractSeries* series : diagram.series()) {
+        const auto d = diagram.DrawnSeries(series);
+        if (!d)
+            continue;
+        const QRgb colour = diagram.ColourOf(d->Analysis).rgb();
+        if (auto* line = qobject_cast<QLineSeries*>(series)) {
+            QCOMPARE(line->pen().color().rgb(), colour);
+            QCOMPARE(line->pen().style(),
+                     d->Kind == TSeriesKind::EdRiLine ? Qt::DashLine : Qt::SolidLine);
+        } else if (auto* band = qobject_cast<QAreaSeries*>(series)) {
+            QCOMPARE(band->brush().color().rgb(), colour);
+            QVERIFY(band->brush().color().alpha() < 0x80);
+        }
+    }
+}
+
+// Beyond twelve the legend counts the analyses, the lines thin and fade, and hovering still
+// names each.
+void TpDiagramTest::manyAnalysesFade() {
+    QList<TTpAnalysis> analyses;
+    for (int i = 0; i <= int(zelk::MaxNamedAnalyses); ++i)
+        analyses << Analysis(QStringLiteral("sample %1").arg(i), true, false, false);
+    QCOMPARE(Legend(analyses), QStringList({"13 analyses", "ed-tr"}));
+    TTpDiagram diagram;
+    diagram.Draw(analyses, analyses.size());
+    QStringList hovered;
+    for (QAbstractSeries* series : diagram.series())
+        if (const auto d = diagram.DrawnSeries(series)) {
+            const QPen pen = qobject_cast<QLineSeries*>(series)->pen();
+            QVERIFY(pen.widthF() <= 1.0 && pen.color().alpha() < 255);
+            hovered << diagram.HoverText(series, {0, 0}).section('\n', 0, 0);
+        }
+    QCOMPARE(hovered.size(), 13);
+    QCOMPARE(hovered.last(), QString("sample 12"));
 }
 
 void TpDiagramTest::drawingReplacesTheLastDrawing() {

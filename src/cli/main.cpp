@@ -28,11 +28,13 @@ namespace {
 
 constexpr const char* Usage =
     "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] [--table csv|xlsx]...\n"
-    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n";
+    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--plot-pressure P]\n"
+    "                DATAFILE...\n";
 
 constexpr const char* Help =
     "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] [--table csv|xlsx]...\n"
-    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n"
+    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--plot-pressure P]\n"
+    "                DATAFILE...\n"
     "\n"
     "Computes amphibole-plagioclase temperatures (edenite-tremolite and edenite-richterite,\n"
     "at 0, 5, 10 and 15 kbar) for every analysis of each data file, and writes the report\n"
@@ -74,12 +76,16 @@ constexpr const char* Help =
     "             twice for both\n"
     "  --plot svg\n"
     "             also draw the T-P diagram of the analyses beside the report, NAME.tp.svg:\n"
-    "             both thermometers against pressure, the ferric-iron range as a band (the\n"
-    "             first 200 analyses when there are more)\n"
+    "             both thermometers against pressure, each analysis in its colour, the\n"
+    "             ferric-iron range's envelope as a band (the first 200 analyses when there\n"
+    "             are more)\n"
     "  --plot png\n"
     "             the same diagram as a PNG picture, NAME.tp.png\n"
     "  --plot-size WIDTHxHEIGHT\n"
     "             the diagram's size in pixels (900x640 unless given)\n"
+    "  --plot-pressure P\n"
+    "             with --plot, also draw the temperatures of every analysis at P kbar\n"
+    "             (0 to 15) as a histogram per thermometer, NAME.hist.svg or .png\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
@@ -162,7 +168,19 @@ constexpr int MinPlotSide = 200, MaxPlotSide = 10000;
 struct TPlotRequest {
     std::vector<std::string> Formats; // "svg", "png"
     int Width = 900, Height = 640;
+    std::optional<double> Pressure; // of the histogram
 };
+
+// "5" or "7.5": kbar within the thermometers' pressures.
+bool ReadPlotPressure(std::string_view text, TPlotRequest& plot) {
+    double p = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, p);
+    if (error != std::errc() || stop != end || !(p >= 0 && p <= 15))
+        return false;
+    plot.Pressure = p;
+    return true;
+}
 
 bool AddPlotFormat(const char* name, TPlotRequest& plot) {
     if (std::strcmp(name, "svg") != 0 && std::strcmp(name, "png") != 0)
@@ -196,7 +214,7 @@ std::vector<std::unique_ptr<TDiagramFileSink>> MakeDiagrams(const TPlotRequest& 
     for (const std::string& format : plot.Formats)
         diagrams.push_back(std::make_unique<TDiagramFileSink>(
             format == "svg" ? TDiagramFormat::Svg : TDiagramFormat::Png,
-            QSize(plot.Width, plot.Height)));
+            QSize(plot.Width, plot.Height), plot.Pressure));
     return diagrams;
 }
 #endif
@@ -270,6 +288,14 @@ int main(int argc, char** argv) {
                 return 2;
             }
             ++i;
+        } else if (!optionsEnded && std::strcmp(arg, "--plot-pressure") == 0) {
+            if (i + 1 == argc || !ReadPlotPressure(argv[i + 1], plot)) {
+                std::fprintf(stderr, "zelk-run: --plot-pressure takes a pressure from 0 to 15 "
+                                     "kbar\n%s",
+                             Usage);
+                return 2;
+            }
+            ++i;
         } else if (!optionsEnded && std::strcmp(arg, "--") == 0)
             optionsEnded = true;
         else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
@@ -277,6 +303,10 @@ int main(int argc, char** argv) {
             return 2;
         } else
             dataFiles.emplace_back(arg);
+    }
+    if (plot.Pressure && plot.Formats.empty()) {
+        std::fprintf(stderr, "zelk-run: --plot-pressure needs --plot\n%s", Usage);
+        return 2;
     }
     if (dataFiles.empty() || (toStandardOutput && dataFiles.size() != 1)) {
         std::fputs(toStandardOutput ? "zelk-run: --stdout takes exactly one data file\n" : "",
@@ -317,8 +347,11 @@ int main(int argc, char** argv) {
                 for (const auto& t : tables)
                     PrintWritten(t->Path(), analyses);
 #ifdef ZELK_PLOT
-                for (const auto& diagram : diagrams)
+                for (const auto& diagram : diagrams) {
                     PrintWritten(diagram->FileName(), analyses);
+                    if (!diagram->HistogramFileName().empty())
+                        PrintWritten(diagram->HistogramFileName(), analyses);
+                }
 #endif
             }
         } catch (const ZelkError& e) {

@@ -16,10 +16,13 @@ namespace zelk {
 
 void TDiagramFileSink::Start() {
     Path = MakeDiagramName(InName, Format);
-    if (OutputWouldReplaceDataFile(Path, InName))
+    HistogramPath = HistogramPressure ? MakeHistogramName(InName, Format) : std::string();
+    if (OutputWouldReplaceDataFile(Path, InName) ||
+        (HistogramPressure && OutputWouldReplaceDataFile(HistogramPath, InName)))
         throw InOutError(DiagramWouldReplaceDataFileText);
     Caption = QFileInfo(QFile::decodeName(InName.c_str())).fileName();
     Analyses.clear();
+    Histogrammed.clear();
     Total = 0;
     Started = true;
 }
@@ -27,12 +30,24 @@ void TDiagramFileSink::Start() {
 void TDiagramFileSink::Put(const TAnalysisRecord& record) {
     if (qsizetype(Analyses.size()) < MaxDrawnAnalyses)
         Analyses.push_back(TpAnalysisOf(record));
+    else if (HistogramPressure)
+        Histogrammed.push_back(TpAnalysisOf(record));
     ++Total;
 }
 
 void TDiagramFileSink::Finish() {
     Started = false;
+    WritePictures();
+}
+
+void TDiagramFileSink::WritePictures() {
     WriteDiagramFile(Analyses, Total, Caption, Size, QFile::decodeName(Path.c_str()), Format);
+    if (!HistogramPressure)
+        return;
+    std::vector<TTpAnalysis> all = Analyses;
+    all.insert(all.end(), Histogrammed.begin(), Histogrammed.end());
+    WriteHistogramFile(all, *HistogramPressure, Caption, Size,
+                       QFile::decodeName(HistogramPath.c_str()), Format);
 }
 
 void TDiagramFileSink::Abandon() noexcept {
@@ -40,7 +55,7 @@ void TDiagramFileSink::Abandon() noexcept {
         return;
     Started = false;
     try {
-        WriteDiagramFile(Analyses, Total, Caption, Size, QFile::decodeName(Path.c_str()), Format);
+        WritePictures();
     } catch (...) {
         // The run's own failure is the one to show.
     }

@@ -3,6 +3,11 @@
 #include <algorithm>
 
 #include <QChartView>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -81,10 +86,38 @@ void TResultsWindow::CreateDiagram() {
     DiagramView->setRenderHint(QPainter::Antialiasing);
     DiagramView->setMinimumSize(320, 260);
 
+    Histogram = new TTpHistogram;
+    HistogramView = new QChartView(Histogram);
+    HistogramView->setObjectName(QStringLiteral("HistogramView"));
+    HistogramView->setRenderHint(QPainter::Antialiasing);
+    PressureBox = new QDoubleSpinBox;
+    PressureBox->setObjectName(QStringLiteral("PressureBox"));
+    PressureBox->setRange(0, 15);
+    PressureBox->setSingleStep(0.5);
+    PressureBox->setDecimals(1);
+    PressureBox->setSuffix(QStringLiteral(" kbar"));
+    connect(PressureBox, &QDoubleSpinBox::valueChanged, this, &TResultsWindow::DrawSoon);
+    auto* pressureRow = new QHBoxLayout;
+    auto* pressureLabel = new QLabel(QStringLiteral("&Pressure:"));
+    pressureLabel->setBuddy(PressureBox);
+    pressureRow->addWidget(pressureLabel);
+    pressureRow->addWidget(PressureBox);
+    pressureRow->addStretch();
+    auto* histogramPage = new QWidget;
+    auto* histogramLayout = new QVBoxLayout(histogramPage);
+    histogramLayout->setContentsMargins(0, 4, 0, 0);
+    histogramLayout->addLayout(pressureRow);
+    histogramLayout->addWidget(HistogramView);
+
+    Views = new QTabWidget;
+    Views->setObjectName(QStringLiteral("ResultsViews"));
+    Views->addTab(DiagramView, QStringLiteral("&Lines"));
+    Views->addTab(histogramPage, QStringLiteral("&Histogram"));
+
     Splitter = new QSplitter(Qt::Horizontal);
     Splitter->setObjectName(QStringLiteral("ResultsSplitter"));
     Splitter->addWidget(Table);
-    Splitter->addWidget(DiagramView);
+    Splitter->addWidget(Views);
     Splitter->setStretchFactor(0, 3);
     Splitter->setStretchFactor(1, 2);
     Splitter->setChildrenCollapsible(false);
@@ -152,7 +185,8 @@ void TResultsWindow::ShowResultsWindow() {
     activateWindow();
 }
 
-std::vector<TTpAnalysis> TResultsWindow::SelectedAnalyses(qsizetype& total) const {
+std::vector<TTpAnalysis> TResultsWindow::SelectedAnalyses(qsizetype& total,
+                                                          qsizetype most) const {
     std::vector<TTpAnalysis> analyses;
     QModelIndexList selected = Table->selectionModel()->selectedRows();
     if (selected.isEmpty() && Proxy->rowCount() > 0)
@@ -160,7 +194,7 @@ std::vector<TTpAnalysis> TResultsWindow::SelectedAnalyses(qsizetype& total) cons
     std::sort(selected.begin(), selected.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     total = selected.size();
-    const qsizetype drawn = std::min<qsizetype>(total, MaxDrawnAnalyses);
+    const qsizetype drawn = std::min<qsizetype>(total, most);
     analyses.reserve(std::size_t(drawn));
     for (qsizetype i = 0; i < drawn; ++i)
         analyses.push_back(TpAnalysisOf(Model->Record(Proxy->mapToSource(selected[i]).row())));
@@ -172,6 +206,10 @@ void TResultsWindow::DrawSelection() {
     qsizetype total = 0;
     const std::vector<TTpAnalysis> analyses = SelectedAnalyses(total);
     Diagram->Draw(analyses, total);
+    // Every selected analysis counts in the histogram, however many the lines leave out.
+    const std::vector<TTpAnalysis> all =
+        total > qsizetype(analyses.size()) ? SelectedAnalyses(total, total) : analyses;
+    Histogram->Draw(all, PressureBox->value(), Diagram->title());
 }
 
 // A drag over the table changes the selection with every row it passes; one drawing when the
@@ -217,10 +255,18 @@ void TResultsWindow::SaveDiagramClick() {
     if (chosen.isEmpty())
         return;
     qsizetype total = 0;
-    const std::vector<TTpAnalysis> analyses = SelectedAnalyses(total);
-    const QSize size = DiagramView->isVisible() ? Diagram->size().toSize() : SavedDiagramSize;
+    const bool histogram = Views->currentWidget() != DiagramView;
+    const std::vector<TTpAnalysis> analyses =
+        histogram ? SelectedAnalyses(total, Proxy->rowCount()) : SelectedAnalyses(total);
+    const QChartView* view = histogram ? HistogramView : DiagramView;
+    const QSize size = view->isVisible() ? view->chart()->size().toSize() : SavedDiagramSize;
     try {
-        WriteDiagramFile(analyses, total, Diagram->title(), size, chosen, DiagramFormatOf(chosen));
+        if (histogram)
+            WriteHistogramFile(analyses, PressureBox->value(), Diagram->title(), size, chosen,
+                               DiagramFormatOf(chosen));
+        else
+            WriteDiagramFile(analyses, total, Diagram->title(), size, chosen,
+                             DiagramFormatOf(chosen));
     } catch (const ZelkError& error) {
         ShowErrorBox(*Prompts, error);
     }

@@ -9,9 +9,12 @@
 #include <QSize>
 
 #include "results/tp_diagram.h"
+#include "results/tp_histogram.h"
 
 class QChartView;
+class QDoubleSpinBox;
 class QSplitter;
+class QTabWidget;
 class QTableView;
 
 namespace zelk {
@@ -39,13 +42,20 @@ public:
     /// Draws the diagram of the selection now rather than once the event loop is back.
     void DrawSelection();
     /// The analyses that the diagram draws: the selected rows in the table's order, or the
-    /// first row when none is selected.
-    std::vector<TTpAnalysis> SelectedAnalyses(qsizetype& total) const;
+    /// first row when none is selected; at most `most` of them.
+    std::vector<TTpAnalysis> SelectedAnalyses(qsizetype& total,
+                                              qsizetype most = MaxDrawnAnalyses) const;
 
     QSplitter* Splitter = nullptr;
     QTableView* Table = nullptr;
     QChartView* DiagramView = nullptr;
     TTpDiagram* Diagram = nullptr;
+    /// The second view, for many analyses: the histogram of every selected one at the pressure
+    /// of PressureBox, on a tab beside the lines.
+    QTabWidget* Views = nullptr;
+    QChartView* HistogramView = nullptr;
+    TTpHistogram* Histogram = nullptr;
+    QDoubleSpinBox* PressureBox = nullptr;
     TResultsModel* Model = nullptr;
     TResultsSortProxy* Proxy = nullptr;
 
@@ -54,7 +64,8 @@ public slots:
     void ShowResultsWindow();
     /// Save table: CSV or workbook, as the chosen name's extension says.
     void SaveTableClick();
-    /// Save diagram: PNG or SVG of what the diagram shows, at its size on the screen.
+    /// Save diagram: PNG or SVG of the view shown (the lines or the histogram), at its size on
+    /// the screen.
     void SaveDiagramClick();
 
 private:

@@ -9,6 +9,8 @@
 #include <QSplitter>
 #include <QSvgRenderer>
 #include <QTableView>
+#include <QDoubleSpinBox>
+#include <QTabWidget>
 
 #include "app/connect_results_window.h"
 #include "app/main_form.h"
@@ -108,6 +110,7 @@ private slots:
     void saveFailureShowsTheError();
     void saveCancelledWritesNothing();
     void savesFromItsOwnMenu();
+    void histogramOfTheSelection();
 };
 
 void ResultsWindowTest::menuThroughRuns() {
@@ -367,6 +370,28 @@ void ResultsWindowTest::savesFromItsOwnMenu() {
     for (QAction* action : b.Results.findChild<QMenu*>("ResultsMenuFile")->actions())
         captions << action->text();
     QCOMPARE(captions, QStringList({"Save &table...", "Save &diagram..."}));
+}
+
+// Beside the lines, every selected analysis at the pressure of the box; saved as shown.
+void ResultsWindowTest::histogramOfTheSelection() {
+    TBench b;
+    b.RunFile(b.Several);
+    b.Results.Table->selectAll();
+    b.Results.Views->setCurrentIndex(1);
+    b.Results.PressureBox->setValue(10);
+    b.Results.DrawSelection();
+    QCOMPARE(b.Results.Histogram->title(),
+             QString("several.dat \u2014 temperatures at 10.0 kbar, 4 analyses"));
+    int edTr = 0;
+    for (const zelk::TAnalysisRecord& record : b.Results.ShownRun()->Records)
+        edTr += !record.Result.EdTrInvalid;
+    int counted = 0;
+    for (int c : b.Results.Histogram->Counts(false))
+        counted += c;
+    QCOMPARE(counted, edTr);
+    b.Prompts.FileAnswers << b.Dir.filePath("hist.svg");
+    b.Results.findChild<QAction*>("ResultsSaveDiagram")->trigger();
+    QVERIFY(ReadAll(b.Dir.filePath("hist.svg")).contains("temperatures at 10.0 kbar"));
 }
 
 void ResultsWindowTest::saveCancelledWritesNothing() {

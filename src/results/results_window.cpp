@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QChartView>
+#include <QSettings>
+#include <QStyle>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include "results/diagram_export.h"
 #include "results/diagram_file_sink.h"
 #include "results/results_model.h"
+#include "results/frozen_title_column.h"
 #include "results/results_sort_proxy.h"
 #include "results/tp_curves.h"
 #include "widgets/prompts.h"
@@ -37,6 +40,12 @@ const QString DiagramFilters =
     QStringLiteral("PNG Images (*.png)|*.png|SVG Drawings (*.svg)|*.svg|All Files (*.*)|*.*");
 
 constexpr int MaxTitleWidth = 250, ColumnPadding = 14, SampledRows = 100;
+
+// Where the hidden groups of columns are remembered, by their numbers.
+const QString HiddenGroupsKey = QStringLiteral("results/hiddenColumnGroups");
+QString GroupKey(TColumnGroup group) {
+    return QString::number(int(group));
+}
 
 QString FromFileName(const std::string& name) {
     return QFile::decodeName(name.c_str());
@@ -72,6 +81,14 @@ void TResultsWindow::CreateTable() {
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(Table->fontMetrics().height() + 6);
     Table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+
+    FrozenTitle = new TFrozenTitleColumn(Table);
+    connect(Table->verticalHeader(), &QHeaderView::geometriesChanged, FrozenTitle,
+            &TFrozenTitleColumn::Place);
+    connect(Table->horizontalHeader(), &QHeaderView::geometriesChanged, FrozenTitle,
+            &TFrozenTitleColumn::Place);
+    connect(Table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int section) { FitSortedHeader(section); });
 
     connect(Table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TResultsWindow::DrawSoon);
@@ -134,6 +151,53 @@ void TResultsWindow::CreateMenus() {
     QAction* saveDiagram = file->addAction(QStringLiteral("Save &diagram..."));
     saveDiagram->setObjectName(QStringLiteral("ResultsSaveDiagram"));
     connect(saveDiagram, &QAction::triggered, this, &TResultsWindow::SaveDiagramClick);
+
+    // Each group of columns by the letter of its name that no other group's begins with.
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("ResultsMenuView"));
+    static const struct {
+        TColumnGroup Group;
+        const char* Caption;
+    } groups[] = {
+        {TColumnGroup::Temperatures, "&Temperatures"},
+        {TColumnGroup::Checks, "&Warnings and validity"},
+        {TColumnGroup::Plagioclase, "&Plagioclase"},
+        {TColumnGroup::FerricIronLimits, "Ferric-iron &limits"},
+        {TColumnGroup::FerricIronRange, "Ferric-iron &range"},
+        {TColumnGroup::Oxides, "&Oxides (wt%)"},
+        {TColumnGroup::Cations, "&Cations (apfu)"},
+    };
+    const QStringList hidden = QSettings().value(HiddenGroupsKey).toStringList();
+    for (const auto& g : groups) {
+        QAction* item = view->addAction(QString::fromUtf8(g.Caption));
+        item->setObjectName(QStringLiteral("ResultsShow") +
+                            QString::number(int(g.Group))); // ResultsShow1: the oxides
+        item->setCheckable(true);
+        item->setChecked(!hidden.contains(GroupKey(g.Group)));
+        const TColumnGroup group = g.Group;
+        connect(item, &QAction::toggled, this,
+                [this, group](bool shown) { ShowColumnGroup(group, shown); });
+    }
+    ApplyHiddenGroups();
+}
+
+void TResultsWindow::ShowColumnGroup(TColumnGroup group, bool shown) {
+    if (group == TColumnGroup::Title)
+        return;
+    QSettings settings;
+    QStringList hidden = settings.value(HiddenGroupsKey).toStringList();
+    hidden.removeAll(GroupKey(group));
+    if (!shown)
+        hidden << GroupKey(group);
+    settings.setValue(HiddenGroupsKey, hidden);
+    ApplyHiddenGroups();
+}
+
+void TResultsWindow::ApplyHiddenGroups() {
+    const QStringList hidden = QSettings().value(HiddenGroupsKey).toStringList();
+    for (int column = 1; column < Model->columnCount(); ++column)
+        Table->setColumnHidden(column,
+                               hidden.contains(GroupKey(TResultsModel::GroupOf(column))));
 }
 
 void TResultsWindow::PlaceWindow() {
@@ -154,6 +218,7 @@ void TResultsWindow::SetRun(std::shared_ptr<const TRunResults> run) {
     setWindowTitle(QStringLiteral("Results - ") + dataFile);
     Diagram->setTitle(dataFile);
     FitColumnWidths();
+    ApplyHiddenGroups();
     DrawSelection();
 }
 
@@ -161,6 +226,7 @@ void TResultsWindow::SetRun(std::shared_ptr<const TRunResults> run) {
 // keeps room for the sort mark beside every header, which makes a column of four-digit
 // temperatures twice as wide as it needs to be, and it measures every row.
 void TResultsWindow::FitColumnWidths() {
+    FittedWidths.clear();
     const QFontMetrics header = Table->horizontalHeader()->fontMetrics();
     const QFontMetrics cells = Table->fontMetrics();
     const int sampled = std::min(Model->rowCount(), SampledRows);
@@ -174,8 +240,28 @@ void TResultsWindow::FitColumnWidths() {
                              cells.horizontalAdvance(Model->index(row, column).data().toString()));
         width += ColumnPadding;
         // Titles run long; the tooltip shows the whole of one.
-        Table->setColumnWidth(column, column == 0 ? std::min(width, MaxTitleWidth) : width);
+        FittedWidths.push_back(column == 0 ? std::min(width, MaxTitleWidth) : width);
+        Table->setColumnWidth(column, FittedWidths.back());
     }
+    SortedColumn = -1;
+    FitSortedHeader(Table->horizontalHeader()->sortIndicatorSection());
+}
+
+// The sorted column's header makes room for the sort mark beside its text, so that it is
+// never cut; the column sorted before goes back to its own width.
+void TResultsWindow::FitSortedHeader(int section) {
+    auto fitted = [this](int column) {
+        return column >= 0 && std::size_t(column) < FittedWidths.size();
+    };
+    if (fitted(SortedColumn) && SortedColumn != section)
+        Table->setColumnWidth(SortedColumn, FittedWidths[std::size_t(SortedColumn)]);
+    SortedColumn = section;
+    if (!fitted(section) || section == 0)
+        return;
+    const QStyle* style = Table->horizontalHeader()->style();
+    const int mark = style->pixelMetric(QStyle::PM_HeaderMarkSize) +
+                     2 * style->pixelMetric(QStyle::PM_HeaderMargin);
+    Table->setColumnWidth(section, FittedWidths[std::size_t(section)] + mark);
 }
 
 void TResultsWindow::ShowResultsWindow() {

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QSize>
 
+#include "report/results_columns.h"
 #include "results/tp_diagram.h"
 #include "results/tp_histogram.h"
 
@@ -19,6 +20,7 @@ class QTableView;
 
 namespace zelk {
 
+class TFrozenTitleColumn;
 class TPrompts;
 class TResultsModel;
 class TResultsSortProxy;
@@ -56,6 +58,8 @@ public:
     QChartView* HistogramView = nullptr;
     TTpHistogram* Histogram = nullptr;
     QDoubleSpinBox* PressureBox = nullptr;
+    /// The title column, kept in view when the table scrolls right.
+    TFrozenTitleColumn* FrozenTitle = nullptr;
     TResultsModel* Model = nullptr;
     TResultsSortProxy* Proxy = nullptr;
 
@@ -64,6 +68,9 @@ public slots:
     void ShowResultsWindow();
     /// Save table: CSV or workbook, as the chosen name's extension says.
     void SaveTableClick();
+    /// Shows or hides the columns of `group` (never the title), and remembers the choice for
+    /// the next time the program runs.
+    void ShowColumnGroup(TColumnGroup group, bool shown);
     /// Save diagram: PNG or SVG of the view shown (the lines or the histogram), at its size on
     /// the screen.
     void SaveDiagramClick();
@@ -72,6 +79,8 @@ private:
     void CreateTable();
     void CreateDiagram();
     void CreateMenus();
+    void ApplyHiddenGroups();
+    void FitSortedHeader(int section);
     void PlaceWindow();
     void FitColumnWidths();
     void DrawSoon();
@@ -79,6 +88,8 @@ private:
     TPrompts* Prompts;
     std::shared_ptr<const TRunResults> Run;
     bool DrawPosted = false;
+    std::vector<int> FittedWidths; // by column, before any room for the sort mark
+    int SortedColumn = -1;
 };
 
 /// The size of a saved diagram when the window has never been shown.

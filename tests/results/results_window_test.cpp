@@ -9,6 +9,11 @@
 #include <QSplitter>
 #include <QSvgRenderer>
 #include <QTableView>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include "report/results_columns.h"
+#include "results/results_model.h"
 #include <QDoubleSpinBox>
 #include <QTabWidget>
 
@@ -95,6 +100,7 @@ class ResultsWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void menuThroughRuns();
     void menuAfterNewFileAndOpen_data();
     void menuAfterNewFileAndOpen();
@@ -111,7 +117,15 @@ private slots:
     void saveCancelledWritesNothing();
     void savesFromItsOwnMenu();
     void histogramOfTheSelection();
+    void columnGroupsShownAndHiddenAndRemembered();
+    void titleStaysInViewAndHeadersFit();
 };
+
+// The windows remember choices in the settings; the tests keep theirs apart from the user's.
+void ResultsWindowTest::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().clear();
+}
 
 void ResultsWindowTest::menuThroughRuns() {
     TBench b;
@@ -392,6 +406,67 @@ void ResultsWindowTest::histogramOfTheSelection() {
     b.Prompts.FileAnswers << b.Dir.filePath("hist.svg");
     b.Results.findChild<QAction*>("ResultsSaveDiagram")->trigger();
     QVERIFY(ReadAll(b.Dir.filePath("hist.svg")).contains("temperatures at 10.0 kbar"));
+}
+
+void ResultsWindowTest::columnGroupsShownAndHiddenAndRemembered() {
+    auto hiddenNames = [](const zelk::TResultsWindow& results) {
+        QStringList names;
+        for (int c = 0; c < results.Model->columnCount(); ++c)
+            if (results.Table->isColumnHidden(c))
+                names << QString::fromUtf8(
+                    zelk::ResultColumns[zelk::TResultsModel::TableColumnOf(c)].Name);
+        return names;
+    };
+    {
+        TBench b;
+        b.RunFile(b.Several);
+        QVERIFY(hiddenNames(b.Results).isEmpty());
+        QStringList letters;
+        for (QAction* item : b.Results.findChild<QMenu*>("ResultsMenuView")->actions()) {
+            QVERIFY(item->isCheckable() && item->isChecked());
+            letters << item->text().mid(item->text().indexOf('&') + 1, 1).toLower();
+        }
+        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+        b.Results.findChild<QAction*>("ResultsShow1")->setChecked(false); // the oxides
+        b.Results.findChild<QAction*>("ResultsShow7")->setChecked(false); // the envelope
+        const QStringList hidden = hiddenNames(b.Results);
+        QCOMPARE(hidden.size(), 11 + 16);
+        QVERIFY(hidden.contains("SiO2_wt") && hidden.contains("T_edri_15kbar_C_highest"));
+        QVERIFY(!hidden.contains("Si_apfu") && !hidden.contains("title"));
+    }
+    {
+        // A window of a later session hides them again, through a new run too.
+        TBench b;
+        QVERIFY(!b.Results.findChild<QAction*>("ResultsShow1")->isChecked());
+        b.RunFile(b.Several);
+        QCOMPARE(hiddenNames(b.Results).size(), 27);
+        b.Results.findChild<QAction*>("ResultsShow1")->setChecked(true);
+        b.Results.findChild<QAction*>("ResultsShow7")->setChecked(true);
+        QVERIFY(hiddenNames(b.Results).isEmpty());
+    }
+}
+
+void ResultsWindowTest::titleStaysInViewAndHeadersFit() {
+    TBench b;
+    b.RunFile(b.Several);
+    b.Results.resize(700, 400);
+    b.Results.ShowResultsWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&b.Results));
+    QTableView* table = b.Results.Table;
+    auto* frozen = b.Results.findChild<QTableView*>("FrozenTitleColumn");
+    QVERIFY(frozen && frozen->isVisible());
+    table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+    QVERIFY(table->horizontalScrollBar()->value() > 0);
+    QCOMPARE(frozen->width(), table->columnWidth(0));
+    QCOMPARE(frozen->model()->index(0, 0).data().toString(),
+             table->model()->index(0, 0).data().toString());
+    // Sorting by a temperature keeps its header whole beside the sort mark.
+    const int column = 1;
+    const int before = table->columnWidth(column);
+    table->sortByColumn(column, Qt::AscendingOrder);
+    QVERIFY(table->columnWidth(column) > before);
+    table->sortByColumn(column + 1, Qt::AscendingOrder);
+    QCOMPARE(table->columnWidth(column), before);
 }
 
 void ResultsWindowTest::saveCancelledWritesNothing() {

@@ -20,6 +20,8 @@ TFrozenTitleColumn::TFrozenTitleColumn(QTableView* table) : QTableView(table), T
     horizontalHeader()->setDefaultAlignment(table->horizontalHeader()->defaultAlignment());
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(table->horizontalHeader()->sortIndicatorSection(),
+                                         table->horizontalHeader()->sortIndicatorOrder());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollMode(table->horizontalScrollMode());

@@ -13,7 +13,7 @@ namespace zelk {
 
 namespace {
 
-constexpr int MaxBins = 24;
+constexpr int MaxBins = 32;
 const QColor EdTrColour(0x00, 0x72, 0xb2), EdRiColour(0xd5, 0x5e, 0x00); // Okabe and Ito's
 
 } // namespace
@@ -94,8 +94,16 @@ void TTpHistogram::Draw(std::span<const TTpAnalysis> analyses, double pressure,
     const int most = std::max(
         {1, EdTrCounts.empty() ? 0 : *std::max_element(EdTrCounts.begin(), EdTrCounts.end()),
          EdRiCounts.empty() ? 0 : *std::max_element(EdRiCounts.begin(), EdRiCounts.end())});
-    CountAxis->setRange(0, most + 1);
-    CountAxis->setTickCount(std::min(most + 2, 11));
+    // Whole numbers of analyses on the ticks, ten at the most.
+    int step = 1;
+    for (const int s : {1, 2, 5, 10, 20, 25, 50, 100, 200, 500, 1000, 2000, 5000, 10000}) {
+        step = s;
+        if ((most + step) / step <= 10)
+            break;
+    }
+    const int top = (most / step + 1) * step;
+    CountAxis->setRange(0, top);
+    CountAxis->setTickCount(top / step + 1);
     if (Drawn.Counts.empty()) {
         TemperatureAxis->setRange(600, 1100);
     } else {

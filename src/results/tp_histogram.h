@@ -21,7 +21,7 @@ struct THistogramBins {
 };
 
 /// The bins for `values` (of both thermometers together, so that their histograms compare):
-/// a width of 5, 10, 20, 25, 50 ... degrees that gives at most about 24 bins, whole multiples
+/// a width of 5, 10, 20, 25, 50 ... degrees that gives at most about 32 bins, whole multiples
 /// of it as edges; no bins for no values.
 THistogramBins BinsFor(std::span<const double> values);
 

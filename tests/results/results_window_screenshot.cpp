@@ -1,13 +1,17 @@
 // Takes docs/results-window.png: the results window after a run of the LEPR experiments, with a
-// few rows selected. Needs a display, for instance
+// few rows selected; with a third argument "histogram", docs/results-histogram.png: every row
+// selected and the histogram view at 5 kbar. Needs a display, for instance
 //   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c 'openbox & sleep 1;
 //       build/tests/results/results_window_screenshot docs/results-window.png
 //       ../shared/realdata/hbl_plag_LEPR_experiments.dat'
 // The data file is copied to a scratch folder first, so that its report lands there.
 #include <cstdio>
+#include <cstring>
 
 #include <QApplication>
 #include <QChartView>
+#include <QDoubleSpinBox>
+#include <QTabWidget>
 #include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -25,8 +29,9 @@
 #include "textw/textw.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png DATAFILE\n", argv[0]);
+    const bool histogram = argc == 4 && std::strcmp(argv[3], "histogram") == 0;
+    if (argc != 3 && !histogram) {
+        std::fprintf(stderr, "usage: %s OUTPUT.png DATAFILE [histogram]\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -67,6 +72,13 @@ int main(int argc, char** argv) {
         selection->select(results.Proxy->index(row, 0),
                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     results.Table->scrollTo(results.Proxy->index(58, 0), QAbstractItemView::PositionAtTop);
+    // Scrolled right to the envelope's columns: the titles stay in view.
+    results.Table->scrollTo(results.Proxy->index(58, 30), QAbstractItemView::PositionAtTop);
+    if (histogram) {
+        results.Table->selectAll();
+        results.Views->setCurrentIndex(1);
+        results.PressureBox->setValue(5);
+    }
     results.DrawSelection();
     QTest::qWait(500); // the window manager places and draws its frame
 

@@ -61,6 +61,10 @@ TResultsWindow::TResultsWindow(TPrompts& prompts, QWidget* parent)
     PlaceWindow();
 }
 
+TResultsWindow::~TResultsWindow() {
+    Model->SetRecords(nullptr);
+}
+
 void TResultsWindow::CreateTable() {
     Model = new TResultsModel(this);
     Proxy = new TResultsSortProxy(this);
@@ -210,6 +214,9 @@ void TResultsWindow::PlaceWindow() {
 }
 
 void TResultsWindow::SetRun(std::shared_ptr<const TRunResults> run) {
+    // The model shows the last run's records until it is reset: they live until then, since
+    // the views (the title column's among them) may ask for them on the way.
+    const std::shared_ptr<const TRunResults> shown = std::move(Run);
     Run = std::move(run);
     Model->SetRecords(Run ? &Run->Records : nullptr);
     Table->clearSelection();

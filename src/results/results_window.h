@@ -34,6 +34,8 @@ class TResultsWindow : public QMainWindow {
 public:
     /// `prompts` answers the save dialogs and error boxes; it must outlive the window.
     explicit TResultsWindow(TPrompts& prompts, QWidget* parent = nullptr);
+    /// Empties the model before the run's records go, since the views ask it on their way out.
+    ~TResultsWindow() override;
 
     /// Shows `run` in place of the run before; the selection starts empty, so the diagram
     /// shows the first row.

@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -11,10 +12,9 @@
 #include "batch/table_source.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
-#include "report/results_columns.h"
 #include "tables/workbook_table_rows.h"
 #include "thermo/compute_analysis.h"
-#include "thermo/ferric_iron_envelope.h"
+#include "batch/envelopes_side_by_side.h"
 
 namespace zelk {
 
@@ -43,20 +43,60 @@ TRangeWanted RangeWanted(std::span<TResultSink* const> sinks) {
     return wanted;
 }
 
-void PutToEverySink(const TAnalysisInput& input, TAnalysisRecord& record, TRangeWanted wanted,
-                    std::span<TResultSink* const> sinks) {
+void ComputeRecord(TAnalysisRecord& record, TRangeWanted wanted) {
     try {
-        ComputeAnalysis(input, record.Result);
+        ComputeAnalysis(record.Result.Input, record.Result);
         if (wanted.Limits)
             ComputeFerricIronRange(record);
-        if (wanted.Envelope)
-            ComputeFerricIronEnvelope(record, ResultTemperatures);
+    } catch (ArithmeticError& e) {
+        AddAnalysisPlace(e, record.Result.Input);
+        throw;
+    }
+}
+
+void PutToEverySink(const TAnalysisRecord& record, std::span<TResultSink* const> sinks) {
+    try {
         for (TResultSink* sink : sinks)
             sink->Put(record);
     } catch (ArithmeticError& e) {
-        AddAnalysisPlace(e, input);
+        AddAnalysisPlace(e, record.Result.Input);
         throw;
     }
+}
+
+// Analyses are read and computed a batch at a time when the envelope is wanted, so that the
+// envelopes of a batch are searched side by side; otherwise one at a time. Either way every
+// sink gets the analyses in the source's order, and a failure of reading or computing comes
+// after the analyses before it have gone to every sink.
+constexpr std::size_t EnvelopeBatch = 256;
+
+long PutBatches(TAnalysisSource& source, std::span<TResultSink* const> sinks,
+                TRangeWanted wanted) {
+    // The records' storage is reused from batch to batch; each input is read into its record.
+    std::vector<TAnalysisRecord> batch(wanted.Envelope ? EnvelopeBatch : 1);
+    const unsigned threads = EnvelopeThreads();
+    long analyses = 0;
+    for (bool more = true; more;) {
+        std::size_t read = 0;
+        std::exception_ptr failure;
+        try {
+            while (read < batch.size() && (more = source.ReadNext(batch[read].Result.Input))) {
+                ComputeRecord(batch[read], wanted);
+                ++read;
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::span<TAnalysisRecord> computed(batch.data(), read);
+        if (wanted.Envelope)
+            ComputeEnvelopesSideBySide(computed, threads);
+        for (const TAnalysisRecord& record : computed)
+            PutToEverySink(record, sinks);
+        analyses += long(read);
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    return analyses;
 }
 
 // The data file is the run's to close, as the data file's source closes it.
@@ -86,13 +126,7 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
         SetUpOxideTable();
         for (TResultSink* sink : sinks)
             sink->Start();
-        // One record for the whole run, so its storage is reused; each input is read into it.
-        const TRangeWanted wanted = RangeWanted(sinks);
-        TAnalysisRecord record;
-        while (source.ReadNext(record.Result.Input)) {
-            PutToEverySink(record.Result.Input, record, wanted, sinks);
-            ++analyses;
-        }
+        analyses = PutBatches(source, sinks, RangeWanted(sinks));
         for (TResultSink* sink : sinks)
             sink->Finish();
     } catch (...) {

@@ -115,8 +115,8 @@ void TTpHistogram::Draw(std::span<const TTpAnalysis> analyses, double pressure,
 }
 
 // A stepped outline over the bins, filled lightly to the axis.
-void TTpHistogram::AddHistogram(const std::vector<int>& counts, const QString& name,
-                                QColor colour, Qt::PenStyle style) {
+void TTpHistogram::AddHistogram(const std::vector<int>& counts, const QString& name, QColor colour,
+                                Qt::PenStyle style) {
     auto* upper = new QLineSeries(this);
     QList<QPointF> points;
     for (std::size_t k = 0; k < counts.size(); ++k) {

@@ -1,20 +1,24 @@
 #include "batch/batch_run.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "batch/data_file_source.h"
+#include "batch/envelopes_side_by_side.h"
 #include "batch/output_names.h"
 #include "batch/report_sink.h"
 #include "batch/run_files.h"
 #include "batch/table_source.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
+#include "tables/ods_table_rows.h"
 #include "tables/workbook_table_rows.h"
 #include "thermo/compute_analysis.h"
-#include "batch/envelopes_side_by_side.h"
 
 namespace zelk {
 
@@ -76,11 +80,22 @@ long PutBatches(TAnalysisSource& source, std::span<TResultSink* const> sinks,
     std::vector<TAnalysisRecord> batch(wanted.Envelope ? EnvelopeBatch : 1);
     const unsigned threads = EnvelopeThreads();
     long analyses = 0;
+    bool announced = false;
     for (bool more = true; more;) {
         std::size_t read = 0;
         std::exception_ptr failure;
         try {
-            while (read < batch.size() && (more = source.ReadNext(batch[read].Result.Input))) {
+            while (read < batch.size()) {
+                more = source.ReadNext(batch[read].Result.Input);
+                // The first analysis read, the source knows its other columns.
+                if (!announced) {
+                    const std::vector<std::string> otherColumns = source.OtherColumnNames();
+                    for (TResultSink* sink : sinks)
+                        sink->InputColumns(otherColumns);
+                    announced = true;
+                }
+                if (!more)
+                    break;
                 ComputeRecord(batch[read], wanted);
                 ++read;
             }
@@ -99,21 +114,46 @@ long PutBatches(TAnalysisSource& source, std::span<TResultSink* const> sinks,
     return analyses;
 }
 
+// A file that another program writes while it is read gives analyses that are neither the old
+// file's nor the new one's, and a row cut short can still read as numbers: its size and time of
+// change must be the same when the run ends as when it began.
+struct TFileStamp {
+    off_t Size = 0;
+    timespec Changed{};
+    bool operator==(const TFileStamp& o) const {
+        return Size == o.Size && Changed.tv_sec == o.Changed.tv_sec &&
+               Changed.tv_nsec == o.Changed.tv_nsec;
+    }
+};
+
+std::optional<TFileStamp> StampOf(const std::string& path) {
+    struct stat s;
+    if (::stat(path.c_str(), &s) != 0)
+        return std::nullopt;
+    return TFileStamp{s.st_size, s.st_mtim};
+}
+
 // The data file is the run's to close, as the data file's source closes it.
 struct TInFileClosed {
     ~TInFileClosed() { InFile.Close(); }
 };
 
 // The data file was opened only to meet its failures where a data file's come; the workbook
-// reader opens it on its own.
+// and spreadsheet readers open it on their own.
 std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions& table) {
     if (const auto delimiters = TableDelimitersOf(InName))
         return std::make_unique<TTableSource>(std::make_unique<TCsvRowReader>(InFile, *delimiters),
-                                              table.Columns);
+                                              table.Columns, table.Skipped);
     if (IsWorkbookName(InName)) {
         InFile.Close();
         return std::make_unique<TTableSource>(
-            std::make_unique<TWorkbookRowReader>(InName, table.Sheet), table.Columns);
+            std::make_unique<TWorkbookRowReader>(InName, table.Sheet), table.Columns,
+            table.Skipped);
+    }
+    if (IsOdsName(InName)) {
+        InFile.Close();
+        return std::make_unique<TTableSource>(std::make_unique<TOdsRowReader>(InName, table.Sheet),
+                                              table.Columns, table.Skipped);
     }
     return std::make_unique<TDataFileSource>();
 }
@@ -139,11 +179,28 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
 
 long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
     TInFileClosed closed;
+    const std::optional<TFileStamp> opened = StampOf(InName);
     const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
     TReportSink report;
     std::vector<TResultSink*> sinks{&report};
     sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
-    return RunAnalyses(*source, sinks);
+    const long analyses = RunAnalyses(*source, sinks);
+    const std::optional<TFileStamp> ended = StampOf(InName);
+    if (opened && ended && !(*opened == *ended))
+        throw InOutError(DataFileChangedText);
+    return analyses;
+}
+
+void OpenOutputs(std::span<TResultSink* const> sinks) {
+    for (std::size_t i = 0; i < sinks.size(); ++i) {
+        try {
+            sinks[i]->Open();
+        } catch (...) {
+            for (std::size_t j = 0; j <= i; ++j)
+                sinks[j]->Abandon();
+            throw;
+        }
+    }
 }
 
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks,
@@ -154,8 +211,17 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
         throw InOutError(WouldReplaceDataFileText);
     InFile.Open(InName);
     try {
+        RefuseUnreadableSpreadsheet(InName);
+        OpenOutputs(extraSinks);
+    } catch (...) {
+        InFile.Close();
+        throw;
+    }
+    try {
         OutFile.Create(OutName);
-    } catch (const ZelkError&) {
+    } catch (...) {
+        for (TResultSink* sink : extraSinks)
+            sink->Abandon();
         InFile.Close();
         throw;
     }

@@ -1,5 +1,7 @@
 #include "batch/results_table_sink.h"
 
+#include <cstdio>
+
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
 #include "report/csv_table_writer.h"
@@ -14,31 +16,81 @@ TResultsTableSink::TResultsTableSink(std::string path, TTableFormat format,
         throw InOutError(TableWouldReplaceDataFileText);
 }
 
+void TResultsTableSink::Open() { File_.Reserve(Path_); }
+
 void TResultsTableSink::Start() {
     File_.Create(Path_);
+}
+
+// The header waits for the input's names, which the source knows only once it has read its own.
+void TResultsTableSink::StartWriter(const std::vector<std::string>& names) {
     if (Format_ == TTableFormat::Csv)
-        Writer_ = std::make_unique<TCsvTableWriter>(File_);
+        Writer_ = std::make_unique<TCsvTableWriter>(File_, names);
     else
-        Writer_ = std::make_unique<TWorkbookWriter>(File_, DataFileName_);
+        Writer_ = std::make_unique<TWorkbookWriter>(File_, DataFileName_, names);
+}
+
+void TResultsTableSink::InputColumns(const std::vector<std::string>& names) {
+    if (!Writer_)
+        StartWriter(names);
 }
 
 void TResultsTableSink::Put(const TAnalysisRecord& record) {
+    if (!Writer_)
+        StartWriter({});
     FillResultsRow(record, Row_);
-    Writer_->WriteRow(Row_);
+    try {
+        Writer_->WriteRow(Row_);
+    } catch (InOutError& e) {
+        if (e.File.empty())
+            e.File = Path_;
+        throw;
+    }
 }
 
 void TResultsTableSink::Finish() {
-    if (Writer_) {
-        Writer_->Close();
-        Writer_.reset();
-    }
+    if (!Writer_)
+        StartWriter({});
+    if (Writer_)
+        CloseWriter();
     File_.Close();
 }
 
-void TResultsTableSink::Abandon() noexcept {
-    if (Writer_) {
-        Writer_->Abandon();
+// A workbook that could not be finished is no workbook (a zip cut short, or nothing): it goes,
+// where a CSV table keeps its whole rows.
+void TResultsTableSink::CloseWriter() {
+    try {
+        Writer_->Close();
         Writer_.reset();
+    } catch (...) {
+        Writer_.reset();
+        if (Format_ == TTableFormat::Workbook) {
+            try {
+                File_.Close();
+            } catch (...) {
+            }
+            std::remove(Path_.c_str());
+        }
+        throw;
+    }
+}
+
+// A failed run keeps the table of the analyses before the failure: a workbook is finished
+// with them.
+void TResultsTableSink::Abandon() noexcept {
+    File_.GiveUpReservation();
+    // A run that fails before its header still leaves the results' header, as it always did.
+    if (!Writer_ && File_.IsOpen()) {
+        try {
+            StartWriter({});
+        } catch (...) {
+        }
+    }
+    if (Writer_) {
+        try {
+            CloseWriter();
+        } catch (...) {
+        }
     }
     try {
         File_.Close();
@@ -47,10 +99,12 @@ void TResultsTableSink::Abandon() noexcept {
 }
 
 void WriteResultsTable(std::span<const TAnalysisRecord> records, const std::string& path,
-                       TTableFormat format, const std::string& dataFileName) {
+                       TTableFormat format, const std::string& dataFileName,
+                       const std::vector<std::string>& inputColumns) {
     TResultsTableSink sink(path, format, dataFileName);
     try {
         sink.Start();
+        sink.InputColumns(inputColumns);
         for (const TAnalysisRecord& record : records)
             sink.Put(record);
         sink.Finish();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "batch/output_names.h"
 #include "batch/result_sink.h"
@@ -22,16 +23,28 @@ class TResultsTableSink : public TResultSink {
 
     bool WantsFerricIronRange() const override { return true; }
     bool WantsFerricIronEnvelope() const override { return true; }
-    /// Creates the file, raising the system's error when it cannot, and writes the header.
+    /// Opens the file without emptying it, raising the system's error when it cannot.
+    void Open() override;
+    /// Creates the file (empties the one Open opened), raising the system's error when it
+    /// cannot.
     void Start() override;
+    /// Writes the header: the results' columns, then the input's other columns `names`. A
+    /// table given records without it (or abandoned before it) has the results' columns only.
+    void InputColumns(const std::vector<std::string>& names) override;
     void Put(const TAnalysisRecord& record) override;
-    /// Closes the file; a workbook is written into it only now.
+    /// Closes the file; a workbook is written into it only now, and removed when it cannot be
+    /// written whole. Errors name the table's file.
     void Finish() override;
+    /// Closes the file with what was written: a CSV table its whole rows, a workbook the rows
+    /// so far, removed when it cannot be written whole.
     void Abandon() noexcept override;
 
     const std::string& Path() const { return Path_; }
 
   private:
+    void StartWriter(const std::vector<std::string>& names);
+    void CloseWriter();
+
     std::string Path_;
     TTableFormat Format_;
     std::string DataFileName_;
@@ -42,8 +55,10 @@ class TResultsTableSink : public TResultSink {
 
 /// Writes `records` to `path` as the table that a run's TResultsTableSink writes for them: for
 /// a window that holds a run's records and saves them. Raises as the sink does; the file is
-/// closed on every path and keeps the rows written before a failure.
+/// closed on every path and keeps the rows written before a failure. `inputColumns` name the
+/// records' Input.OtherCells, as the run gave them (TRunResults::InputColumns).
 void WriteResultsTable(std::span<const TAnalysisRecord> records, const std::string& path,
-                       TTableFormat format, const std::string& dataFileName);
+                       TTableFormat format, const std::string& dataFileName,
+                       const std::vector<std::string>& inputColumns = {});
 
 } // namespace zelk

@@ -12,6 +12,8 @@
 #include "batch/batch_run.h"
 #include "batch/results_table_sink.h"
 #include "batch/run_files.h"
+#include "cli/help_text.h"
+#include "cli/written_outputs.h"
 #include "core/version.h"
 #include "core/zelk_error.h"
 #include "core/text_out_file.h"
@@ -26,84 +28,17 @@ using namespace zelk;
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] [--table csv|xlsx]...\n"
-    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--plot-pressure P]\n"
-    "                DATAFILE...\n";
-
-constexpr const char* Help =
-    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] [--table csv|xlsx]...\n"
-    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--plot-pressure P]\n"
-    "                DATAFILE...\n"
-    "\n"
-    "Computes amphibole-plagioclase temperatures (edenite-tremolite and edenite-richterite,\n"
-    "at 0, 5, 10 and 15 kbar) for every analysis of each data file, and writes the report\n"
-    "beside it with the extension .out (RIM12.dat gives RIM12.out).\n"
-    "\n"
-    "A data file is plain text: a header line naming the eleven oxide columns\n"
-    "  SiO2 TiO2 Al2O3 Cr2O3 Fe2O3 FeO MnO MgO CaO Na2O K2O   (in any order)\n"
-    "then for each analysis a title line and twelve numbers: the eleven oxide wt% in the\n"
-    "order of the header, then X(ab) of the coexisting plagioclase. The file ends with a\n"
-    "line that begins with *.\n"
-    "\n"
-    "A data file whose name ends in .csv or .tsv is a spreadsheet table, one analysis per\n"
-    "row, and gives the report of the same numbers in a data file. Its first row names the\n"
-    "columns: the eleven oxides (SiO2, SiO2_Amp or SiO2 (wt%) in any case; FeO also as\n"
-    "FeOt; without an Fe2O3 column Fe2O3 is 0), X(ab) (XAb, X_Ab, XAb_plag...) and the\n"
-    "title (title, else sample, name, label, comment or analysis; else \"row N\"). Other\n"
-    "columns are ignored. An empty oxide cell, bdl, n.d., - and <0.01 read as 0. A .csv\n"
-    "file is separated by commas, or by semicolons with decimal commas; a .tsv file by\n"
-    "tabs. A field that several columns could be, or that none is, refuses the table.\n"
-    "\n"
-    "A data file whose name ends in .xlsx or .xlsm is an Excel workbook, read as the same\n"
-    "table from its first worksheet (RIM12.xlsx gives RIM12x.out). Number cells give the\n"
-    "number the workbook stores, formulas their saved result; a boolean or an error value\n"
-    "(#N/A) in an oxide or X(ab) column, and a formula without a saved result, fail at\n"
-    "their cell. Old .xls files are refused: save them as .xlsx or .csv.\n"
-    "\n"
-    "  --stdout   write the report of a single data file to standard output\n"
-    "  --map FIELD=COLUMN\n"
-    "             read FIELD (an oxide name, XAb or title) of a table from the column\n"
-    "             headed COLUMN, whatever the rules say; one --map for each such field\n"
-    "  --sheet NAME\n"
-    "             read workbooks from the sheet named NAME (exactly, with its case)\n"
-    "             instead of the first worksheet\n"
-    "  --table csv\n"
-    "             also write the results as a table beside the report, NAME.results.csv\n"
-    "             (RIM12.dat gives RIM12.results.csv)\n"
-    "  --table xlsx\n"
-    "             the same table as an Excel workbook, NAME.results.xlsx; give --table\n"
-    "             twice for both\n"
-    "  --plot svg\n"
-    "             also draw the T-P diagram of the analyses beside the report, NAME.tp.svg:\n"
-    "             both thermometers against pressure, each analysis in its colour, the\n"
-    "             ferric-iron range's envelope as a band (the first 200 analyses when there\n"
-    "             are more)\n"
-    "  --plot png\n"
-    "             the same diagram as a PNG picture, NAME.tp.png\n"
-    "  --plot-size WIDTHxHEIGHT\n"
-    "             the diagram's size in pixels (900x640 unless given)\n"
-    "  --plot-pressure P\n"
-    "             with --plot, also draw the temperatures of every analysis at P kbar\n"
-    "             (0 to 15) as a histogram per thermometer, NAME.hist.svg or .png\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
-    "\n"
-    "A results table has one row per analysis of the report and these columns: title; the\n"
-    "eleven wt% and cations as in the report (SiO2_wt ... K2O_wt, Si_apfu ... K_apfu); XAb;\n"
-    "warnings; edtr_valid, edri_valid; the temperatures in degrees C at 0, 5, 10 and 15 kbar\n"
-    "(T_edtr_0kbar_C ... T_edri_15kbar_C, empty where flagged); F, the factor the ferric-iron\n"
-    "estimate chose; and the ferric-iron range: Fe3_min_apfu, Fe3_max_apfu and the\n"
-    "temperatures with F at its limits (..._Fe3min, ..._Fe3max), and each temperature's\n"
-    "lowest and highest over the whole range (..._lowest, ..._highest). Numbers are\n"
-    "unrounded.\n"
-    "docs/results-table.md describes every column.\n"
-    "\n"
-    "Prints the report's name and the number of analyses for each file; each failure goes\n"
-    "to standard error as DATAFILE:LINE: TEXT, for a table's cell followed by\n"
-    "(read \"TEXT\", column \"NAME\"); a workbook's cell takes the line's place, as in\n"
-    "DATAFILE:Sheet1!F12: TEXT. Exit status: 0 when every file succeeded, 1 when any\n"
-    "failed, 2 for a usage error.\n";
+// What the runner offers for a header it cannot resolve: a sheet without one names the others,
+// any other refusal the option that chooses a column.
+std::string HeaderRemedy(const TableHeaderError& e) {
+    if (e.NoHeaderRow && e.Sheets.size() > 1) {
+        std::string sheets;
+        for (const std::string& sheet : e.Sheets)
+            sheets += (sheets.empty() ? "" : ", ") + sheet;
+        return " (the workbook's sheets: " + sheets + "); choose one with --sheet NAME";
+    }
+    return "; choose one with --map FIELD=COLUMN";
+}
 
 void PrintFailure(const std::string& dataFile, const ZelkError& e) {
     std::string line = dataFile + ":";
@@ -113,6 +48,9 @@ void PrintFailure(const std::string& dataFile, const ZelkError& e) {
         line += std::to_string(e.Line) + ":";
     line += " ";
     line += e.what();
+    if (const auto* header = dynamic_cast<const TableHeaderError*>(&e);
+        header != nullptr && !header->ChoiceNotFound)
+        line += HeaderRemedy(*header);
     if (e.HasTitle)
         line += " (analysis \"" + e.Title + "\")";
     if (e.HasOffending || e.HasColumn) {
@@ -123,6 +61,8 @@ void PrintFailure(const std::string& dataFile, const ZelkError& e) {
             line += "column \"" + e.Column + "\"";
         line += ")";
     }
+    if (!e.File.empty())
+        line += " (file \"" + e.File + "\")";
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
@@ -132,6 +72,12 @@ long RunFileToStandardOutput(const std::string& dataFile, std::span<TResultSink*
     TDescriptorSink standardOutput(1, "standard output", false);
     InName = dataFile;
     InFile.Open(InName);
+    try {
+        OpenOutputs(tables);
+    } catch (...) {
+        InFile.Close();
+        throw;
+    }
     OutFile.Attach(standardOutput);
     return RunOpenFiles(tables, table);
 }
@@ -146,8 +92,35 @@ MakeTables(const std::string& dataFile, const std::vector<TTableFormat>& formats
     return tables;
 }
 
-void PrintWritten(const std::string& name, long analyses) {
-    std::printf("%s: %ld %s\n", name.c_str(), analyses, analyses == 1 ? "analysis" : "analyses");
+// The names of every output that the run of `dataFile` writes beside it.
+std::vector<std::string> OutputNames(const std::string& dataFile,
+                                     const std::vector<TTableFormat>& tableFormats,
+                                     const std::vector<std::string>& plotFormats,
+                                     bool histograms) {
+    std::vector<std::string> names{MakeReportName(dataFile)};
+    for (const TTableFormat format : tableFormats)
+        names.push_back(MakeTableName(dataFile, format));
+    for (const std::string& name : plotFormats) {
+        const TDiagramFormat format = name == "svg" ? TDiagramFormat::Svg : TDiagramFormat::Png;
+        names.push_back(MakeDiagramName(dataFile, format));
+        if (histograms)
+            names.push_back(MakeHistogramName(dataFile, format));
+    }
+    return names;
+}
+
+void PrintWritten(const std::string& name, long analyses, const TSkippedRows& skipped = {}) {
+    std::string line =
+        name + ": " + std::to_string(analyses) + (analyses == 1 ? " analysis" : " analyses");
+    if (skipped.Count > 0) {
+        line += "; " + std::to_string(skipped.Count) +
+                (skipped.Count == 1 ? " row without values skipped (row "
+                                    : " rows without values skipped (rows ");
+        for (std::size_t i = 0; i < skipped.First.size(); ++i)
+            line += (i == 0 ? "" : ", ") + std::to_string(skipped.First[i]);
+        line += static_cast<std::size_t>(skipped.Count) > skipped.First.size() ? ", ...)" : ")";
+    }
+    std::printf("%s\n", line.c_str());
 }
 
 // Adds the format named by the argument of --table; false for a format it does not know.
@@ -244,7 +217,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (!optionsEnded && std::strcmp(arg, "--help") == 0) {
-            std::fputs(Help, stdout);
+            std::fputs(Usage, stdout);
+            std::fputs(HelpText, stdout);
             return 0;
         }
         if (!optionsEnded && std::strcmp(arg, "--version") == 0) {
@@ -330,8 +304,14 @@ int main(int argc, char** argv) {
 #endif
 
     bool anyFailed = false;
+    TWrittenOutputs written;
     for (const std::string& dataFile : dataFiles) {
+        const std::vector<std::string> outputs =
+            toStandardOutput ? std::vector<std::string>{}
+                             : OutputNames(dataFile, tableFormats, plot.Formats,
+                                           plot.Pressure.has_value());
         try {
+            written.RefuseAnyWritten(outputs);
             const auto tables = MakeTables(dataFile, tableFormats);
             std::vector<TResultSink*> sinks;
             for (const auto& t : tables)
@@ -344,8 +324,11 @@ int main(int argc, char** argv) {
             if (toStandardOutput) {
                 RunFileToStandardOutput(dataFile, sinks, table);
             } else {
-                const long analyses = RunFile(dataFile, sinks, table);
-                PrintWritten(OutName, analyses);
+                TSkippedRows skipped;
+                TTableOptions options = table;
+                options.Skipped = &skipped;
+                const long analyses = RunFile(dataFile, sinks, options);
+                PrintWritten(OutName, analyses, skipped);
                 for (const auto& t : tables)
                     PrintWritten(t->Path(), analyses);
 #ifdef ZELK_PLOT
@@ -361,6 +344,7 @@ int main(int argc, char** argv) {
             PrintFailure(dataFile, e);
             anyFailed = true;
         }
+        written.Add(dataFile, outputs);
     }
     return anyFailed ? 1 : 0;
 }

@@ -216,6 +216,8 @@ std::string_view ColumnGroupName(TColumnGroup group) {
         return "Ferric-iron limits";
     case TColumnGroup::FerricIronRange:
         return "Ferric-iron range";
+    case TColumnGroup::OtherInput:
+        return "The table's other columns";
     }
     return "";
 }

@@ -20,9 +20,10 @@ enum class TColumnGroup : std::uint8_t {
     Temperatures,
     FerricIronLimits, // F, and Fe3+ and the temperatures at the two limits of F
     FerricIronRange,  // each temperature's envelope over the range
+    OtherInput,       // a table's columns that no field took, after the results' columns
 };
 
-inline constexpr int ColumnGroupCount = 8;
+inline constexpr int ColumnGroupCount = 9;
 
 /// The group's name as a reader sees it ("Ferric-iron range").
 std::string_view ColumnGroupName(TColumnGroup group);

@@ -1,9 +1,13 @@
 #include "report/workbook_table.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include <clocale>
 #include <locale.h>
@@ -14,8 +18,9 @@
 #include "core/error_texts.h"
 #include "core/io_errors.h"
 #include "core/open_for_reading.h"
+#include "core/utf8_text.h"
 #include "core/version.h"
-#include "report/utf8_text.h"
+#include "xlsx/xlsx_archive.h"
 
 namespace zelk {
 
@@ -26,9 +31,41 @@ constexpr std::size_t NumberWidth = 12;
 // A title of the data file's 70 characters fits.
 constexpr std::size_t WidestColumn = 72;
 
-// The system's error for a failure of the library, by the errno value it left.
-[[noreturn]] void RaiseLibraryError(int code, const std::string& path) {
-    throw InOutErrorFor(code != 0 ? code : EIO, path);
+// The system's error for a failure of the library in its file `path`, by the errno value it
+// left; the library's files are the table's, so the error names the table.
+[[noreturn]] void RaiseLibraryError(int code, const std::string& path, const std::string& table) {
+    InOutError error = InOutErrorFor(code != 0 ? code : EIO, path);
+    error.File = table;
+    throw error;
+}
+
+// The library does not check its writes into the temporary files that it builds the sheet in:
+// a file-size limit or a full disk there leaves the sheet cut short in a workbook it calls
+// finished. The sheet's end must be there, and its last row the last one written (`rows`, the
+// header's counted).
+bool SheetIsWhole(const std::string& workbookPath, std::uint32_t rows) {
+    constexpr std::string_view SheetEnd = "</worksheet>", LastRow = "<row r=\"";
+    constexpr std::size_t KeptTail = 256 * 1024; // far more than one row of the table
+    try {
+        TXlsxArchive archive;
+        archive.Open(workbookPath);
+        TXlsxPart sheet = archive.OpenPart("xl/worksheets/sheet1.xml", UINT64_MAX);
+        std::string tail;
+        std::vector<char> chunk(64 * 1024);
+        while (const std::size_t n = sheet.Read(chunk.data(), chunk.size())) {
+            tail.append(chunk.data(), n);
+            if (tail.size() > 2 * KeptTail)
+                tail.erase(0, tail.size() - KeptTail);
+        }
+        while (!tail.empty() && std::isspace(static_cast<unsigned char>(tail.back())))
+            tail.pop_back();
+        const std::size_t last = tail.rfind(LastRow);
+        const std::string number = std::to_string(rows) + "\"";
+        return tail.ends_with(SheetEnd) && last != std::string::npos &&
+               tail.compare(last + LastRow.size(), number.size(), number) == 0;
+    } catch (const ZelkError&) {
+        return false;
+    }
 }
 
 std::string MakeTempPath() {
@@ -65,9 +102,11 @@ std::string FileNamePart(const std::string& path) {
 
 } // namespace
 
-TWorkbookWriter::TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName)
+TWorkbookWriter::TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName,
+                                 const std::vector<std::string>& others)
     : Out_(out), TempPath_(MakeTempPath()),
-      CNumbers_(newlocale(LC_NUMERIC_MASK, "C", locale_t(0))) {
+      CNumbers_(newlocale(LC_NUMERIC_MASK, "C", locale_t(0))), Others_(others.size()),
+      Widths_(ResultColumnCount + others.size()) {
     const TPointDecimals pointDecimals(CNumbers_);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // a row at a time, whatever the number of analyses
@@ -77,14 +116,14 @@ TWorkbookWriter::TWorkbookWriter(TTextOutFile& out, const std::string& dataFileN
         const int code = errno;
         std::remove(TempPath_.c_str());
         FreeLocale();
-        RaiseLibraryError(code, TempPath_);
+        RaiseLibraryError(code, TempPath_, Out_.Name());
     }
     Results_ = workbook_add_worksheet(Workbook_, "results");
     lxw_worksheet* about = workbook_add_worksheet(Workbook_, "about");
     Bold_ = workbook_add_format(Workbook_);
     format_set_bold(Bold_);
-    WriteHeader();
-    WriteAboutSheet(about, dataFileName);
+    WriteHeader(others);
+    WriteAboutSheet(about, dataFileName, others);
 }
 
 TWorkbookWriter::~TWorkbookWriter() {
@@ -101,17 +140,24 @@ void TWorkbookWriter::FreeLocale() noexcept {
     CNumbers_ = locale_t(0);
 }
 
-void TWorkbookWriter::WriteHeader() {
+void TWorkbookWriter::WriteHeader(const std::vector<std::string>& others) {
     for (int i = 0; i < ResultColumnCount; ++i) {
         const std::string name(ResultColumns[i].Name);
         worksheet_write_string(Results_, 0, static_cast<lxw_col_t>(i), name.c_str(), Bold_);
         Widths_[i] = name.size();
     }
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        const std::string name = Utf8FromTitle(others[i]);
+        worksheet_write_string(Results_, 0, static_cast<lxw_col_t>(ResultColumnCount + i),
+                               name.c_str(), Bold_);
+        Widths_[ResultColumnCount + i] = std::min(Utf8Length(name), WidestColumn);
+    }
     worksheet_freeze_panes(Results_, 1, 0);
     NextRow_ = 1;
 }
 
-void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& dataFileName) {
+void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& dataFileName,
+                                      const std::vector<std::string>& others) {
     lxw_row_t row = 0;
     auto line = [&](const std::string& a, const std::string& b, const std::string& c,
                     lxw_format* format) {
@@ -131,6 +177,8 @@ void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& d
     for (const TResultColumn& column : ResultColumns)
         line(std::string(column.Name), std::string(column.Unit), std::string(column.Description),
              nullptr);
+    for (const std::string& name : others)
+        line(Utf8FromTitle(name), "", "a column of the data file, as its text", nullptr);
     worksheet_set_column(about, 0, 0, 24, nullptr);
     worksheet_set_column(about, 1, 1, 40, nullptr);
     worksheet_set_column(about, 2, 2, 100, nullptr);
@@ -165,12 +213,21 @@ void TWorkbookWriter::WriteRow(const TResultsRow& row) {
         }
         }
     }
+    for (std::size_t i = 0; i < Others_ && i < row.Others.size(); ++i) {
+        if (row.Others[i].empty())
+            continue;
+        const std::string text = Utf8FromTitle(row.Others[i]);
+        const auto col = static_cast<int>(ResultColumnCount + i);
+        worksheet_write_string(Results_, NextRow_, static_cast<lxw_col_t>(col), text.c_str(),
+                               nullptr);
+        Widen(col, Utf8Length(text));
+    }
     ++NextRow_;
 }
 
 void TWorkbookWriter::SetColumnWidths() {
     // A little room beside the widest text, as a spreadsheet's own "fit" leaves.
-    for (int i = 0; i < ResultColumnCount; ++i)
+    for (std::size_t i = 0; i < Widths_.size(); ++i)
         worksheet_set_column(Results_, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i),
                              static_cast<double>(Widths_[i] + 2), nullptr);
 }
@@ -189,7 +246,12 @@ void TWorkbookWriter::Close() {
     }
     Workbook_ = nullptr;
     if (error != LXW_NO_ERROR)
-        RaiseLibraryError(code, TempPath_);
+        RaiseLibraryError(code, TempPath_, Out_.Name());
+    if (!SheetIsWhole(TempPath_, NextRow_)) {
+        InOutError cut(WorkbookCutShortText);
+        cut.File = Out_.Name();
+        throw cut;
+    }
     CopyWorkbookInto();
     Out_.Close();
     std::remove(TempPath_.c_str());
@@ -205,7 +267,7 @@ void TWorkbookWriter::CopyWorkbookInto() {
         if (n < 0) {
             const int code = errno;
             ::close(fd);
-            throw InOutErrorFor(code, TempPath_);
+            RaiseLibraryError(code, TempPath_, Out_.Name());
         }
         if (n == 0)
             break;

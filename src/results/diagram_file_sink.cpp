@@ -14,12 +14,36 @@
 
 namespace zelk {
 
-void TDiagramFileSink::Start() {
+namespace {
+// A picture that could not be written whole is no picture: it goes.
+template <typename Write> void WriteOrRemove(const std::string& path, Write write) {
+    try {
+        write(QFile::decodeName(path.c_str()));
+    } catch (InOutError& e) {
+        std::remove(path.c_str());
+        e.File = path;
+        throw;
+    }
+}
+} // namespace
+
+void TDiagramFileSink::NamePicture() {
     Path = MakeDiagramName(InName, Format);
     HistogramPath = HistogramPressure ? MakeHistogramName(InName, Format) : std::string();
     if (OutputWouldReplaceDataFile(Path, InName) ||
         (HistogramPressure && OutputWouldReplaceDataFile(HistogramPath, InName)))
         throw InOutError(DiagramWouldReplaceDataFileText);
+}
+
+void TDiagramFileSink::Open() {
+    NamePicture();
+    Reservation.Reserve(Path);
+}
+
+void TDiagramFileSink::Start() {
+    NamePicture();
+    // The file that Open made sure of stays as it is until the picture is written.
+    Reservation.Close();
     Caption = QFileInfo(QFile::decodeName(InName.c_str())).fileName();
     Analyses.clear();
     Histogrammed.clear();
@@ -41,16 +65,20 @@ void TDiagramFileSink::Finish() {
 }
 
 void TDiagramFileSink::WritePictures() {
-    WriteDiagramFile(Analyses, Total, Caption, Size, QFile::decodeName(Path.c_str()), Format);
+    WriteOrRemove(Path, [this](const QString& to) {
+        WriteDiagramFile(Analyses, Total, Caption, Size, to, Format);
+    });
     if (!HistogramPressure)
         return;
     std::vector<TTpAnalysis> all = Analyses;
     all.insert(all.end(), Histogrammed.begin(), Histogrammed.end());
-    WriteHistogramFile(all, *HistogramPressure, Caption, Size,
-                       QFile::decodeName(HistogramPath.c_str()), Format);
+    WriteOrRemove(HistogramPath, [&](const QString& to) {
+        WriteHistogramFile(all, *HistogramPressure, Caption, Size, to, Format);
+    });
 }
 
 void TDiagramFileSink::Abandon() noexcept {
+    Reservation.GiveUpReservation();
     if (!Started)
         return;
     Started = false;

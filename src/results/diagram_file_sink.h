@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "batch/result_sink.h"
+#include "core/text_out_file.h"
 #include "results/diagram_export.h"
 #include "results/tp_diagram.h"
 
@@ -29,12 +30,16 @@ public:
 
     bool WantsFerricIronRange() const override { return true; }
     bool WantsFerricIronEnvelope() const override { return true; }
+    /// Opens the picture's file without emptying it; raises DiagramWouldReplaceDataFileText
+    /// when the picture would be the data file, and the system's error when it cannot be made.
+    void Open() override;
     /// Raises DiagramWouldReplaceDataFileText when the picture would be the data file.
     void Start() override;
     void Put(const TAnalysisRecord& record) override;
-    /// Writes the picture; a failure of its file is raised.
+    /// Writes the picture; a failure of its file is raised, and the file removed.
     void Finish() override;
-    /// Writes the picture of what came, as far as its file allows.
+    /// Writes the picture of what came, removed when its file fails; an Abandon before Start
+    /// leaves the file as it was.
     void Abandon() noexcept override;
 
     const std::string& FileName() const { return Path; }
@@ -43,6 +48,7 @@ public:
 
 private:
     void WritePictures();
+    void NamePicture();
 
     TDiagramFormat Format;
     QSize Size;
@@ -53,6 +59,7 @@ private:
     std::vector<TTpAnalysis> Histogrammed; // those beyond MaxDrawnAnalyses
     qsizetype Total = 0;
     bool Started = false;
+    TTextOutFile Reservation;
 };
 
 /// Qt's application object for drawing in a program that has no windows: with no display

@@ -21,7 +21,9 @@
 #include "batch/collecting_sink.h"
 #include "batch/results_table_sink.h"
 #include "batch/output_names.h"
+#include "core/error_texts.h"
 #include "core/zelk_error.h"
+#include "report/results_columns.h"
 #include "results/diagram_export.h"
 #include "results/diagram_file_sink.h"
 #include "results/results_model.h"
@@ -170,6 +172,7 @@ void TResultsWindow::CreateMenus() {
         {TColumnGroup::FerricIronRange, "Ferric-iron &range"},
         {TColumnGroup::Oxides, "&Oxides (wt%)"},
         {TColumnGroup::Cations, "&Cations (apfu)"},
+        {TColumnGroup::OtherInput, "The table's other col&umns"},
     };
     const QStringList hidden = QSettings().value(HiddenGroupsKey).toStringList();
     for (const auto& g : groups) {
@@ -218,7 +221,8 @@ void TResultsWindow::SetRun(std::shared_ptr<const TRunResults> run) {
     // the views (the title column's among them) may ask for them on the way.
     const std::shared_ptr<const TRunResults> shown = std::move(Run);
     Run = std::move(run);
-    Model->SetRecords(Run ? &Run->Records : nullptr);
+    Model->SetRecords(Run ? &Run->Records : nullptr,
+                      Run ? Run->InputColumns : std::vector<std::string>{});
     Table->clearSelection();
     const QString dataFile =
         Run ? QFileInfo(FromFileName(Run->DataFileName)).fileName() : QString();
@@ -246,8 +250,9 @@ void TResultsWindow::FitColumnWidths() {
             width = std::max(width,
                              cells.horizontalAdvance(Model->index(row, column).data().toString()));
         width += ColumnPadding;
-        // Titles run long; the tooltip shows the whole of one.
-        FittedWidths.push_back(column == 0 ? std::min(width, MaxTitleWidth) : width);
+        // Titles and the input's texts (a citation) run long; the tooltip shows a whole title.
+        const bool text = column == 0 || TResultsModel::TableColumnOf(column) >= ResultColumnCount;
+        FittedWidths.push_back(text ? std::min(width, MaxTitleWidth) : width);
         Table->setColumnWidth(column, FittedWidths.back());
     }
     SortedColumn = -1;
@@ -320,20 +325,35 @@ void TResultsWindow::DrawSoon() {
         Qt::QueuedConnection);
 }
 
+// Every save of this window refuses the data file, as the run's own outputs do, and asks
+// before it replaces any other file: unlike the text window's Save As, it writes files that a
+// run made and a user may have edited since.
+bool TResultsWindow::MayWrite(const QString& chosen, const char* wouldReplaceDataFileText) {
+    if (OutputWouldReplaceDataFile(QFile::encodeName(chosen).toStdString(), Run->DataFileName)) {
+        ShowErrorBox(*Prompts, InOutError(wouldReplaceDataFileText));
+        return false;
+    }
+    if (!QFileInfo::exists(chosen))
+        return true;
+    return Prompts->Message(TPrompts::Icon::Warning, QStringLiteral("Warning"),
+                            QStringLiteral("File %1 already exists. Replace it?").arg(chosen),
+                            TPrompts::Yes | TPrompts::No) == TPrompts::Yes;
+}
+
 void TResultsWindow::SaveTableClick() {
     if (!Run)
         return;
     const QString chosen =
         Prompts->SaveFileName(TableFilters, QStringLiteral("csv"),
                               FromFileName(MakeTableName(Run->DataFileName, TTableFormat::Csv)));
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || !MayWrite(chosen, TableWouldReplaceDataFileText))
         return;
     const TTableFormat format = chosen.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)
                                     ? TTableFormat::Workbook
                                     : TTableFormat::Csv;
     try {
         WriteResultsTable(Run->Records, QFile::encodeName(chosen).toStdString(), format,
-                          Run->DataFileName);
+                          Run->DataFileName, Run->InputColumns);
     } catch (const ZelkError& error) {
         ShowErrorBox(*Prompts, error);
     }
@@ -345,7 +365,7 @@ void TResultsWindow::SaveDiagramClick() {
     const QString chosen = Prompts->SaveFileName(
         DiagramFilters, QStringLiteral("png"),
         FromFileName(MakeDiagramName(Run->DataFileName, TDiagramFormat::Png)));
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || !MayWrite(chosen, DiagramWouldReplaceDataFileText))
         return;
     qsizetype total = 0;
     const bool histogram = Views->currentWidget() != DiagramView;

@@ -68,7 +68,8 @@ public:
 public slots:
     /// Shows the window, not modal, and brings it to the front.
     void ShowResultsWindow();
-    /// Save table: CSV or workbook, as the chosen name's extension says.
+    /// Save table: CSV or workbook, as the chosen name's extension says. Like Save diagram, it
+    /// refuses the data file and asks before it replaces another file.
     void SaveTableClick();
     /// Shows or hides the columns of `group` (never the title), and remembers the choice for
     /// the next time the program runs.
@@ -78,6 +79,8 @@ public slots:
     void SaveDiagramClick();
 
 private:
+    bool MayWrite(const QString& chosen, const char* wouldReplaceDataFileText);
+
     void CreateTable();
     void CreateDiagram();
     void CreateMenus();

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "core/utf8_text.h"
 #include "report/results_columns.h"
-#include "report/utf8_text.h"
 
 namespace zelk {
 

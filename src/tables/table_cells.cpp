@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "tables/table_text.h"
+#include "thermo/title_text.h"
 #include "core/error_texts.h"
 #include "core/number_rule.h"
 #include "core/zelk_error.h"
@@ -82,12 +83,17 @@ double XAbCellValue(const TTableCell& cell, bool decimalComma) {
     return NumberOf(text, cell, decimalComma);
 }
 
+// In a table X(ab) often comes in percent or as An; a data file's X(ab) keeps its own rules.
+double XAbFractionOfCell(const TTableCell& cell, bool decimalComma) {
+    const double xab = XAbCellValue(cell, decimalComma);
+    if (!(xab >= 0 && xab <= 1))
+        RaiseCell(XAbNotAFractionText, cell);
+    return xab;
+}
+
 std::string TitleOfCell(const TTableCell& cell) {
     RefuseFormulaWithoutValue(cell);
-    std::string_view line = cell.Text;
-    line = line.substr(0, std::min(line.find_first_of(std::string_view("\r\x1a", 2)), line.size()));
-    line = line.substr(0, std::min(line.size(), MaxTitleChars));
-    return std::string(line.substr(std::min(line.find_first_not_of(' '), line.size())));
+    return TitleOfLine(cell.Text);
 }
 
 bool IsEmptyCell(const TTableCell& cell) { return WithoutBlanks(cell.Text).empty(); }

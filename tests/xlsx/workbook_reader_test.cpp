@@ -336,6 +336,28 @@ TEST(WorkbookRows, ChoosesTheSheetByItsRelationships) {
     }
 }
 
+/// `parts` zipped, with `stand`'s name turned into `name` afterwards: libzip adds no part
+/// under a name it already holds.
+std::string ZipRenamed(Parts parts, const std::string& stand, const std::string& name) {
+    std::string zipped = Zip(parts);
+    for (std::size_t at = zipped.find(stand); at != std::string::npos; at = zipped.find(stand, at))
+        zipped.replace(at, stand.size(), name);
+    return zipped;
+}
+
+TEST(WorkbookRows, RefusesTwoPartsOfOneName) {
+    for (const std::string second : {"xl/worksheets/sheet1.xml", "XL/Worksheets/Sheet1.xml"}) {
+        SCOPED_TRACE(second);
+        const std::string row = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)";
+        Parts parts = WorkbookParts({{"Sheet1", SheetPart(row + "FIRST</t></is></c></row>")}});
+        parts.push_back(
+            {"xl/worksheets/sheet1.xmm", SheetPart(row + "SECOND</t></is></c></row>")});
+        const std::string zipped = ZipRenamed(parts, "xl/worksheets/sheet1.xmm", second);
+        EXPECT_RAISES(InOutError, RowsOfBytes(zipped),
+                      "The workbook holds two parts named " + second);
+    }
+}
+
 TEST(WorkbookRows, WorkbookStructureErrors) {
     const std::string sheet = SheetPart("");
     Parts noRelationships = WorkbookParts({{"Data", sheet}});
@@ -389,9 +411,9 @@ std::string EncryptedWorkbook() {
 
 TEST(WorkbookRows, RefusesWhatIsNoWorkbookWithWhatToDo) {
     const std::string notXlsx =
-        "The file is not an .xlsx workbook. Save the workbook as .xlsx or .csv";
+        "The file is not an .xlsx workbook. Save the workbook as .xlsx, .ods or .csv";
     const std::string noWorkbookPart = "The file is a zip archive without xl/workbook.xml, not an "
-                                       ".xlsx workbook. Save the workbook as .xlsx or .csv";
+                                       ".xlsx workbook. Save the workbook as .xlsx, .ods or .csv";
     struct Row {
         const char* name;
         std::string bytes;
@@ -403,9 +425,9 @@ TEST(WorkbookRows, RefusesWhatIsNoWorkbookWithWhatToDo) {
         {"CSV text", "SiO2,TiO2\r\n41.07,2.46\r\n", notXlsx},
         {"a damaged zip", "PK\x03\x04" + std::string(100, '\x55'), notXlsx},
         {"an old .xls", CompoundFileMagic + std::string(1024, '\0'),
-         "An old .xls workbook cannot be read. Save the workbook as .xlsx or .csv"},
+         "An old .xls workbook cannot be read. Save the workbook as .xlsx, .ods or .csv"},
         {"an encrypted workbook", EncryptedWorkbook(),
-         "An encrypted workbook cannot be read. Save the workbook as .xlsx or .csv without a "
+         "An encrypted workbook cannot be read. Save the workbook as .xlsx, .ods or .csv without a "
          "password"},
         {"an empty zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'), noWorkbookPart},
         {"another kind of zip", Zip({{"content.xml", "<office:document-content/>"}}),

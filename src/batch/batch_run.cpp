@@ -68,6 +68,18 @@ void PutToEverySink(const TAnalysisRecord& record, std::span<TResultSink* const>
     }
 }
 
+// A source that gives a pressure gives it for each analysis; where it gives none, the run's
+// holds.
+bool ReadNext(TAnalysisSource& source, TAnalysisInput& input, const TPressureChoices& pressure) {
+    input.Pressure.reset();
+    if (!source.ReadNext(input))
+        return false;
+    if (!input.Pressure)
+        input.Pressure = pressure.Pressure;
+    input.Barometers = pressure.Barometers;
+    return true;
+}
+
 // Analyses are read and computed a batch at a time when the envelope is wanted, so that the
 // envelopes of a batch are searched side by side; otherwise one at a time. Either way every
 // sink gets the analyses in the source's order, and a failure of reading or computing comes
@@ -75,7 +87,7 @@ void PutToEverySink(const TAnalysisRecord& record, std::span<TResultSink* const>
 constexpr std::size_t EnvelopeBatch = 256;
 
 long PutBatches(TAnalysisSource& source, std::span<TResultSink* const> sinks,
-                TRangeWanted wanted) {
+                TRangeWanted wanted, const TPressureChoices& pressure) {
     // The records' storage is reused from batch to batch; each input is read into its record.
     std::vector<TAnalysisRecord> batch(wanted.Envelope ? EnvelopeBatch : 1);
     const unsigned threads = EnvelopeThreads();
@@ -86,7 +98,7 @@ long PutBatches(TAnalysisSource& source, std::span<TResultSink* const> sinks,
         std::exception_ptr failure;
         try {
             while (read < batch.size()) {
-                more = source.ReadNext(batch[read].Result.Input);
+                more = ReadNext(source, batch[read].Result.Input, pressure);
                 // The first analysis read, the source knows its other columns.
                 if (!announced) {
                     const std::vector<std::string> otherColumns = source.OtherColumnNames();
@@ -160,13 +172,14 @@ std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions& table) {
 
 } // namespace
 
-long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
+long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
+                 const TPressureChoices& pressure) {
     long analyses = 0;
     try {
         SetUpOxideTable();
         for (TResultSink* sink : sinks)
             sink->Start();
-        analyses = PutBatches(source, sinks, RangeWanted(sinks));
+        analyses = PutBatches(source, sinks, RangeWanted(sinks), pressure);
         for (TResultSink* sink : sinks)
             sink->Finish();
     } catch (...) {
@@ -184,7 +197,7 @@ long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions&
     TReportSink report;
     std::vector<TResultSink*> sinks{&report};
     sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
-    const long analyses = RunAnalyses(*source, sinks);
+    const long analyses = RunAnalyses(*source, sinks, table.Pressures);
     const std::optional<TFileStamp> ended = StampOf(InName);
     if (opened && ended && !(*opened == *ended))
         throw InOutError(DataFileChangedText);

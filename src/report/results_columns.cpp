@@ -114,6 +114,55 @@ constexpr std::array<TResultColumn, ComputedColumnCount> ComputedColumns = {{
     {"T_edri_15kbar_C_Fe3max", "°C",
      "edenite-richterite temperature at 15 kbar at F = Flow (Fe3max)",
      TColumnGroup::FerricIronLimits},
+    {"P_kbar", "kbar",
+     "the pressure the analysis was computed at: its row's pressure column, else zelk-run "
+     "--pressure; empty when none is given",
+     TColumnGroup::Pressures},
+    {"T_edtr_P_C", "°C", "edenite-tremolite temperature at P_kbar; empty when flagged or no P",
+     TColumnGroup::Temperatures, EdTrTemperatureAtP},
+    {"T_edri_P_C", "°C", "edenite-richterite temperature at P_kbar; empty when flagged or no P",
+     TColumnGroup::Temperatures, EdRiTemperatureAtP},
+    {"pt_warnings", "",
+     "the chosen barometers' warnings, separated by \"; \"; empty when there are none",
+     TColumnGroup::Pressures},
+    {"P_HZ86_kbar", "kbar", "HZ86 pressure, -3.92 + 5.03 Al (±3 kbar)", TColumnGroup::Pressures},
+    {"T_HZ86_edtr_C", "°C", "edenite-tremolite temperature at P_HZ86_kbar; empty when flagged",
+     TColumnGroup::Temperatures, BarometerTemperature<TBarometer::HZ86, false>},
+    {"T_HZ86_edri_C", "°C", "edenite-richterite temperature at P_HZ86_kbar; empty when flagged",
+     TColumnGroup::Temperatures, BarometerTemperature<TBarometer::HZ86, true>},
+    {"P_H87_kbar", "kbar", "H87 pressure, -4.76 + 5.64 Al (±1 kbar)", TColumnGroup::Pressures},
+    {"T_H87_edtr_C", "°C", "edenite-tremolite temperature at P_H87_kbar; empty when flagged",
+     TColumnGroup::Temperatures, BarometerTemperature<TBarometer::H87, false>},
+    {"T_H87_edri_C", "°C", "edenite-richterite temperature at P_H87_kbar; empty when flagged",
+     TColumnGroup::Temperatures, BarometerTemperature<TBarometer::H87, true>},
+    {"P_JR89_kbar", "kbar", "JR89 pressure, -3.46 + 4.23 Al (±0.5 kbar)", TColumnGroup::Pressures},
+    {"T_JR89_edtr_C", "°C", "edenite-tremolite temperature at P_JR89_kbar; empty when flagged",
+     TColumnGroup::Temperatures, BarometerTemperature<TBarometer::JR89, false>},
+    {"T_JR89_edri_C", "°C", "edenite-richterite temperature at P_JR89_kbar; empty when flagged",
+     TColumnGroup::Temperatures, BarometerTemperature<TBarometer::JR89, true>},
+    {"P_S92_kbar", "kbar", "S92 pressure, -3.01 + 4.76 Al (±0.6 kbar)", TColumnGroup::Pressures},
+    {"T_S92_edtr_C", "°C", "edenite-tremolite temperature at P_S92_kbar; empty when flagged",
+     TColumnGroup::Temperatures, BarometerTemperature<TBarometer::S92, false>},
+    {"T_S92_edri_C", "°C", "edenite-richterite temperature at P_S92_kbar; empty when flagged",
+     TColumnGroup::Temperatures, BarometerTemperature<TBarometer::S92, true>},
+    {"P_M16_kbar", "kbar", "M16 pressure, 0.5 + 0.331 Al + 0.995 Al² (±16 % of P)",
+     TColumnGroup::Pressures},
+    {"T_M16_edtr_C", "°C", "edenite-tremolite temperature at P_M16_kbar; empty when flagged",
+     TColumnGroup::Temperatures, BarometerTemperature<TBarometer::M16, false>},
+    {"T_M16_edri_C", "°C", "edenite-richterite temperature at P_M16_kbar; empty when flagged",
+     TColumnGroup::Temperatures, BarometerTemperature<TBarometer::M16, true>},
+    {"P_AS95_edtr_kbar", "kbar",
+     "AS95 pressure solved with edenite-tremolite (±0.6 kbar); empty when flagged or no real "
+     "root",
+     TColumnGroup::Pressures},
+    {"T_AS95_edtr_C", "°C", "edenite-tremolite temperature at P_AS95_edtr_kbar",
+     TColumnGroup::Temperatures, BarometerTemperature<TBarometer::AS95, false>},
+    {"P_AS95_edri_kbar", "kbar",
+     "AS95 pressure solved with edenite-richterite (±0.6 kbar); empty when flagged or no real "
+     "root",
+     TColumnGroup::Pressures},
+    {"T_AS95_edri_C", "°C", "edenite-richterite temperature at P_AS95_edri_kbar",
+     TColumnGroup::Temperatures, BarometerTemperature<TBarometer::AS95, true>},
 }};
 
 constexpr int CountTemperatures() {
@@ -216,6 +265,8 @@ std::string_view ColumnGroupName(TColumnGroup group) {
         return "Ferric-iron limits";
     case TColumnGroup::FerricIronRange:
         return "Ferric-iron range";
+    case TColumnGroup::Pressures:
+        return "Pressures";
     case TColumnGroup::OtherInput:
         return "The table's other columns";
     }
@@ -235,6 +286,37 @@ int TemperatureIndexOf(int column) {
     return int(std::count_if(
         ResultColumns.begin(), ResultColumns.begin() + column,
         [](const TResultColumn& c) { return c.Group == TColumnGroup::Temperatures; }));
+}
+
+std::optional<TBarometer> BarometerOfColumn(int column) {
+    // An envelope's columns are its temperature's.
+    if (column >= EnvelopeColumns && column < ResultColumnCount) {
+        int i = (column - EnvelopeColumns) / 2;
+        for (int c = 0; c < ComputedColumnCount; ++c)
+            if (ResultColumns[std::size_t(c)].Group == TColumnGroup::Temperatures && i-- == 0)
+                return BarometerOfColumn(c);
+        return std::nullopt;
+    }
+    if (column >= AS95Columns && column < AS95Columns + 4)
+        return TBarometer::AS95;
+    if (column >= BarometerColumns && column < AS95Columns)
+        return Barometers[(column - BarometerColumns) / 3];
+    return std::nullopt;
+}
+
+std::vector<int> WrittenColumns(const TBarometerSet& chosen) {
+    std::vector<int> columns;
+    for (int column = 0; column < ResultColumnCount; ++column) {
+        const std::optional<TBarometer> b = BarometerOfColumn(column);
+        if (!b || chosen[std::size_t(BarometerIndex(*b))])
+            columns.push_back(column);
+    }
+    return columns;
+}
+
+const std::vector<int>& AllResultColumns() {
+    static const std::vector<int> all = WrittenColumns(TBarometerSet().set());
+    return all;
 }
 
 } // namespace zelk

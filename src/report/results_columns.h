@@ -4,8 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <vector>
 
+#include "thermo/barometers.h"
 #include "thermo/temperature_of.h"
 
 namespace zelk {
@@ -20,10 +23,11 @@ enum class TColumnGroup : std::uint8_t {
     Temperatures,
     FerricIronLimits, // F, and Fe3+ and the temperatures at the two limits of F
     FerricIronRange,  // each temperature's envelope over the range
+    Pressures,        // the pressure given, the barometers' pressures and warnings
     OtherInput,       // a table's columns that no field took, after the results' columns
 };
 
-inline constexpr int ColumnGroupCount = 9;
+inline constexpr int ColumnGroupCount = 10;
 
 /// The group's name as a reader sees it ("Ferric-iron range").
 std::string_view ColumnGroupName(TColumnGroup group);
@@ -42,8 +46,8 @@ struct TResultColumn {
 /// The columns of the computation; the envelope's columns follow them. A new column goes into
 /// this list (and this count); a new temperature goes into the temperatures' group with its
 /// Temperature and counts in TemperatureColumnCount too, and its envelope follows by itself.
-inline constexpr int ComputedColumnCount = 54;
-inline constexpr int TemperatureColumnCount = 8;
+inline constexpr int ComputedColumnCount = 77;
+inline constexpr int TemperatureColumnCount = 22;
 /// Where the envelope's columns begin: for the i-th temperature column of the list, its lowest
 /// at EnvelopeColumns + 2i and its highest after it.
 inline constexpr int EnvelopeColumns = ComputedColumnCount;
@@ -78,5 +82,25 @@ inline constexpr int Fe3MinColumn = 36;
 inline constexpr int Fe3MaxColumn = 37;
 inline constexpr int TemperatureColumnsAtFe3Min = 38; // 8 columns
 inline constexpr int TemperatureColumnsAtFe3Max = 46; // 8 columns
+// Pressure and temperature together: the pressure given and both thermometers at it, the
+// barometers' warnings, then each barometer free of temperature in the order of Barometers
+// (its pressure, then ed-tr and ed-ri at it), then AS95 solved with ed-tr, then with ed-ri
+// (pressure, temperature).
+inline constexpr int PressureColumn = 54;
+inline constexpr int TemperatureColumnsAtP = 55; // 2 columns: ed-tr, ed-ri
+inline constexpr int PTWarningsColumn = 57;
+inline constexpr int BarometerColumns = 58; // 5 barometers of 3 columns
+inline constexpr int AS95Columns = 73;      // 4 columns
+
+/// The barometer whose values the column holds (an envelope's columns: its temperature's);
+/// nothing for a column of no barometer.
+std::optional<TBarometer> BarometerOfColumn(int column);
+
+/// The columns that a table of a run that chose `chosen` writes, in their order: every column but
+/// those of the barometers not chosen.
+std::vector<int> WrittenColumns(const TBarometerSet& chosen);
+
+/// Every column, in its order.
+const std::vector<int>& AllResultColumns();
 
 } // namespace zelk

@@ -172,6 +172,7 @@ void TResultsWindow::CreateMenus() {
         {TColumnGroup::FerricIronRange, "Ferric-iron &range"},
         {TColumnGroup::Oxides, "&Oxides (wt%)"},
         {TColumnGroup::Cations, "&Cations (apfu)"},
+        {TColumnGroup::Pressures, "Pr&essures"},
         {TColumnGroup::OtherInput, "The table's other col&umns"},
     };
     const QStringList hidden = QSettings().value(HiddenGroupsKey).toStringList();
@@ -202,9 +203,11 @@ void TResultsWindow::ShowColumnGroup(TColumnGroup group, bool shown) {
 
 void TResultsWindow::ApplyHiddenGroups() {
     const QStringList hidden = QSettings().value(HiddenGroupsKey).toStringList();
+    // A barometer the run did not choose has no columns to show, whatever the groups.
     for (int column = 1; column < Model->columnCount(); ++column)
         Table->setColumnHidden(column,
-                               hidden.contains(GroupKey(TResultsModel::GroupOf(column))));
+                               !Model->ColumnShown(column) ||
+                                   hidden.contains(GroupKey(TResultsModel::GroupOf(column))));
 }
 
 void TResultsWindow::PlaceWindow() {

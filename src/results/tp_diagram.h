@@ -1,5 +1,5 @@
 // The T-P diagram: each analysis's two thermometers as lines through the four pressures, with
-// the lighter band of the ferric-iron range's envelope around them.
+// the lighter band of the ferric-iron range beside them.
 #pragma once
 
 #include <array>
@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QPen>
 #include <QString>
+
+#include "thermo/barometers.h"
 
 class QAbstractSeries;
 class QGraphicsRectItem;
@@ -34,14 +36,26 @@ struct TTpThermometer {
     std::optional<TPressureRow> Lowest, Highest;
 };
 
+/// A barometer's pressure with a thermometer's temperature: where the two agree.
+struct TTpPoint {
+    TBarometer Barometer = TBarometer::AS95;
+    bool EdTr = true; // else ed-ri
+    double P = 0;     // kbar
+    double T = 0;     // °C
+};
+
 /// One analysis as the diagram draws it.
 struct TTpAnalysis {
     QString Title;
     TTpThermometer EdTr, EdRi;
+    /// Each chosen barometer with each thermometer that is not flagged.
+    std::vector<TTpPoint> Points = {};
+    /// The total Al (apfu) that gives AS95's curve, when AS95 is chosen.
+    std::optional<double> AS95Al = {};
 };
 
 /// What a series of the diagram stands for.
-enum class TSeriesKind { EdTrLine, EdRiLine, EdTrBand, EdRiBand };
+enum class TSeriesKind { EdTrLine, EdRiLine, EdTrBand, EdRiBand, Point, AS95Curve };
 
 /// The most analyses drawn at once; beyond them the diagram says how many it left out.
 inline constexpr qsizetype MaxDrawnAnalyses = 200;
@@ -49,10 +63,12 @@ inline constexpr qsizetype MaxDrawnAnalyses = 200;
 /// their lines are thinner and fainter.
 inline constexpr qsizetype MaxNamedAnalyses = 12;
 
-/// Temperature on the horizontal axis, pressure from 0 to 15 kbar on the vertical one. Each
-/// analysis has its colour, ed-tr solid and ed-ri dashed, its band in its colour, light. The
-/// legend names the analyses by title (up to MaxNamedAnalyses, else how many), the two line
-/// styles and the band.
+/// Temperature on the horizontal axis, pressure from 0 to 15 kbar on the vertical one (wider in
+/// steps of 5 kbar where a P-T point lies outside). Each P-T point has its thermometer's colour
+/// and its barometer's shape; with one analysis drawn, AS95's pressure at each temperature is
+/// drawn as a curve. Each analysis's lines have its colour, ed-tr solid and ed-ri dashed, its
+/// band its colour, light. The legend names the analyses by title (up to MaxNamedAnalyses,
+/// else how many), the two line styles, the band, each barometer's shape and the curve.
 class TTpDiagram : public QChart {
     Q_OBJECT
 
@@ -72,6 +88,7 @@ public:
     struct TDrawnSeries {
         TSeriesKind Kind;
         qsizetype Analysis;
+        qsizetype Point = -1; // of the analysis's Points, for a point
     };
     std::optional<TDrawnSeries> DrawnSeries(const QAbstractSeries* series) const;
 
@@ -93,8 +110,13 @@ private:
     void Place(QAbstractSeries* series, const QString& name);
     void AddLegendEntries(const std::vector<TDrawnSeries>& lines,
                           const std::vector<TDrawnSeries>& bands);
+    QAbstractSeries* NewPointSeries(TBarometer barometer, const TTpPoint* point);
     void AddSeries(TSeriesKind kind, qsizetype analysis);
+    void AddPoints();
+    void AddAS95Curve();
+    void Register(QAbstractSeries* series, TDrawnSeries drawn);
     void FitTemperatureAxis();
+    void FitPressureAxis();
     void PlaceNote();
 
     std::vector<TTpAnalysis> Analyses; // those drawn

@@ -27,6 +27,9 @@ constexpr double DefaultSlope = 2e4;
 // How far from a boundary a point may be and still tell the slope there, in widths of the
 // bracket around the boundary.
 constexpr double ProbeReach = 4;
+// How much steeper than the chord beside it a temperature may be at a boundary: three times,
+// room enough for one that ends in a square root (AS95's pressure where its root vanishes).
+constexpr double SlopeSafety = 3;
 constexpr double None = std::numeric_limits<double>::quiet_NaN();
 // Over three points no wider than this part of the range, a temperature is as good as a
 // parabola, and the parabola's top is trusted.
@@ -116,8 +119,8 @@ private:
         }
     }
 
-    // Twice the change of t per unit of F from `at` to its nearest point with a value on the
-    // side away from `away`, if that lies within ProbeReach widths: else a point is computed
+    // SlopeSafety times the change of t per unit of F from `at` to its nearest point with a value
+    // on the side away from `away`, if that lies within ProbeReach widths: else a point is computed
     // there. Where the range holds no such point, the steepest change of any temperature
     // between neighbouring points, or DefaultSlope.
     double SlopeNear(std::size_t t, double at, double away) {
@@ -134,7 +137,8 @@ private:
         }
         const std::size_t k = PlaceOf(at);
         if (near)
-            return 2 * std::fabs(Value(*near, t) - Value(k, t)) / std::fabs(Fs[*near] - at);
+            return SlopeSafety * std::fabs(Value(*near, t) - Value(k, t)) /
+                   std::fabs(Fs[*near] - at);
         return 2 * std::max(SteepestSeen(), DefaultSlope / 2);
     }
 

@@ -23,4 +23,21 @@ template <int K> std::optional<double> EdRiTemperature(const TAnalysisResult& re
     return result.EdRiInvalid ? std::nullopt : std::optional(result.TEdRi[K]);
 }
 
+/// Each thermometer at the pressure given for the analysis; none without one.
+inline std::optional<double> EdTrTemperatureAtP(const TAnalysisResult& result) {
+    return result.Pressures.TEdTrAtP;
+}
+inline std::optional<double> EdRiTemperatureAtP(const TAnalysisResult& result) {
+    return result.Pressures.TEdRiAtP;
+}
+
+/// Edenite-tremolite (or, with EdRi, edenite-richterite) with barometer B: at its pressure, or
+/// solved with it; none where the run did not choose B or the pair has no solution.
+template <TBarometer B, bool EdRi>
+std::optional<double> BarometerTemperature(const TAnalysisResult& result) {
+    const TBarometerResult& b = result.Pressures.Barometers[std::size_t(BarometerIndex(B))];
+    const std::optional<TPressureTemperature>& pair = EdRi ? b.EdRi : b.EdTr;
+    return pair ? std::optional(pair->T) : std::nullopt;
+}
+
 } // namespace zelk

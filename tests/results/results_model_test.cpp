@@ -63,36 +63,47 @@ private slots:
     void inputColumnsAfterTheResults();
 };
 
-// The temperatures first after the title, then warnings, X(ab), the range, wt% and cations.
+// The temperatures first after the title, then pressure and temperature together, warnings,
+// X(ab), the range, wt% and cations.
 void ResultsModelTest::columns() {
     TBench b;
-    QCOMPARE(b.Model.columnCount(), 68);
+    QCOMPARE(b.Model.columnCount(), 119);
     QCOMPARE(b.Model.rowCount(), 4);
     QStringList names, headers;
     for (int column = 0; column < b.Model.columnCount(); ++column) {
         names << QString::fromUtf8(zelk::ResultColumns[TResultsModel::TableColumnOf(column)].Name);
         headers << b.Model.headerData(column, Qt::Horizontal).toString().replace('\n', '|');
     }
-    QCOMPARE(names.mid(0, 15),
+    QCOMPARE(names.mid(0, 13),
              QStringList({"title", "T_edtr_0kbar_C", "T_edtr_5kbar_C", "T_edtr_10kbar_C",
                           "T_edtr_15kbar_C", "T_edri_0kbar_C", "T_edri_5kbar_C", "T_edri_10kbar_C",
-                          "T_edri_15kbar_C", "warnings", "XAb", "F", "Fe3_min_apfu", "Fe3_max_apfu",
+                          "T_edri_15kbar_C", "P_kbar", "T_edtr_P_C", "T_edri_P_C",
+                          "P_HZ86_kbar"}));
+    QCOMPARE(names.mid(27, 11),
+             QStringList({"P_AS95_edtr_kbar", "T_AS95_edtr_C", "P_AS95_edri_kbar", "T_AS95_edri_C",
+                          "pt_warnings", "warnings", "XAb", "F", "Fe3_min_apfu", "Fe3_max_apfu",
                           "T_edtr_0kbar_C_Fe3min"}));
-    QCOMPARE(names.mid(30, 3), QStringList({"T_edtr_0kbar_C_lowest", "T_edtr_0kbar_C_highest",
+    QCOMPARE(names.mid(53, 3), QStringList({"T_edtr_0kbar_C_lowest", "T_edtr_0kbar_C_highest",
                                             "T_edtr_5kbar_C_lowest"}));
-    QCOMPARE(names.mid(46, 2), QStringList({"SiO2_wt", "TiO2_wt"}));
-    QCOMPARE(names.mid(57, 2), QStringList({"Si_apfu", "Ti_apfu"}));
+    QCOMPARE(names.mid(95, 2), QStringList({"T_AS95_edri_C_lowest", "T_AS95_edri_C_highest"}));
+    QCOMPARE(names.mid(97, 2), QStringList({"SiO2_wt", "TiO2_wt"}));
+    QCOMPARE(names.mid(108, 2), QStringList({"Si_apfu", "Ti_apfu"}));
     QCOMPARE(names.last(), QString("K_apfu"));
     QCOMPARE(headers.mid(0, 3),
              QStringList({"Title|", "ed-tr|0 kbar|\u00b0C", "ed-tr|5 kbar|\u00b0C"}));
     QCOMPARE(headers[8], QString("ed-ri|15 kbar|\u00b0C"));
-    QCOMPARE(headers[14], QString("ed-tr Fe3min|0 kbar|\u00b0C"));
-    QCOMPARE(headers[30], QString("ed-tr lowest|0 kbar|\u00b0C"));
-    QCOMPARE(headers[45], QString("ed-ri highest|15 kbar|\u00b0C"));
-    QCOMPARE(headers[46], QString("SiO2|wt%"));
-    QCOMPARE(headers[61], QString("Fe3|apfu"));
-    QCOMPARE(TResultsModel::GroupOf(30), zelk::TColumnGroup::FerricIronRange);
-    QCOMPARE(TResultsModel::GroupOf(46), zelk::TColumnGroup::Oxides);
+    QCOMPARE(headers.mid(9, 4), QStringList({"P|given|kbar", "ed-tr|at P|\u00b0C",
+                                             "ed-ri|at P|\u00b0C", "P HZ86||kbar"}));
+    QCOMPARE(headers.mid(27, 2), QStringList({"P AS95|ed-tr|kbar", "T AS95|ed-tr|\u00b0C"}));
+    QCOMPARE(headers[37], QString("ed-tr Fe3min|0 kbar|\u00b0C"));
+    QCOMPARE(headers[53], QString("ed-tr lowest|0 kbar|\u00b0C"));
+    QCOMPARE(headers[69], QString("ed-tr lowest|at P|\u00b0C"));
+    QCOMPARE(headers[96], QString("T AS95 highest|ed-ri|\u00b0C"));
+    QCOMPARE(headers[97], QString("SiO2|wt%"));
+    QCOMPARE(headers[112], QString("Fe3|apfu"));
+    QCOMPARE(TResultsModel::GroupOf(53), zelk::TColumnGroup::FerricIronRange);
+    QCOMPARE(TResultsModel::GroupOf(97), zelk::TColumnGroup::Oxides);
+    QCOMPARE(TResultsModel::GroupOf(9), zelk::TColumnGroup::Pressures);
     QVERIFY(b.Model.headerData(1, Qt::Horizontal, Qt::ToolTipRole)
                 .toString()
                 .startsWith("T_edtr_0kbar_C: edenite-tremolite temperature at 0 kbar"));
@@ -219,7 +230,7 @@ void ResultsModelTest::sortOrder() {
 void ResultsModelTest::noRecords() {
     TResultsModel model;
     QCOMPARE(model.rowCount(), 0);
-    QCOMPARE(model.columnCount(), 68);
+    QCOMPARE(model.columnCount(), 119);
     QCOMPARE(model.index(0, 0).data(), QVariant());
 }
 

@@ -1,10 +1,13 @@
-// Takes docs/results-window.png: the results window after a run of the LEPR experiments, with a
-// few rows selected; with a third argument "histogram", docs/results-histogram.png: every row
-// selected and the histogram view at 5 kbar. Needs a display, for instance
+// Takes docs/results-window.png: the results window after a run of the LEPR experiments (whose
+// table gives each pressure), with a few rows selected. Needs a display, for instance
 //   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c 'openbox & sleep 1;
 //       build/tests/results/results_window_screenshot docs/results-window.png
-//       ../shared/realdata/hbl_plag_LEPR_experiments.dat'
-// The data file is copied to a scratch folder first, so that its report lands there.
+//       ../shared/realdata/hbl_plag_LEPR_experiments_pairs.csv'
+// The data file is copied to a scratch folder first, so that its report lands there. A third
+// argument, rows from 0 separated by commas, selects other rows than the five of the picture;
+// "histogram" selects every row and shows the histogram view at 5 kbar
+// (docs/results-histogram.png).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -30,8 +33,8 @@
 
 int main(int argc, char** argv) {
     const bool histogram = argc == 4 && std::strcmp(argv[3], "histogram") == 0;
-    if (argc != 3 && !histogram) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png DATAFILE [histogram]\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s OUTPUT.png DATAFILE [ROW,...]\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -67,13 +70,19 @@ int main(int argc, char** argv) {
         return 1;
     // Five experiments, each in its colour with both thermometers and their bands; one of
     // them, like some rows around it, with a warning.
+    QList<int> rows = {66, 69, 72, 75, 76};
+    if (argc == 4 && !histogram) {
+        rows.clear();
+        for (const QString& row : QString::fromLocal8Bit(argv[3]).split(QLatin1Char(',')))
+            rows << row.toInt();
+    }
     QItemSelectionModel* selection = results.Table->selectionModel();
-    for (const int row : {66, 69, 72, 75, 76})
+    for (const int row : rows)
         selection->select(results.Proxy->index(row, 0),
                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    results.Table->scrollTo(results.Proxy->index(58, 0), QAbstractItemView::PositionAtTop);
     // Scrolled right to the envelope's columns: the titles stay in view.
-    results.Table->scrollTo(results.Proxy->index(58, 30), QAbstractItemView::PositionAtTop);
+    results.Table->scrollTo(results.Proxy->index(std::max(rows.front() - 8, 0), 53),
+                            QAbstractItemView::PositionAtTop);
     if (histogram) {
         results.Table->selectAll();
         results.Views->setCurrentIndex(1);

@@ -50,6 +50,7 @@ private slots:
     void sizeAsked();
     void manyAnalysesAreCutWithANote();
     void histogramOfEveryAnalysis();
+    void pointsOfTheChosenBarometers();
     void failedRunDrawsTheAnalysesBeforeTheFailure();
     void aPictureThatCannotBeWrittenIsRemoved();
     void usageErrors_data();
@@ -110,6 +111,19 @@ void ZelkRunPlotTest::histogramOfEveryAnalysis() {
     const QByteArray bytes = svg.readAll();
     QVERIFY(bytes.contains("temperatures at 7.5 kbar, 250 analyses"));
     QVERIFY(bytes.contains("ed-tr (250)"));
+}
+
+void ZelkRunPlotTest::pointsOfTheChosenBarometers() {
+    QTemporaryDir dir;
+    const QString data = CopyOfSeveral(dir);
+    QCOMPARE(RunZelk({"--plot", "svg", "--barometer", "S92", "--barometer", "jr89", data}).Status,
+             0);
+    QFile svg(dir.filePath("several.tp.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(svg.readAll());
+    QVERIFY(text.contains(QStringLiteral("S92 P\u2013T")));
+    QVERIFY(text.contains(QStringLiteral("JR89 P\u2013T")));
+    QVERIFY(!text.contains(QStringLiteral("AS95")));
 }
 
 void ZelkRunPlotTest::failedRunDrawsTheAnalysesBeforeTheFailure() {

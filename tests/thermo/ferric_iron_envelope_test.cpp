@@ -91,7 +91,7 @@ std::optional<TTemperatureRange> Scanned(const TAnalysisRecord& record, TTempera
 void ExpectEnvelopeReaches(const TAnalysisRecord& record) {
     ASSERT_EQ(record.Envelope.size(), std::size_t(TemperatureColumnCount));
     for (std::size_t t = 0; t < record.Envelope.size(); ++t) {
-        SCOPED_TRACE(ResultColumns[std::size_t(TemperatureColumns) + t].Name);
+        SCOPED_TRACE(ResultColumns[std::size_t(EnvelopeColumns) + 2 * t].Name);
         const std::optional<TTemperatureRange> scanned = Scanned(record, ResultTemperatures[t]);
         const std::optional<TTemperatureRange>& envelope = record.Envelope[t];
         ASSERT_EQ(envelope.has_value(), scanned.has_value());

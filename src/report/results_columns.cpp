@@ -5,7 +5,7 @@ namespace zelk {
 // A range exists when the estimate ran and its limits agree (Flow <= Fup); an arithmetic fault
 // at a limit leaves that limit's cells empty.
 const std::array<TResultColumn, ResultColumnCount> ResultColumns = {{
-    {"title", "", "the analysis's title line, its bytes as read"},
+    {"title", "", "the analysis's title line, its bytes as read", TResultKind::Text},
     {"SiO2_wt", "wt%", "SiO2 as in the report's wt % line"},
     {"TiO2_wt", "wt%", "TiO2 as in the report's wt % line"},
     {"Al2O3_wt", "wt%", "Al2O3 as in the report's wt % line"},
@@ -31,9 +31,12 @@ const std::array<TResultColumn, ResultColumnCount> ResultColumns = {{
     {"Na_apfu", "apfu", "Na cations per 23 oxygens, as in the report's cats line"},
     {"K_apfu", "apfu", "K cations per 23 oxygens, as in the report's cats line"},
     {"XAb", "", "X(ab) of the coexisting plagioclase, as read"},
-    {"warnings", "", "the report's warnings, separated by one blank; empty when there are none"},
-    {"edtr_valid", "", "true when the edenite-tremolite thermometer is not flagged"},
-    {"edri_valid", "", "true when the edenite-richterite thermometer is not flagged"},
+    {"warnings", "", "the report's warnings, separated by one blank; empty when there are none",
+     TResultKind::Text},
+    {"edtr_valid", "", "true when the edenite-tremolite thermometer is not flagged",
+     TResultKind::Flag},
+    {"edri_valid", "", "true when the edenite-richterite thermometer is not flagged",
+     TResultKind::Flag},
     {"T_edtr_0kbar_C", "°C", "edenite-tremolite temperature at 0 kbar; empty when flagged"},
     {"T_edtr_5kbar_C", "°C", "edenite-tremolite temperature at 5 kbar; empty when flagged"},
     {"T_edtr_10kbar_C", "°C", "edenite-tremolite temperature at 10 kbar; empty when flagged"},

@@ -3,14 +3,21 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace zelk {
+
+/// What a column's cells hold: numbers (a cell may be empty), true or false, or text. Outputs
+/// that type their columns as a whole (the Python module's arrays) read it; the cells say the
+/// same of themselves.
+enum class TResultKind : std::uint8_t { Number, Flag, Text };
 
 struct TResultColumn {
     std::string_view Name;        // the header cell
     std::string_view Unit;        // empty for a text, a flag or a pure number
     std::string_view Description; // what the column holds, one line
+    TResultKind Kind = TResultKind::Number;
 };
 
 inline constexpr int ResultColumnCount = 54;

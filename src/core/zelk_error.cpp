@@ -22,4 +22,25 @@ std::string ZelkError::Detail() const {
     return detail;
 }
 
+std::string ZelkError::FailureLine(const std::string& dataFile) const {
+    std::string line = dataFile + ":";
+    if (!Cell.empty())
+        line += Cell + ":";
+    else if (Line > 0)
+        line += std::to_string(Line) + ":";
+    line += " ";
+    line += what();
+    if (HasTitle)
+        line += " (analysis \"" + Title + "\")";
+    if (HasOffending || HasColumn) {
+        line += " (";
+        if (HasOffending)
+            line += "read \"" + Offending + "\"" + (HasColumn ? ", " : "");
+        if (HasColumn)
+            line += "column \"" + Column + "\"";
+        line += ")";
+    }
+    return line;
+}
+
 } // namespace zelk

@@ -32,6 +32,11 @@ public:
     /// `line 3, analysis "amph 5264", read "41,07"`, `line 4, read "4l.07", column "MgO_Amp"` or
     /// `cell Sheet1!F12, read "n.a.", column "MgO_Amp"`; empty when there is none.
     std::string Detail() const;
+
+    /// The failure as zelk-run reports it for the data file `dataFile`: "DATAFILE:LINE: TEXT",
+    /// the cell in the line's place, then ` (analysis "TITLE")` and
+    /// ` (read "TEXT", column "NAME")` where they are known.
+    std::string FailureLine(const std::string& dataFile) const;
 };
 
 /// An arithmetic fault of the computation ("Floating point division by zero" and the like).

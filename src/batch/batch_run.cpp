@@ -7,6 +7,8 @@
 #include "batch/report_name.h"
 #include "batch/report_sink.h"
 #include "batch/run_files.h"
+#include "batch/table_source.h"
+#include "batch/workbook_table_rows.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
 #include "thermo/compute_analysis.h"
@@ -81,6 +83,29 @@ long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions&
     if (IsWorkbookName(InName))
         return RunWorkbookFile(table, extraSinks);
     return RunDataFile(extraSinks);
+}
+
+long RunFileWithoutReport(const std::string& chosen, std::span<TResultSink* const> sinks,
+                          const TTableOptions& table) {
+    InName = chosen;
+    OutName = MakeReportName(InName);
+    InFile.Open(InName);
+    struct TInFileClosed {
+        ~TInFileClosed() { InFile.Close(); }
+    } closed;
+    if (const auto delimiters = TableDelimitersOf(InName)) {
+        TCsvRowReader rows(InFile, *delimiters);
+        TTableSource source(rows, table.Columns);
+        return RunAnalyses(source, sinks);
+    }
+    if (IsWorkbookName(InName)) {
+        InFile.Close();
+        TWorkbookRowReader rows(InName, table.Sheet);
+        TTableSource source(rows, table.Columns);
+        return RunAnalyses(source, sinks);
+    }
+    TDataFileSource source;
+    return RunAnalyses(source, sinks);
 }
 
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks,

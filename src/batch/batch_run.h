@@ -26,6 +26,13 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
 /// (RunWorkbookFile) when it ends in .xlsx or .xlsm, else as a data file (RunDataFile).
 long RunOpenFiles(std::span<TResultSink* const> extraSinks = {}, const TTableOptions& table = {});
 
+/// Runs the data file `chosen` into `sinks` alone, with no report file unless one of them writes
+/// it: InName is set and the data file opened, then read as RunOpenFiles reads it (a table, a
+/// workbook's sheet or a data file, by its name). Closes the data file on every path. Returns
+/// the number of analyses.
+long RunFileWithoutReport(const std::string& chosen, std::span<TResultSink* const> sinks,
+                          const TTableOptions& table = {});
+
 /// Reads InFile to its end marker and writes the whole report to OutFile (TDataFileSource into
 /// TReportSink, then `extraSinks`), closing both files on every path. Returns the number of
 /// analyses written.

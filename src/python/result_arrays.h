@@ -1,0 +1,43 @@
+// A run's results as whole columns, one vector per column of the results table, for the Python
+// module to hand to numpy without going cell by cell.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "batch/result_sink.h"
+#include "report/results_columns.h"
+#include "report/results_row.h"
+
+namespace zelk {
+
+/// One column's values, in the vector of its kind (ResultColumns[i].Kind); the others stay empty.
+struct TResultArray {
+    std::vector<double> Numbers;     // NaN where the cell is empty
+    std::vector<std::uint8_t> Flags; // 0 or 1
+    std::vector<std::string> Texts;  // UTF-8 (Utf8FromTitle); empty where the cell is
+};
+
+using TResultArrays = std::array<TResultArray, ResultColumnCount>;
+
+/// Keeps every record of a run as a row of each column, with its ferric-iron range.
+class TResultArraysSink : public TResultSink {
+public:
+    bool WantsFerricIronRange() const override { return true; }
+    void Start() override;
+    /// The cells of FillResultsRow, each into its column.
+    void Put(const TAnalysisRecord& record) override;
+    void Finish() override {}
+    void Abandon() noexcept override {}
+
+    /// The columns of the analyses put so far.
+    TResultArrays& Columns() { return Columns_; }
+
+private:
+    TResultArrays Columns_;
+    TResultsRow Row_;
+};
+
+} // namespace zelk

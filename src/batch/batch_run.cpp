@@ -1,16 +1,17 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "batch/data_file_source.h"
-#include "batch/report_name.h"
+#include "batch/output_names.h"
 #include "batch/report_sink.h"
 #include "batch/run_files.h"
 #include "batch/table_source.h"
-#include "batch/workbook_table_rows.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
+#include "tables/workbook_table_rows.h"
 #include "thermo/compute_analysis.h"
 
 namespace zelk {
@@ -44,6 +45,25 @@ void PutToEverySink(const TAnalysisInput& input, TAnalysisRecord& record, bool w
     }
 }
 
+// The data file is the run's to close, as the data file's source closes it.
+struct TInFileClosed {
+    ~TInFileClosed() { InFile.Close(); }
+};
+
+// The data file was opened only to meet its failures where a data file's come; the workbook
+// reader opens it on its own.
+std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions& table) {
+    if (const auto delimiters = TableDelimitersOf(InName))
+        return std::make_unique<TTableSource>(std::make_unique<TCsvRowReader>(InFile, *delimiters),
+                                              table.Columns);
+    if (IsWorkbookName(InName)) {
+        InFile.Close();
+        return std::make_unique<TTableSource>(
+            std::make_unique<TWorkbookRowReader>(InName, table.Sheet), table.Columns);
+    }
+    return std::make_unique<TDataFileSource>();
+}
+
 } // namespace
 
 long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
@@ -69,20 +89,13 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
     return analyses;
 }
 
-long RunDataFile(std::span<TResultSink* const> extraSinks) {
-    TDataFileSource source;
+long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
+    TInFileClosed closed;
+    const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
     TReportSink report;
     std::vector<TResultSink*> sinks{&report};
     sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
-    return RunAnalyses(source, sinks);
-}
-
-long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
-    if (const auto delimiters = TableDelimitersOf(InName))
-        return RunTableFile(*delimiters, table, extraSinks);
-    if (IsWorkbookName(InName))
-        return RunWorkbookFile(table, extraSinks);
-    return RunDataFile(extraSinks);
+    return RunAnalyses(*source, sinks);
 }
 
 long RunFileWithoutReport(const std::string& chosen, std::span<TResultSink* const> sinks,
@@ -90,22 +103,9 @@ long RunFileWithoutReport(const std::string& chosen, std::span<TResultSink* cons
     InName = chosen;
     OutName = MakeReportName(InName);
     InFile.Open(InName);
-    struct TInFileClosed {
-        ~TInFileClosed() { InFile.Close(); }
-    } closed;
-    if (const auto delimiters = TableDelimitersOf(InName)) {
-        TCsvRowReader rows(InFile, *delimiters);
-        TTableSource source(rows, table.Columns);
-        return RunAnalyses(source, sinks);
-    }
-    if (IsWorkbookName(InName)) {
-        InFile.Close();
-        TWorkbookRowReader rows(InName, table.Sheet);
-        TTableSource source(rows, table.Columns);
-        return RunAnalyses(source, sinks);
-    }
-    TDataFileSource source;
-    return RunAnalyses(source, sinks);
+    TInFileClosed closed;
+    const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
+    return RunAnalyses(*source, sinks);
 }
 
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks,

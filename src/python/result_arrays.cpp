@@ -10,11 +10,11 @@ void TResultArraysSink::Start() {
     Columns_ = {};
 }
 
-void TResultArraysSink::Put(const TAnalysisRecord &record) {
+void TResultArraysSink::Put(const TAnalysisRecord& record) {
     FillResultsRow(record, Row_);
     for (int i = 0; i < ResultColumnCount; ++i) {
-        const TResultCell &cell = Row_.Cells[i];
-        TResultArray &column = Columns_[i];
+        const TResultCell& cell = Row_.Cells[i];
+        TResultArray& column = Columns_[i];
         switch (ResultColumns[i].Kind) {
         case TResultKind::Number:
             column.Numbers.push_back(cell.Kind == TResultCell::TKind::Number

@@ -24,18 +24,18 @@ using TResultArrays = std::array<TResultArray, ResultColumnCount>;
 
 /// Keeps every record of a run as a row of each column, with its ferric-iron range.
 class TResultArraysSink : public TResultSink {
-  public:
+public:
     bool WantsFerricIronRange() const override { return true; }
     void Start() override;
     /// The cells of FillResultsRow, each into its column.
-    void Put(const TAnalysisRecord &record) override;
+    void Put(const TAnalysisRecord& record) override;
     void Finish() override {}
     void Abandon() noexcept override {}
 
     /// The columns of the analyses put so far.
-    TResultArrays &Columns() { return Columns_; }
+    TResultArrays& Columns() { return Columns_; }
 
-  private:
+private:
     TResultArrays Columns_;
     TResultsRow Row_;
 };

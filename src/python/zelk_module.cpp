@@ -32,12 +32,12 @@ namespace {
 
 // The run works on the program's one oxide table, analysis record and run files, so runs take
 // turns: a thread that asks while another runs waits for it, without holding the GIL.
-std::mutex &RunTurn() {
+std::mutex& RunTurn() {
     static std::mutex turn;
     return turn;
 }
 
-template <typename F> void RunWithoutGil(F &&run) {
+template <typename F> void RunWithoutGil(F&& run) {
     py::gil_scoped_release released;
     const std::lock_guard<std::mutex> turn(RunTurn());
     run();
@@ -51,17 +51,17 @@ py::str TextOf(std::string_view bytes) {
         PyUnicode_DecodeUTF8(utf8.data(), static_cast<Py_ssize_t>(utf8.size()), "replace"));
 }
 
-py::str TextOf(const char *text) {
+py::str TextOf(const char* text) {
     return TextOf(std::string_view(text));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Failures
 
-constexpr const char *ErrorAttributes[] = {"text",   "file", "line",  "cell",
+constexpr const char* ErrorAttributes[] = {"text",   "file", "line",  "cell",
                                            "column", "read", "title", "row"};
 
-py::object AddErrorClass(py::module_ &m, const char *name, py::tuple bases, const char *doc) {
+py::object AddErrorClass(py::module_& m, const char* name, py::tuple bases, const char* doc) {
     const std::string qualified = std::string("zelk.") + name;
     auto cls = py::reinterpret_steal<py::object>(
         PyErr_NewExceptionWithDoc(qualified.c_str(), doc, bases.ptr(), nullptr));
@@ -71,7 +71,7 @@ py::object AddErrorClass(py::module_ &m, const char *name, py::tuple bases, cons
     return cls;
 }
 
-void AddErrorClasses(py::module_ &m) {
+void AddErrorClasses(py::module_& m) {
     const py::object error = AddErrorClass(
         m, "Error", py::make_tuple(py::handle(PyExc_Exception)),
         "A failure of Zelk. str() is the line zelk-run prints for it (FILE:LINE: TEXT ...); the\n"
@@ -79,7 +79,7 @@ void AddErrorClasses(py::module_ &m) {
         "(from 1; for a frame, as its CSV would number it), cell (a workbook's, 'Sheet1!F12'),\n"
         "column (the table's header name), read (the text read), title (the analysis's), row\n"
         "(the frame's index label); None where there is none.");
-    for (const char *attribute : ErrorAttributes)
+    for (const char* attribute : ErrorAttributes)
         error.attr(attribute) = py::none();
     AddErrorClass(m, "DataFileError", py::make_tuple(error),
                   "A data file or table refused, or a file that cannot be read or written.");
@@ -90,14 +90,14 @@ void AddErrorClasses(py::module_ &m) {
                   "An option that this build of Zelk does not run yet.");
 }
 
-py::object ErrorClass(const char *name) {
+py::object ErrorClass(const char* name) {
     return py::module_::import("zelk").attr(name);
 }
 
-const char *ErrorClassNameOf(const ZelkError &e) {
-    if (dynamic_cast<const ArithmeticError *>(&e))
+const char* ErrorClassNameOf(const ZelkError& e) {
+    if (dynamic_cast<const ArithmeticError*>(&e))
         return "ArithmeticFault";
-    if (dynamic_cast<const InOutError *>(&e))
+    if (dynamic_cast<const InOutError*>(&e))
         return "DataFileError";
     return "Error";
 }
@@ -109,13 +109,13 @@ struct TFailurePlace {
     py::object FrameIndex = py::none();
 };
 
-[[noreturn]] void RaisePythonError(const char *className, const py::object &error) {
+[[noreturn]] void RaisePythonError(const char* className, const py::object& error) {
     PyErr_SetObject(ErrorClass(className).ptr(), error.ptr());
     throw py::error_already_set();
 }
 
-[[noreturn]] void RaiseZelkError(const ZelkError &e, const TFailurePlace &place) {
-    const char *className = ErrorClassNameOf(e);
+[[noreturn]] void RaiseZelkError(const ZelkError& e, const TFailurePlace& place) {
+    const char* className = ErrorClassNameOf(e);
     py::object error = ErrorClass(className)(TextOf(e.FailureLine(place.FileName)));
     error.attr("text") = TextOf(e.what());
     error.attr("file") = place.File;
@@ -142,7 +142,7 @@ struct TFailurePlace {
 constexpr int DefaultDraws = 1000;
 
 // Options of the runner that this build does not run yet are refused by name, never ignored.
-void RefuseOptionNotRun(const char *option) {
+void RefuseOptionNotRun(const char* option) {
     const std::string text = std::string(option) + "= is not available in this build of Zelk";
     py::object error = ErrorClass("OptionNotAvailable")(text);
     error.attr("text") = text;
@@ -154,7 +154,7 @@ struct TNotYetRun {
     int Draws = DefaultDraws;
 };
 
-void RefuseOptionsNotRun(const TNotYetRun &options) {
+void RefuseOptionsNotRun(const TNotYetRun& options) {
     if (!options.Pressure.is_none())
         RefuseOptionNotRun("pressure");
     if (!options.Barometers.is_none())
@@ -168,10 +168,10 @@ void RefuseOptionsNotRun(const TNotYetRun &options) {
 }
 
 /// map={"XAb": "XAb_plag_median"} as zelk-run's --map XAb=XAb_plag_median, and sheet= as --sheet.
-TTableOptions TableOptionsOf(const py::object &map, const py::object &sheet) {
+TTableOptions TableOptionsOf(const py::object& map, const py::object& sheet) {
     TTableOptions table;
     if (!map.is_none())
-        for (const auto &[field, column] : map.cast<py::dict>()) {
+        for (const auto& [field, column] : map.cast<py::dict>()) {
             const std::string name = py::str(field);
             const std::optional<int> chosen = TableFieldNamed(name);
             if (!chosen)
@@ -188,7 +188,7 @@ TTableOptions TableOptionsOf(const py::object &map, const py::object &sheet) {
     return table;
 }
 
-std::string FileNameOf(const py::object &path) {
+std::string FileNameOf(const py::object& path) {
     return py::module_::import("os").attr("fspath")(path).cast<std::string>();
 }
 
@@ -214,7 +214,7 @@ TTableCell BooleanCell(bool value) {
 }
 
 // A cell of a column of Python objects (text, mixed or of an extension type).
-TTableCell CellOfObject(const py::handle &value) {
+TTableCell CellOfObject(const py::handle& value) {
     if (PyBool_Check(value.ptr()))
         return BooleanCell(value.ptr() == Py_True);
     if (PyFloat_Check(value.ptr()))
@@ -226,7 +226,7 @@ TTableCell CellOfObject(const py::handle &value) {
 
 // The cells of one column: numbers as the shortest text that reads back as the same double (as
 // a CSV written by pandas holds them), a missing value (NaN, None, NA) as an empty cell.
-std::vector<TTableCell> CellsOfSeries(const py::object &series) {
+std::vector<TTableCell> CellsOfSeries(const py::object& series) {
     const auto missing = series.attr("isna")().attr("to_numpy")().cast<py::array_t<bool>>();
     const py::array values = series.attr("to_numpy")();
     const std::size_t n = static_cast<std::size_t>(values.size());
@@ -251,7 +251,7 @@ std::vector<TTableCell> CellsOfSeries(const py::object &series) {
             cells[i] = BooleanCell(v(i));
     } else {
         const py::array objects = series.attr("to_numpy")(py::arg("dtype") = py::dtype("O"));
-        const auto v = objects.cast<py::array_t<PyObject *>>().unchecked<1>();
+        const auto v = objects.cast<py::array_t<PyObject*>>().unchecked<1>();
         for (std::size_t i = 0; i < n; ++i)
             if (!isMissing(i))
                 cells[i] = CellOfObject(v(i));
@@ -259,7 +259,7 @@ std::vector<TTableCell> CellsOfSeries(const py::object &series) {
     return cells;
 }
 
-TCellRowReader RowsOfFrame(const py::object &frame) {
+TCellRowReader RowsOfFrame(const py::object& frame) {
     std::vector<std::string> header;
     std::vector<std::vector<TTableCell>> columns;
     for (const py::handle item : frame.attr("items")()) {
@@ -270,11 +270,11 @@ TCellRowReader RowsOfFrame(const py::object &frame) {
     return TCellRowReader(std::move(header), std::move(columns));
 }
 
-bool IsFrame(const py::object &value) {
+bool IsFrame(const py::object& value) {
     return py::isinstance(value, py::module_::import("pandas").attr("DataFrame"));
 }
 
-void RequireFrame(const py::object &value) {
+void RequireFrame(const py::object& value) {
     if (!IsFrame(value))
         throw py::type_error("compute takes a pandas.DataFrame");
 }
@@ -282,18 +282,18 @@ void RequireFrame(const py::object &value) {
 // ---------------------------------------------------------------------------------------------
 // Results out: whole columns to numpy, named by the one column list
 
-template <typename T> py::array ArrayOf(std::vector<T> &&values, const py::dtype &dtype) {
-    auto *held = new std::vector<T>(std::move(values));
-    const py::capsule owner(held, [](void *p) { delete static_cast<std::vector<T> *>(p); });
+template <typename T> py::array ArrayOf(std::vector<T>&& values, const py::dtype& dtype) {
+    auto* held = new std::vector<T>(std::move(values));
+    const py::capsule owner(held, [](void* p) { delete static_cast<std::vector<T>*>(p); });
     return py::array(dtype, std::vector<py::ssize_t>{py::ssize_t(held->size())},
                      std::vector<py::ssize_t>{py::ssize_t(sizeof(T))}, held->data(), owner);
 }
 
-py::array TextArrayOf(const std::vector<std::string> &texts) {
+py::array TextArrayOf(const std::vector<std::string>& texts) {
     py::array array(py::dtype("O"), std::vector<py::ssize_t>{py::ssize_t(texts.size())});
-    auto **items = static_cast<PyObject **>(array.mutable_data());
+    auto** items = static_cast<PyObject**>(array.mutable_data());
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        PyObject *text = PyUnicode_DecodeUTF8(texts[i].data(),
+        PyObject* text = PyUnicode_DecodeUTF8(texts[i].data(),
                                               static_cast<Py_ssize_t>(texts[i].size()), "replace");
         if (!text)
             throw py::error_already_set();
@@ -303,7 +303,7 @@ py::array TextArrayOf(const std::vector<std::string> &texts) {
     return array;
 }
 
-py::array ArrayOfColumn(TResultArray &column, TResultKind kind) {
+py::array ArrayOfColumn(TResultArray& column, TResultKind kind) {
     switch (kind) {
     case TResultKind::Number:
         return ArrayOf(std::move(column.Numbers), py::dtype::of<double>());
@@ -319,7 +319,7 @@ py::str NameOf(std::string_view name) {
     return py::str(name.data(), name.size());
 }
 
-py::object FrameOfResults(TResultArrays &columns) {
+py::object FrameOfResults(TResultArrays& columns) {
     py::dict data;
     for (int i = 0; i < ResultColumnCount; ++i)
         data[NameOf(ResultColumns[i].Name)] = ArrayOfColumn(columns[i], ResultColumns[i].Kind);
@@ -329,49 +329,49 @@ py::object FrameOfResults(TResultArrays &columns) {
 // ---------------------------------------------------------------------------------------------
 // The functions
 
-py::object Run(const py::object &path, const py::object &map, const py::object &sheet,
-               const TNotYetRun &notYetRun, bool writeReport) {
+py::object Run(const py::object& path, const py::object& map, const py::object& sheet,
+               const TNotYetRun& notYetRun, bool writeReport) {
     RefuseOptionsNotRun(notYetRun);
     const TTableOptions table = TableOptionsOf(map, sheet);
     const TFailurePlace place{path, FileNameOf(path)};
     TResultArraysSink arrays;
     try {
         RunWithoutGil([&] {
-            TResultSink *const sinks[] = {&arrays};
+            TResultSink* const sinks[] = {&arrays};
             if (writeReport)
                 RunFile(place.FileName, sinks, table);
             else
                 RunFileWithoutReport(place.FileName, sinks, table);
         });
-    } catch (const ZelkError &e) {
+    } catch (const ZelkError& e) {
         RaiseZelkError(e, place);
     }
     return FrameOfResults(arrays.Columns());
 }
 
 // A frame is written into CSV lines by no one: its failures name it so.
-constexpr const char *FrameFileName = "<frame>";
+constexpr const char* FrameFileName = "<frame>";
 
 // `run` takes the frame's rows as a table source, in the run's turn and without the GIL.
-template <typename F> void RunFrame(const py::object &frame, const TTableOptions &table, F &&run) {
+template <typename F> void RunFrame(const py::object& frame, const TTableOptions& table, F&& run) {
     TCellRowReader rows = RowsOfFrame(frame);
     try {
         RunWithoutGil([&] {
             TTableSource source(rows, table.Columns);
             run(source);
         });
-    } catch (const ZelkError &e) {
+    } catch (const ZelkError& e) {
         RaiseZelkError(e, {py::none(), FrameFileName, frame.attr("index")});
     }
 }
 
-py::object Compute(const py::object &frame, const py::object &map, const TNotYetRun &notYetRun) {
+py::object Compute(const py::object& frame, const py::object& map, const TNotYetRun& notYetRun) {
     RefuseOptionsNotRun(notYetRun);
     RequireFrame(frame);
     const TTableOptions table = TableOptionsOf(map, py::none());
     TResultArraysSink arrays;
-    RunFrame(frame, table, [&](TTableSource &source) {
-        TResultSink *const sinks[] = {&arrays};
+    RunFrame(frame, table, [&](TTableSource& source) {
+        TResultSink* const sinks[] = {&arrays};
         RunAnalyses(source, sinks);
     });
     return FrameOfResults(arrays.Columns());
@@ -379,22 +379,22 @@ py::object Compute(const py::object &frame, const py::object &map, const TNotYet
 
 // The report's bytes as the text window shows them: each byte its own character (Latin-1),
 // the lines ended with CR LF as in the file.
-py::str ReportText(const std::string &bytes) {
+py::str ReportText(const std::string& bytes) {
     return py::reinterpret_steal<py::str>(
         PyUnicode_DecodeLatin1(bytes.data(), static_cast<Py_ssize_t>(bytes.size()), nullptr));
 }
 
-py::str Report(const py::object &pathOrFrame, const py::object &map, const py::object &sheet) {
+py::str Report(const py::object& pathOrFrame, const py::object& map, const py::object& sheet) {
     const bool frame = IsFrame(pathOrFrame);
     if (frame && !sheet.is_none())
         throw py::value_error("sheet is for workbooks; a frame has none");
     const TTableOptions table = TableOptionsOf(map, sheet);
     TMemorySink report;
     if (frame) {
-        RunFrame(pathOrFrame, table, [&](TTableSource &source) {
+        RunFrame(pathOrFrame, table, [&](TTableSource& source) {
             OutFile.Attach(report);
             TReportSink reportSink;
-            TResultSink *const sinks[] = {&reportSink};
+            TResultSink* const sinks[] = {&reportSink};
             RunAnalyses(source, sinks);
         });
         return ReportText(report.Bytes);
@@ -407,7 +407,7 @@ py::str Report(const py::object &pathOrFrame, const py::object &map, const py::o
             OutFile.Attach(report);
             RunOpenFiles({}, table);
         });
-    } catch (const ZelkError &e) {
+    } catch (const ZelkError& e) {
         RaiseZelkError(e, place);
     }
     return ReportText(report.Bytes);
@@ -415,7 +415,7 @@ py::str Report(const py::object &pathOrFrame, const py::object &map, const py::o
 
 py::object Columns() {
     py::list names, units, descriptions;
-    for (const TResultColumn &column : ResultColumns) {
+    for (const TResultColumn& column : ResultColumns) {
         names.append(NameOf(column.Name));
         units.append(NameOf(column.Unit));
         descriptions.append(NameOf(column.Description));
@@ -437,9 +437,9 @@ PYBIND11_MODULE(zelk, m) {
 
     m.def(
         "run",
-        [](const py::object &path, const py::object &map, const py::object &sheet,
-           const py::object &pressure, const py::object &barometers, const py::object &sigma,
-           int draws, const py::object &seed, bool writeReport) {
+        [](const py::object& path, const py::object& map, const py::object& sheet,
+           const py::object& pressure, const py::object& barometers, const py::object& sigma,
+           int draws, const py::object& seed, bool writeReport) {
             return Run(path, map, sheet, {pressure, barometers, sigma, seed, draws}, writeReport);
         },
         py::arg("path"), py::kw_only(), py::arg("map") = py::none(), py::arg("sheet") = py::none(),
@@ -454,9 +454,9 @@ PYBIND11_MODULE(zelk, m) {
         "file as zelk-run does. Raises zelk.DataFileError or zelk.ArithmeticFault.");
     m.def(
         "compute",
-        [](const py::object &frame, const py::object &map, const py::object &pressure,
-           const py::object &barometers, const py::object &sigma, int draws,
-           const py::object &seed) {
+        [](const py::object& frame, const py::object& map, const py::object& pressure,
+           const py::object& barometers, const py::object& sigma, int draws,
+           const py::object& seed) {
             return Compute(frame, map, {pressure, barometers, sigma, seed, draws});
         },
         py::arg("frame"), py::kw_only(), py::arg("map") = py::none(),

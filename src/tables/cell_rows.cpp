@@ -9,7 +9,7 @@ TCellRowReader::TCellRowReader(std::vector<std::string> header,
     : Header(std::move(header)), Columns(std::move(columns)),
       Rows(Columns.empty() ? 0 : Columns.front().size()) {}
 
-bool TCellRowReader::NextRow(TTableRow &row) {
+bool TCellRowReader::NextRow(TTableRow& row) {
     if (!HeaderTaken) {
         HeaderTaken = true;
         row.Line = row.SheetRow = 1;

@@ -11,7 +11,7 @@
 namespace zelk {
 
 class TCellRowReader : public TTableRowReader {
-  public:
+public:
     /// The header row of `header`'s names, then the rows of `columns`: `columns[c]` holds the
     /// cells of column c from the top, each column as long as the first. The rows are numbered
     /// as the table written out as CSV would number its lines: the header is line 1, the first
@@ -19,9 +19,9 @@ class TCellRowReader : public TTableRowReader {
     TCellRowReader(std::vector<std::string> header, std::vector<std::vector<TTableCell>> columns);
 
     /// The header row first; each row of cells is handed over once, its cells moved out.
-    bool NextRow(TTableRow &row) override;
+    bool NextRow(TTableRow& row) override;
 
-  private:
+private:
     std::vector<std::string> Header;
     std::vector<std::vector<TTableCell>> Columns;
     std::size_t Rows = 0;

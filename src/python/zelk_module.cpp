@@ -250,11 +250,12 @@ std::vector<TTableCell> CellsOfSeries(const py::object& series) {
         for (std::size_t i = 0; i < n; ++i)
             cells[i] = BooleanCell(v(i));
     } else {
-        const py::array objects = series.attr("to_numpy")(py::arg("dtype") = py::dtype("O"));
-        const auto v = objects.cast<py::array_t<PyObject*>>().unchecked<1>();
+        const py::array objects = py::module_::import("numpy").attr("ascontiguousarray")(
+            series.attr("to_numpy")(py::arg("dtype") = py::dtype("O")));
+        const auto* v = static_cast<PyObject* const*>(objects.data());
         for (std::size_t i = 0; i < n; ++i)
             if (!isMissing(i))
-                cells[i] = CellOfObject(v(i));
+                cells[i] = CellOfObject(v[i]);
     }
     return cells;
 }

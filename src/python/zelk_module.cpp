@@ -104,7 +104,7 @@ const char* ErrorClassNameOf(const ZelkError& e) {
 
 /// Where a failure happened beyond what the error holds: the data file, or a frame's index.
 struct TFailurePlace {
-    py::object File = py::none(); // the name as given; None for a frame
+    py::object File = py::none(); // the path as text; None for a frame
     std::string FileName;         // as the message names it
     py::object FrameIndex = py::none();
 };
@@ -188,8 +188,10 @@ TTableOptions TableOptionsOf(const py::object& map, const py::object& sheet) {
     return table;
 }
 
-std::string FileNameOf(const py::object& path) {
-    return py::module_::import("os").attr("fspath")(path).cast<std::string>();
+// A str or a path-like object (pathlib.Path).
+TFailurePlace PlaceOfFile(const py::object& path) {
+    const py::object name = py::module_::import("os").attr("fspath")(path);
+    return {name, name.cast<std::string>()};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -334,7 +336,7 @@ py::object Run(const py::object& path, const py::object& map, const py::object& 
                const TNotYetRun& notYetRun, bool writeReport) {
     RefuseOptionsNotRun(notYetRun);
     const TTableOptions table = TableOptionsOf(map, sheet);
-    const TFailurePlace place{path, FileNameOf(path)};
+    const TFailurePlace place = PlaceOfFile(path);
     TResultArraysSink arrays;
     try {
         RunWithoutGil([&] {
@@ -400,7 +402,7 @@ py::str Report(const py::object& pathOrFrame, const py::object& map, const py::o
         });
         return ReportText(report.Bytes);
     }
-    const TFailurePlace place{pathOrFrame, FileNameOf(pathOrFrame)};
+    const TFailurePlace place = PlaceOfFile(pathOrFrame);
     try {
         RunWithoutGil([&] {
             InName = place.FileName;

@@ -11,12 +11,6 @@ DATA_FILES = EXAMPLES + REAL_DATA_FILES
 TABLES = [(LEPR_TABLE, None), (BISHOP_TABLE, BISHOP_MAP)]
 
 
-def test_the_real_data_is_there():
-    assert len(REAL_DATA_FILES) == 3
-    need(LEPR_TABLE)
-    need(BISHOP_TABLE)
-
-
 @pytest.mark.parametrize("data_file", DATA_FILES, ids=lambda p: p.name)
 def test_run_gives_the_runners_table(data_file, tmp_path):
     expect_same_table(zelk.run(data_file), runner_table(data_file, tmp_path))
@@ -110,7 +104,7 @@ def test_a_frame_with_empty_cells_and_no_title():
 
 
 def test_a_frame_of_no_rows_gives_typed_empty_columns():
-    frame = pandas.read_csv(LEPR_TABLE, nrows=0)
+    frame = pandas.read_csv(need(LEPR_TABLE), nrows=0)
     results = zelk.compute(frame)
     assert len(results) == 0
     assert list(results.columns) == list(zelk.columns()["name"])

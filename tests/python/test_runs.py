@@ -5,12 +5,12 @@ import pandas
 
 import zelk
 from conftest import (BISHOP_MAP, BISHOP_TABLE, EXAMPLES, LEPR_TABLE, REAL_DATA_FILES, TEMPLATE,
-                      copied, run_runner)
+                      copied, need, run_runner)
 
 
 def test_threads_running_at_once_each_get_their_own_results():
     jobs = [(path, None) for path in EXAMPLES + REAL_DATA_FILES]
-    jobs += [(LEPR_TABLE, None), (BISHOP_TABLE, BISHOP_MAP)]
+    jobs += [(need(LEPR_TABLE), None), (need(BISHOP_TABLE), BISHOP_MAP)]
     expected = [zelk.run(path, map=map) for path, map in jobs]
     frame = pandas.read_csv(LEPR_TABLE, float_precision="round_trip")
     expected_frame = zelk.compute(frame)
@@ -49,7 +49,7 @@ def test_threads_running_at_once_each_get_their_own_results():
 
 def test_nothing_is_written_unless_asked(tmp_path):
     data = copied(TEMPLATE, tmp_path)
-    table = copied(LEPR_TABLE, tmp_path)
+    table = copied(need(LEPR_TABLE), tmp_path)
     zelk.run(data)
     zelk.run(table)
     zelk.report(data)

@@ -17,6 +17,15 @@ if(ZELK_PYTHON_MODULE AND EXISTS "${ZELK_PYTHON}")
     # The module is a shared object, and the core's static libraries go into it.
     set(CMAKE_POSITION_INDEPENDENT_CODE ON)
     message(STATUS "Python module zelk: for ${Python_EXECUTABLE} (${Python_VERSION})")
+    # Under the sanitizers, what a test that imports the module sets: their runtime loaded
+    # before the interpreter starts, and no leak check, since the interpreter keeps its objects
+    # to the end of the process. Known for GCC's runtime; with another compiler such tests are
+    # left out.
+    if(ZELK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+                      OUTPUT_VARIABLE asan OUTPUT_STRIP_TRAILING_WHITESPACE)
+      set(ZELK_PYTHON_SANITIZER_ENVIRONMENT "LD_PRELOAD=${asan}" "ASAN_OPTIONS=detect_leaks=0")
+    endif()
   endif()
 endif()
 if(ZELK_PYTHON_MODULE AND NOT ZELK_HAVE_PYTHON)

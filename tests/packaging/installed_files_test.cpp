@@ -162,7 +162,8 @@ TEST_F(InstalledFiles, PythonModuleRunsFromTheSiteDirectory) {
     const std::string site = Installed(ZELK_PYTHON_SITE);
     ASSERT_TRUE(std::filesystem::exists(site + "/" ZELK_PYTHON_MODULE));
     const Output out = RunCommand(
-        *Scratch, "cd '" + Installed("share/doc/zelk/examples") + "' && PYTHONPATH='" + site +
+        *Scratch, "cd '" + Installed("share/doc/zelk/examples") +
+                      "' && " ZELK_PYTHON_ENVIRONMENT " PYTHONPATH='" + site +
                       "' '" ZELK_PYTHON "' -c 'import zelk; r = zelk.run(\"amph5264.dat\"); "
                       "print(zelk.__file__, len(r), r.title[0])'");
     EXPECT_EQ(out.status, 0) << out.text;

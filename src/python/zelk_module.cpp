@@ -226,6 +226,15 @@ TTableCell CellOfObject(const py::handle& value) {
     return TextCell(py::str(value));
 }
 
+template <typename T, typename Missing>
+void FillNumberCells(const py::array& values, const Missing& isMissing,
+                     std::vector<TTableCell>& cells) {
+    const auto v = values.cast<py::array_t<T, py::array::forcecast>>().template unchecked<1>();
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (!isMissing(i))
+            cells[i] = NumberCell(NumberText(v(i)));
+}
+
 // The cells of one column: numbers as the shortest text that reads back as the same double (as
 // a CSV written by pandas holds them), a missing value (NaN, None, NA) as an empty cell.
 std::vector<TTableCell> CellsOfSeries(const py::object& series) {
@@ -235,18 +244,15 @@ std::vector<TTableCell> CellsOfSeries(const py::object& series) {
     const auto isMissing = missing.unchecked<1>();
     std::vector<TTableCell> cells(n);
     const char kind = values.dtype().kind();
+    // A float32 as the shortest text of the float, as pandas writes it, not of its double.
     if (kind == 'f' && values.itemsize() == 4) {
-        const auto v = values.cast<py::array_t<float>>().unchecked<1>();
-        for (std::size_t i = 0; i < n; ++i)
-            if (!isMissing(i))
-                cells[i] = NumberCell(NumberText(v(i)));
-    } else if (kind == 'f' || kind == 'i' || kind == 'u') {
-        const auto v = values.cast<py::array_t<double, py::array::forcecast>>().unchecked<1>();
-        const bool whole = kind != 'f';
-        for (std::size_t i = 0; i < n; ++i)
-            if (!isMissing(i))
-                cells[i] =
-                    NumberCell(whole ? NumberText(static_cast<long long>(v(i))) : NumberText(v(i)));
+        FillNumberCells<float>(values, isMissing, cells);
+    } else if (kind == 'f') {
+        FillNumberCells<double>(values, isMissing, cells);
+    } else if (kind == 'i') {
+        FillNumberCells<std::int64_t>(values, isMissing, cells);
+    } else if (kind == 'u') {
+        FillNumberCells<std::uint64_t>(values, isMissing, cells);
     } else if (kind == 'b') {
         const auto v = values.cast<py::array_t<bool>>().unchecked<1>();
         for (std::size_t i = 0; i < n; ++i)

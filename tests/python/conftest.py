@@ -32,12 +32,13 @@ def copied(path, into):
     return target
 
 
-def runner_table(data_file, tmp_path, map=None):
+def runner_table(data_file, tmp_path, map=None, sheet=None):
     """The runner's results table of `data_file` (run on a copy in tmp_path), every cell read
     back as the same double, bool or text; empty cells NaN."""
     data = copied(data_file, tmp_path)
     options = [part for field, column in (map or {}).items()
                for part in ("--map", f"{field}={column}")]
+    options += ["--sheet", sheet] if sheet else []
     run_runner(*options, "--table", "csv", data, cwd=tmp_path)
     table = data.with_name(data.name.split(".")[0] + ".results.csv")
     return pandas.read_csv(table, float_precision="round_trip", keep_default_na=False,
@@ -62,4 +63,45 @@ def expect_same_table(got, expected):
 def need(path):
     if not Path(path).exists():
         pytest.skip(f"{path} is not there")
+    return path
+
+
+def write_workbook(path, sheets):
+    """A workbook at `path` of the sheets {name: rows}, each row a list of cells: numbers as
+    number cells, text as inline strings; made by hand as the readers' tests make theirs."""
+    import zipfile
+    from xml.sax.saxutils import escape, quoteattr
+
+    main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+    relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+
+    def column_letters(c):
+        letters = ""
+        while True:
+            letters = chr(ord("A") + c % 26) + letters
+            c = c // 26 - 1
+            if c < 0:
+                return letters
+
+    def cell(r, c, value):
+        place = f"{column_letters(c)}{r + 1}"
+        if isinstance(value, (int, float)):
+            return f'<c r="{place}"><v>{value!r}</v></c>'
+        return f'<c r="{place}" t="inlineStr"><is><t>{escape(value)}</t></is></c>'
+
+    with zipfile.ZipFile(path, "w") as archive:
+        listed, targets = "", ""
+        for n, (name, rows) in enumerate(sheets.items(), start=1):
+            data = "".join(f'<row r="{r + 1}">' + "".join(cell(r, c, v) for c, v in enumerate(row))
+                           + "</row>" for r, row in enumerate(rows))
+            archive.writestr(f"xl/worksheets/sheet{n}.xml",
+                             f'<worksheet xmlns="{main}"><sheetData>{data}</sheetData></worksheet>')
+            listed += f'<sheet name={quoteattr(name)} sheetId="{n}" r:id="rId{n}"/>'
+            targets += (f'<Relationship Id="rId{n}" Type="{relationships}/worksheet" '
+                        f'Target="worksheets/sheet{n}.xml"/>')
+        archive.writestr("xl/workbook.xml", f'<workbook xmlns="{main}" xmlns:r="{relationships}">'
+                                            f"<sheets>{listed}</sheets></workbook>")
+        archive.writestr("xl/_rels/workbook.xml.rels",
+                         '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/'
+                         f'relationships">{targets}</Relationships>')
     return path

@@ -5,7 +5,8 @@ import pytest
 
 import zelk
 from conftest import (BISHOP_MAP, BISHOP_TABLE, EXAMPLES, LEPR_TABLE, REAL_DATA_FILES, TEMPLATE,
-                      copied, expect_same_table, need, run_runner, runner_table)
+                      copied, expect_same_table, need, run_runner, runner_table,
+                      write_workbook)
 
 DATA_FILES = EXAMPLES + REAL_DATA_FILES
 TABLES = [(LEPR_TABLE, None), (BISHOP_TABLE, BISHOP_MAP)]
@@ -110,3 +111,24 @@ def test_a_frame_of_no_rows_gives_typed_empty_columns():
     assert list(results.columns) == list(zelk.columns()["name"])
     assert results["T_edtr_5kbar_C"].dtype == numpy.float64
     assert results["edtr_valid"].dtype == bool
+
+
+def test_a_workbooks_sheet(tmp_path):
+    header = ["sample", "SiO2", "TiO2", "Al2O3", "Cr2O3", "FeO", "MnO", "MgO", "CaO", "Na2O",
+              "K2O", "XAb"]
+    template = [41.07, 2.46, 12.79, 0, 11.89, 0.29, 15.07, 11.08, 2.29, 0.41, 0.37]
+    workbook = write_workbook(tmp_path / "rims.xlsx", {
+        "notes": [["nothing to read here"]],
+        "rims": [header, ["amph 5264"] + template, ["second", 45.21] + template[1:]],
+    })
+    runner = tmp_path / "runner"
+    runner.mkdir()
+    expected = runner_table(workbook, runner, sheet="rims")
+    expect_same_table(zelk.run(workbook, sheet="rims"), expected)
+    report = (runner / "rims.out").read_bytes()
+    assert zelk.report(workbook, sheet="rims").encode("latin-1") == report
+    # The first sheet holds no table: refused at its first cell that holds anything.
+    with pytest.raises(zelk.DataFileError) as raised:
+        zelk.run(workbook)
+    assert raised.value.cell == "notes!A1" and raised.value.line is None
+    assert str(raised.value).startswith(f"{workbook}:notes!A1: No column could be SiO2, ")

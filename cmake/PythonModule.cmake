@@ -18,13 +18,22 @@ if(ZELK_PYTHON_MODULE AND EXISTS "${ZELK_PYTHON}")
     set(CMAKE_POSITION_INDEPENDENT_CODE ON)
     message(STATUS "Python module zelk: for ${Python_EXECUTABLE} (${Python_VERSION})")
     # Under the sanitizers, what a test that imports the module sets: their runtime loaded
-    # before the interpreter starts, and no leak check, since the interpreter keeps its objects
-    # to the end of the process. Known for GCC's runtime; with another compiler such tests are
-    # left out.
+    # before the interpreter starts, with the C++ library beside it (the interpreter links none,
+    # and the runtime must find the real __cxa_throw when it starts), and no leak check, since
+    # the interpreter keeps its objects to the end of the process. Known for GCC's runtime; with
+    # another compiler such tests are left out.
     if(ZELK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
-                      OUTPUT_VARIABLE asan OUTPUT_STRIP_TRAILING_WHITESPACE)
-      set(ZELK_PYTHON_SANITIZER_ENVIRONMENT "LD_PRELOAD=${asan}" "ASAN_OPTIONS=detect_leaks=0")
+      foreach(library asan stdcxx)
+        set(name lib${library}.so)
+        if(library STREQUAL stdcxx)
+          set(name libstdc++.so)
+        endif()
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${name}
+                        OUTPUT_VARIABLE ${library} OUTPUT_STRIP_TRAILING_WHITESPACE)
+        file(REAL_PATH "${${library}}" ${library})
+      endforeach()
+      set(ZELK_PYTHON_SANITIZER_ENVIRONMENT "LD_PRELOAD=${asan}:${stdcxx}"
+                                            "ASAN_OPTIONS=detect_leaks=0")
     endif()
   endif()
 endif()

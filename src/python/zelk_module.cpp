@@ -51,12 +51,7 @@ py::str TextOf(std::string_view bytes) {
         PyUnicode_DecodeUTF8(utf8.data(), static_cast<Py_ssize_t>(utf8.size()), "replace"));
 }
 
-py::str TextOf(const char* text) {
-    return TextOf(std::string_view(text));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Failures
+// --- Failures ------------------------------------------------------------------------------------
 
 constexpr const char* ErrorAttributes[] = {"text",   "file", "line",  "cell",
                                            "column", "read", "title", "row"};
@@ -136,8 +131,7 @@ struct TFailurePlace {
     RaisePythonError(className, error);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Options
+// --- Options -------------------------------------------------------------------------------------
 
 constexpr int DefaultDraws = 1000;
 
@@ -194,8 +188,7 @@ TFailurePlace PlaceOfFile(const py::object& path) {
     return {name, name.cast<std::string>()};
 }
 
-// ---------------------------------------------------------------------------------------------
-// A frame in: its header's names and cells, for the table source to match as a file's
+// --- A frame in: its header's names and cells, for the table source to match as a file's ---------
 
 template <typename T> std::string NumberText(T value) {
     char text[64];
@@ -288,8 +281,7 @@ void RequireFrame(const py::object& value) {
         throw py::type_error("compute takes a pandas.DataFrame");
 }
 
-// ---------------------------------------------------------------------------------------------
-// Results out: whole columns to numpy, named by the one column list
+// --- Results out: whole columns to numpy, named by the one column list ---------------------------
 
 template <typename T> py::array ArrayOf(std::vector<T>&& values, const py::dtype& dtype) {
     auto* held = new std::vector<T>(std::move(values));
@@ -335,8 +327,7 @@ py::object FrameOfResults(TResultArrays& columns) {
     return py::module_::import("pandas").attr("DataFrame")(data, py::arg("copy") = false);
 }
 
-// ---------------------------------------------------------------------------------------------
-// The functions
+// --- The functions -------------------------------------------------------------------------------
 
 py::object Run(const py::object& path, const py::object& map, const py::object& sheet,
                const TNotYetRun& notYetRun, bool writeReport) {

@@ -15,7 +15,7 @@ def test_threads_running_at_once_each_get_their_own_results():
     frame = pandas.read_csv(LEPR_TABLE, float_precision="round_trip")
     expected_frame = zelk.compute(frame)
     got, failures = {}, []
-    start = threading.Barrier(2 * len(jobs))
+    start = threading.Barrier(2 * len(jobs), timeout=60)
 
     def run(i, path, map):
         try:

@@ -165,7 +165,7 @@ void RefuseOptionsNotRun(const TNotYetRun& options) {
 TTableOptions TableOptionsOf(const py::object& map, const py::object& sheet) {
     TTableOptions table;
     if (!map.is_none())
-        for (const auto& [field, column] : map.cast<py::dict>()) {
+        for (const auto& [field, column] : py::dict(map)) {
             const std::string name = py::str(field);
             const std::optional<int> chosen = TableFieldNamed(name);
             if (!chosen)
@@ -175,8 +175,7 @@ TTableOptions TableOptionsOf(const py::object& map, const py::object& sheet) {
             table.Columns.push_back(TColumnChoice{*chosen, py::str(column)});
         }
     if (!sheet.is_none()) {
-        table.Sheet = sheet.cast<std::string>();
-        if (table.Sheet.empty())
+        if (!py::isinstance<py::str>(sheet) || (table.Sheet = sheet.cast<std::string>()).empty())
             throw py::value_error("sheet takes the name of a sheet");
     }
     return table;

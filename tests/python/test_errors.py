@@ -87,6 +87,8 @@ def test_options_not_run_yet_are_refused_by_name(option, value):
 def test_usage_errors_are_pythons():
     with pytest.raises(ValueError, match="'Qtz'"):
         zelk.run(TEMPLATE, map={"Qtz": "SiO2_Qtz"})
+    with pytest.raises(ValueError, match="sheet"):
+        zelk.run(TEMPLATE, sheet="")
     with pytest.raises(TypeError):
         zelk.compute(str(TEMPLATE))
     with pytest.raises(TypeError):

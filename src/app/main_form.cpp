@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include "app/column_choices.h"
 #include "app/show_report.h"
 #include "batch/batch_run.h"
 #include "batch/collecting_sink.h"
@@ -28,7 +29,7 @@ namespace {
 const QString Caption = QStringLiteral("Hornblende-Plagioclase");
 const QString RunFileFilters =
     QStringLiteral("Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|"
-                   "Spreadsheet Files (*.csv;*.tsv;*.xlsx;*.xlsm)|*.csv;*.tsv;*.xlsx;*.xlsm");
+                   "Spreadsheet Files (*.csv;*.tsv;*.xlsx;*.xlsm;*.ods)|*.csv;*.tsv;*.xlsx;*.xlsm;*.ods");
 const QString NewFileTitle = QStringLiteral("NewFile.dat");
 const QString NewFileTemplate =
     QStringLiteral("SiO2  TiO2  Al2O3  Cr2O3  Fe2O3  MgO  MnO  FeO  CaO  Na2O  K2O\r\n"
@@ -69,7 +70,7 @@ QPixmap ZelkPicture() {
 }
 
 TZelkMainForm::TZelkMainForm(TPrompts &prompts, QWidget *parent)
-    : QWidget(parent), Prompts(&prompts) {
+    : QWidget(parent), Prompts(&prompts), ColumnChoices(std::make_unique<TColumnChoiceMemory>()) {
     CreateControls();
     PlaceWindow();
 }
@@ -160,6 +161,8 @@ bool TZelkMainForm::event(QEvent *event) {
     return handled;
 }
 
+TZelkMainForm::~TZelkMainForm() = default;
+
 void TZelkMainForm::SetButtonsEnabled(bool enabled) {
     for (QPushButton *button : {ButtonExit, ButtonNew, ButtonRunFile})
         button->setEnabled(enabled);
@@ -177,13 +180,8 @@ void TZelkMainForm::ButtonRunFileClick() {
     // The results window's records come from the run itself, not from its report.
     TCollectingSink collected;
     TResultSink *const extraSinks[] = {&collected};
-    try {
-        RunFile(QFile::encodeName(chosen).toStdString(), extraSinks);
-    } catch (const ZelkError &error) {
-        SetButtonsEnabled(true);
-        ShowErrorBox(*Prompts, error);
+    if (!RunChosenFile(QFile::encodeName(chosen).toStdString(), extraSinks))
         return;
-    }
     SetButtonsEnabled(true);
     emit RunSucceeded(collected.TakeResults());
     try {
@@ -191,6 +189,33 @@ void TZelkMainForm::ButtonRunFileClick() {
         TextWForm->SetResultsItemsEnabled(true);
     } catch (const ZelkError &error) {
         ShowErrorBox(*Prompts, error);
+    }
+}
+
+// A header the rules cannot resolve is a question for the user rather than an error: each
+// answer runs the file again with the choices of --map and --sheet, which may ask again (a
+// sheet chosen has a header of its own), a few times at most.
+bool TZelkMainForm::RunChosenFile(const std::string &path,
+                                  std::span<TResultSink *const> extraSinks) {
+    constexpr int MaxQuestions = 4;
+    TTableOptions options;
+    for (int asked = 0;; ++asked) {
+        try {
+            RunFile(path, extraSinks, options);
+            return true;
+        } catch (const TableHeaderError &refusal) {
+            TColumnQuestion question = ColumnChoices->QuestionFor(refusal);
+            if (asked == MaxQuestions || !Prompts->ChooseColumns(question)) {
+                SetButtonsEnabled(true);
+                ShowErrorBox(*Prompts, refusal);
+                return false;
+            }
+            ColumnChoices->Answer(refusal, question, options);
+        } catch (const ZelkError &error) {
+            SetButtonsEnabled(true);
+            ShowErrorBox(*Prompts, error);
+            return false;
+        }
     }
 }
 

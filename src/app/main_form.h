@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <string>
 
 #include <QPixmap>
 #include <QString>
@@ -13,7 +15,9 @@ class QPushButton;
 
 namespace zelk {
 
+class TColumnChoiceMemory;
 class TPrompts;
+class TResultSink;
 struct TRunResults;
 
 /// The application's main window. It works on the one text window, TextWForm, which must be
@@ -24,6 +28,7 @@ class TZelkMainForm : public QWidget {
   public:
     /// `prompts` answers every dialog and message box; it must outlive the window.
     explicit TZelkMainForm(TPrompts &prompts, QWidget *parent = nullptr);
+    ~TZelkMainForm() override;
 
     void SetPrompts(TPrompts &prompts) { Prompts = &prompts; }
 
@@ -61,8 +66,13 @@ class TZelkMainForm : public QWidget {
     void PlaceWindow();
     void FitOuterSize();
     void SetButtonsEnabled(bool enabled);
+    /// Runs the file, asking through the column chooser when its header leaves fields
+    /// unresolved; false after a failure, shown in the error box once the buttons are enabled.
+    bool RunChosenFile(const std::string &path, std::span<TResultSink *const> extraSinks);
 
     TPrompts *Prompts;
+    /// The column chooser's answers, offered again for the same header row.
+    std::unique_ptr<TColumnChoiceMemory> ColumnChoices;
     QString OpenDialog1FileName;
     bool OuterSizeFitted = false;
 };

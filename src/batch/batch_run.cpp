@@ -11,6 +11,7 @@
 #include "batch/table_source.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
+#include "tables/ods_table_rows.h"
 #include "tables/workbook_table_rows.h"
 #include "thermo/compute_analysis.h"
 
@@ -51,15 +52,21 @@ struct TInFileClosed {
 };
 
 // The data file was opened only to meet its failures where a data file's come; the workbook
-// reader opens it on its own.
+// and spreadsheet readers open it on their own.
 std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions& table) {
     if (const auto delimiters = TableDelimitersOf(InName))
         return std::make_unique<TTableSource>(std::make_unique<TCsvRowReader>(InFile, *delimiters),
-                                              table.Columns);
+                                              table.Columns, table.Skipped);
     if (IsWorkbookName(InName)) {
         InFile.Close();
         return std::make_unique<TTableSource>(
-            std::make_unique<TWorkbookRowReader>(InName, table.Sheet), table.Columns);
+            std::make_unique<TWorkbookRowReader>(InName, table.Sheet), table.Columns,
+            table.Skipped);
+    }
+    if (IsOdsName(InName)) {
+        InFile.Close();
+        return std::make_unique<TTableSource>(std::make_unique<TOdsRowReader>(InName, table.Sheet),
+                                              table.Columns, table.Skipped);
     }
     return std::make_unique<TDataFileSource>();
 }
@@ -75,7 +82,11 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
         // One record for the whole run, so its storage is reused; each input is read into it.
         const bool withRange = SomeSinkWantsFerricIronRange(sinks);
         TAnalysisRecord record;
-        while (source.ReadNext(record.Result.Input)) {
+        bool more = source.ReadNext(record.Result.Input);
+        const std::vector<std::string> otherColumns = source.OtherColumnNames();
+        for (TResultSink* sink : sinks)
+            sink->InputColumns(otherColumns);
+        for (; more; more = source.ReadNext(record.Result.Input)) {
             PutToEverySink(record.Result.Input, record, withRange, sinks);
             ++analyses;
         }
@@ -104,6 +115,7 @@ long RunFileWithoutReport(const std::string& chosen, std::span<TResultSink* cons
     OutName = MakeReportName(InName);
     InFile.Open(InName);
     TInFileClosed closed;
+    RefuseUnreadableSpreadsheet(InName);
     const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
     return RunAnalyses(*source, sinks);
 }
@@ -116,6 +128,7 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
         throw InOutError(WouldReplaceDataFileText);
     InFile.Open(InName);
     try {
+        RefuseUnreadableSpreadsheet(InName);
         OutFile.Create(OutName);
     } catch (const ZelkError&) {
         InFile.Close();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "batch/output_names.h"
 #include "batch/result_sink.h"
@@ -21,8 +22,11 @@ class TResultsTableSink : public TResultSink {
     TResultsTableSink(std::string path, TTableFormat format, std::string dataFileName);
 
     bool WantsFerricIronRange() const override { return true; }
-    /// Creates the file, raising the system's error when it cannot, and writes the header.
+    /// Creates the file, raising the system's error when it cannot.
     void Start() override;
+    /// Writes the header: the results' columns, then the input's other columns `names`. A
+    /// table given records without it (or abandoned before it) has the results' columns only.
+    void InputColumns(const std::vector<std::string>& names) override;
     void Put(const TAnalysisRecord& record) override;
     /// Closes the file; a workbook is written into it only now.
     void Finish() override;
@@ -31,6 +35,8 @@ class TResultsTableSink : public TResultSink {
     const std::string& Path() const { return Path_; }
 
   private:
+    void StartWriter(const std::vector<std::string>& names);
+
     std::string Path_;
     TTableFormat Format_;
     std::string DataFileName_;
@@ -41,8 +47,10 @@ class TResultsTableSink : public TResultSink {
 
 /// Writes `records` to `path` as the table that a run's TResultsTableSink writes for them: for
 /// a window that holds a run's records and saves them. Raises as the sink does; the file is
-/// closed on every path and keeps the rows written before a failure.
+/// closed on every path and keeps the rows written before a failure. `inputColumns` name the
+/// records' Input.OtherCells, as the run gave them (TRunResults::InputColumns).
 void WriteResultsTable(std::span<const TAnalysisRecord> records, const std::string& path,
-                       TTableFormat format, const std::string& dataFileName);
+                       TTableFormat format, const std::string& dataFileName,
+                       const std::vector<std::string>& inputColumns = {});
 
 } // namespace zelk

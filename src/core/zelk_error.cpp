@@ -22,7 +22,7 @@ std::string ZelkError::Detail() const {
     return detail;
 }
 
-std::string ZelkError::FailureLine(const std::string& dataFile) const {
+std::string ZelkError::FailureLine(const std::string& dataFile, const std::string& remedy) const {
     std::string line = dataFile + ":";
     if (!Cell.empty())
         line += Cell + ":";
@@ -30,6 +30,7 @@ std::string ZelkError::FailureLine(const std::string& dataFile) const {
         line += std::to_string(Line) + ":";
     line += " ";
     line += what();
+    line += remedy;
     if (HasTitle)
         line += " (analysis \"" + Title + "\")";
     if (HasOffending || HasColumn) {

@@ -34,9 +34,9 @@ public:
     std::string Detail() const;
 
     /// The failure as zelk-run reports it for the data file `dataFile`: "DATAFILE:LINE: TEXT",
-    /// the cell in the line's place, then ` (analysis "TITLE")` and
-    /// ` (read "TEXT", column "NAME")` where they are known.
-    std::string FailureLine(const std::string& dataFile) const;
+    /// the cell in the line's place, then `remedy` (what the caller offers to do about it), then
+    /// ` (analysis "TITLE")` and ` (read "TEXT", column "NAME")` where they are known.
+    std::string FailureLine(const std::string& dataFile, const std::string& remedy = {}) const;
 };
 
 /// An arithmetic fault of the computation ("Floating point division by zero" and the like).

@@ -8,6 +8,12 @@ namespace zelk {
 
 void TResultArraysSink::Start() {
     Columns_ = {};
+    Inputs_ = {};
+}
+
+void TResultArraysSink::InputColumns(const std::vector<std::string>& names) {
+    Inputs_.Names = names;
+    Inputs_.Texts.assign(names.size(), {});
 }
 
 void TResultArraysSink::Put(const TAnalysisRecord& record) {
@@ -30,6 +36,9 @@ void TResultArraysSink::Put(const TAnalysisRecord& record) {
             break;
         }
     }
+    for (std::size_t i = 0; i < Inputs_.Texts.size(); ++i)
+        Inputs_.Texts[i].push_back(i < Row_.Others.size() ? Utf8FromTitle(Row_.Others[i])
+                                                          : std::string());
 }
 
 } // namespace zelk

@@ -22,11 +22,19 @@ struct TResultArray {
 
 using TResultArrays = std::array<TResultArray, ResultColumnCount>;
 
-/// Keeps every record of a run as a row of each column, with its ferric-iron range.
+/// The input's other columns (a table's columns that no field took), as their texts.
+struct TInputArrays {
+    std::vector<std::string> Names; // as the source names them (OtherColumnNames)
+    std::vector<std::vector<std::string>> Texts; // by column; UTF-8 (Utf8FromTitle)
+};
+
+/// Keeps every record of a run as a row of each column, with its ferric-iron range, and the
+/// input's other columns after them.
 class TResultArraysSink : public TResultSink {
 public:
     bool WantsFerricIronRange() const override { return true; }
     void Start() override;
+    void InputColumns(const std::vector<std::string>& names) override;
     /// The cells of FillResultsRow, each into its column.
     void Put(const TAnalysisRecord& record) override;
     void Finish() override {}
@@ -34,9 +42,11 @@ public:
 
     /// The columns of the analyses put so far.
     TResultArrays& Columns() { return Columns_; }
+    TInputArrays& InputColumns() { return Inputs_; }
 
 private:
     TResultArrays Columns_;
+    TInputArrays Inputs_;
     TResultsRow Row_;
 };
 

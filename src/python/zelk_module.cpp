@@ -24,6 +24,7 @@
 #include "report/results_columns.h"
 #include "report/utf8_text.h"
 #include "tables/cell_rows.h"
+#include "tables/table_columns.h"
 
 namespace py = pybind11;
 using namespace zelk;
@@ -109,9 +110,24 @@ struct TFailurePlace {
     throw py::error_already_set();
 }
 
+// What the runner offers for a header it cannot resolve, in the module's own options.
+std::string HeaderRemedy(const ZelkError& e) {
+    const auto* header = dynamic_cast<const TableHeaderError*>(&e);
+    if (header == nullptr || header->ChoiceNotFound)
+        return {};
+    if (header->NoHeaderRow && header->Sheets.size() > 1) {
+        std::string sheets;
+        for (const std::string& sheet : header->Sheets)
+            sheets += (sheets.empty() ? "" : ", ") + sheet;
+        return " (the workbook's sheets: " + sheets + "); choose one with sheet=NAME";
+    }
+    return "; choose one with map={FIELD: COLUMN}";
+}
+
 [[noreturn]] void RaiseZelkError(const ZelkError& e, const TFailurePlace& place) {
     const char* className = ErrorClassNameOf(e);
-    py::object error = ErrorClass(className)(TextOf(e.FailureLine(place.FileName)));
+    py::object error =
+        ErrorClass(className)(TextOf(e.FailureLine(place.FileName, HeaderRemedy(e))));
     error.attr("text") = TextOf(e.what());
     error.attr("file") = place.File;
     if (e.Line > 0)
@@ -189,10 +205,37 @@ TFailurePlace PlaceOfFile(const py::object& path) {
 
 // --- A frame in: its header's names and cells, for the table source to match as a file's ---------
 
-template <typename T> std::string NumberText(T value) {
+// A frame's cells are the texts that its CSV (DataFrame.to_csv) would hold, so that a frame and
+// its CSV give the same results, the input's other columns included: a double as Python's repr
+// writes it ("850.0", "0.29", "1e-05"), which reads back as the same double.
+std::string NumberText(double value) {
+    char* text = PyOS_double_to_string(value, 'r', 0, Py_DTSF_ADD_DOT_0, nullptr);
+    if (!text)
+        throw py::error_already_set();
+    std::string copy(text);
+    PyMem_Free(text);
+    return copy;
+}
+
+// A float32 as numpy writes it: the shortest text of the float (not of its double), positional
+// from 1e-4 to 1e16 ("0.29", "850.0"), else with an exponent.
+std::string NumberText(float value) {
     char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
+    const float size = value < 0 ? -value : value;
+    const bool positional = size == 0 || (size >= 1e-4F && size < 1e16F);
+    const auto end = std::to_chars(text, text + sizeof text, value,
+                                   positional ? std::chars_format::fixed
+                                              : std::chars_format::scientific)
+                         .ptr;
+    std::string written(text, end);
+    if (positional && written.find('.') == std::string::npos)
+        written += ".0";
+    return written;
+}
+
+template <typename T> std::string NumberText(T value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 TTableCell NumberCell(std::string text) {
@@ -204,7 +247,7 @@ TTableCell TextCell(std::string text) {
 }
 
 TTableCell BooleanCell(bool value) {
-    return {TTableCell::TKind::Boolean, value ? "TRUE" : "FALSE"};
+    return {TTableCell::TKind::Boolean, value ? "True" : "False"};
 }
 
 // A cell of a column of Python objects (text, mixed or of an extension type).
@@ -227,8 +270,7 @@ void FillNumberCells(const py::array& values, const Missing& isMissing,
             cells[i] = NumberCell(NumberText(v(i)));
 }
 
-// The cells of one column: numbers as the shortest text that reads back as the same double (as
-// a CSV written by pandas holds them), a missing value (NaN, None, NA) as an empty cell.
+// The cells of one column, as its CSV holds them; a missing value (NaN, None, NA) an empty cell.
 std::vector<TTableCell> CellsOfSeries(const py::object& series) {
     const auto missing = series.attr("isna")().attr("to_numpy")().cast<py::array_t<bool>>();
     const py::array values = series.attr("to_numpy")();
@@ -236,7 +278,6 @@ std::vector<TTableCell> CellsOfSeries(const py::object& series) {
     const auto isMissing = missing.unchecked<1>();
     std::vector<TTableCell> cells(n);
     const char kind = values.dtype().kind();
-    // A float32 as the shortest text of the float, as pandas writes it, not of its double.
     if (kind == 'f' && values.itemsize() == 4) {
         FillNumberCells<float>(values, isMissing, cells);
     } else if (kind == 'f') {
@@ -319,10 +360,15 @@ py::str NameOf(std::string_view name) {
     return py::str(name.data(), name.size());
 }
 
-py::object FrameOfResults(TResultArrays& columns) {
+// The results' columns, then the input's other columns as the results table carries them.
+py::object FrameOfResults(TResultArraysSink& results) {
     py::dict data;
+    TResultArrays& columns = results.Columns();
     for (int i = 0; i < ResultColumnCount; ++i)
         data[NameOf(ResultColumns[i].Name)] = ArrayOfColumn(columns[i], ResultColumns[i].Kind);
+    const TInputArrays& inputs = results.InputColumns();
+    for (std::size_t i = 0; i < inputs.Names.size(); ++i)
+        data[TextOf(inputs.Names[i])] = TextArrayOf(inputs.Texts[i]);
     return py::module_::import("pandas").attr("DataFrame")(data, py::arg("copy") = false);
 }
 
@@ -345,7 +391,7 @@ py::object Run(const py::object& path, const py::object& map, const py::object& 
     } catch (const ZelkError& e) {
         RaiseZelkError(e, place);
     }
-    return FrameOfResults(arrays.Columns());
+    return FrameOfResults(arrays);
 }
 
 // A frame is written into CSV lines by no one: its failures name it so.
@@ -373,7 +419,7 @@ py::object Compute(const py::object& frame, const py::object& map, const TNotYet
         TResultSink* const sinks[] = {&arrays};
         RunAnalyses(source, sinks);
     });
-    return FrameOfResults(arrays.Columns());
+    return FrameOfResults(arrays);
 }
 
 // The report's bytes as the text window shows them: each byte its own character (Latin-1),

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/results_row.h"
 #include "core/text_out_file.h"
@@ -17,11 +18,13 @@ void AppendShortestNumber(std::string& out, double value);
 /// when it holds a comma, a double quote, a carriage return or a line feed.
 void AppendCsvField(std::string& out, std::string_view field);
 
-/// Writes the header row: the column names of ResultColumns.
-void WriteCsvHeader(TTextOutFile& out);
+/// Writes the header row: the column names of ResultColumns, then `others`, the names of the
+/// input's other columns.
+void WriteCsvHeader(TTextOutFile& out, const std::vector<std::string>& others = {});
 
 /// Appends one row with its line end: numbers as AppendShortestNumber gives them, flags as
-/// "true" or "false", texts as AppendCsvField gives them, and nothing for an empty cell.
+/// "true" or "false", texts as AppendCsvField gives them, and nothing for an empty cell; then the
+/// row's Others as texts.
 void AppendCsvRow(std::string& out, const TResultsRow& row);
 
 /// Writes the row that AppendCsvRow gives.

@@ -15,8 +15,9 @@ void TCsvTableWriter::TBatch::Clear() {
     Texts.clear();
 }
 
-TCsvTableWriter::TCsvTableWriter(TTextOutFile& out) : Out_(out) {
-    WriteCsvHeader(Out_);
+TCsvTableWriter::TCsvTableWriter(TTextOutFile& out, const std::vector<std::string>& others)
+    : Out_(out), Others_(others.size()) {
+    WriteCsvHeader(Out_, others);
     for (TFormatter& f : Formatters_)
         f.Thread = std::thread([this, &f] { Format(f); });
 }
@@ -52,6 +53,11 @@ void TCsvTableWriter::WriteRow(const TResultsRow& row) {
         }
     }
     b.NumberCount = number - b.Numbers.get();
+    for (std::size_t i = 0; i < Others_; ++i) {
+        if (i < row.Others.size())
+            b.Texts += row.Others[i];
+        b.TextEnds.push_back(b.Texts.size());
+    }
     if (++b.Rows == BatchRows)
         HandOver();
 }
@@ -148,7 +154,7 @@ void TCsvTableWriter::Format(TFormatter& f) {
     }
 }
 
-void TCsvTableWriter::FormatBatch(const TBatch& batch, std::string& lines) {
+void TCsvTableWriter::FormatBatch(const TBatch& batch, std::string& lines) const {
     lines.clear();
     TResultsRow row;
     std::size_t nextNumber = 0, nextText = 0, textStart = 0;
@@ -174,6 +180,12 @@ void TCsvTableWriter::FormatBatch(const TBatch& batch, std::string& lines) {
                 break;
             }
             }
+        }
+        row.Others.resize(Others_);
+        for (std::string_view& other : row.Others) {
+            const std::size_t end = batch.TextEnds[nextText++];
+            other = std::string_view(batch.Texts).substr(textStart, end - textStart);
+            textStart = end;
         }
         AppendCsvRow(lines, row);
     }

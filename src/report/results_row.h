@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/results_columns.h"
 #include "thermo/analysis_record.h"
@@ -23,6 +24,8 @@ struct TResultCell {
 /// filled in place and never copied.
 struct TResultsRow {
     std::array<TResultCell, ResultColumnCount> Cells;
+    /// After the results, the texts of the input's other columns (TAnalysisInput::OtherCells).
+    std::vector<std::string_view> Others;
     std::string WarningsText;
 
     TResultsRow() = default;
@@ -54,8 +57,9 @@ inline TResultCell TextCell(std::string_view text) {
 /// The cells of `record` by ResultColumns: the title, the wt% and cations of the chosen F,
 /// X(ab), the warnings separated by one blank, both validity flags, the temperatures of each
 /// thermometer that is not flagged, F when the estimate ran, and Fe3+ and the temperatures at
-/// each limit of the range that has a result. Every other cell is empty. The title cell points
-/// into `record`, which must outlive the row's use.
+/// each limit of the range that has a result. Every other cell is empty. Others are the
+/// input's other cells. The title and Others point into `record`, which must outlive the row's
+/// use.
 void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row);
 
 } // namespace zelk

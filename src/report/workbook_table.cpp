@@ -65,9 +65,11 @@ std::string FileNamePart(const std::string& path) {
 
 } // namespace
 
-TWorkbookWriter::TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName)
+TWorkbookWriter::TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName,
+                                 const std::vector<std::string>& others)
     : Out_(out), TempPath_(MakeTempPath()),
-      CNumbers_(newlocale(LC_NUMERIC_MASK, "C", locale_t(0))) {
+      CNumbers_(newlocale(LC_NUMERIC_MASK, "C", locale_t(0))), Others_(others.size()),
+      Widths_(ResultColumnCount + others.size()) {
     const TPointDecimals pointDecimals(CNumbers_);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // a row at a time, whatever the number of analyses
@@ -83,8 +85,8 @@ TWorkbookWriter::TWorkbookWriter(TTextOutFile& out, const std::string& dataFileN
     lxw_worksheet* about = workbook_add_worksheet(Workbook_, "about");
     Bold_ = workbook_add_format(Workbook_);
     format_set_bold(Bold_);
-    WriteHeader();
-    WriteAboutSheet(about, dataFileName);
+    WriteHeader(others);
+    WriteAboutSheet(about, dataFileName, others);
 }
 
 TWorkbookWriter::~TWorkbookWriter() {
@@ -101,17 +103,24 @@ void TWorkbookWriter::FreeLocale() noexcept {
     CNumbers_ = locale_t(0);
 }
 
-void TWorkbookWriter::WriteHeader() {
+void TWorkbookWriter::WriteHeader(const std::vector<std::string>& others) {
     for (int i = 0; i < ResultColumnCount; ++i) {
         const std::string name(ResultColumns[i].Name);
         worksheet_write_string(Results_, 0, static_cast<lxw_col_t>(i), name.c_str(), Bold_);
         Widths_[i] = name.size();
     }
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        const std::string name = Utf8FromTitle(others[i]);
+        worksheet_write_string(Results_, 0, static_cast<lxw_col_t>(ResultColumnCount + i),
+                               name.c_str(), Bold_);
+        Widths_[ResultColumnCount + i] = std::min(Utf8Length(name), WidestColumn);
+    }
     worksheet_freeze_panes(Results_, 1, 0);
     NextRow_ = 1;
 }
 
-void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& dataFileName) {
+void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& dataFileName,
+                                      const std::vector<std::string>& others) {
     lxw_row_t row = 0;
     auto line = [&](const std::string& a, const std::string& b, const std::string& c,
                     lxw_format* format) {
@@ -131,6 +140,8 @@ void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& d
     for (const TResultColumn& column : ResultColumns)
         line(std::string(column.Name), std::string(column.Unit), std::string(column.Description),
              nullptr);
+    for (const std::string& name : others)
+        line(Utf8FromTitle(name), "", "a column of the data file, as its text", nullptr);
     worksheet_set_column(about, 0, 0, 24, nullptr);
     worksheet_set_column(about, 1, 1, 40, nullptr);
     worksheet_set_column(about, 2, 2, 100, nullptr);
@@ -165,12 +176,21 @@ void TWorkbookWriter::WriteRow(const TResultsRow& row) {
         }
         }
     }
+    for (std::size_t i = 0; i < Others_ && i < row.Others.size(); ++i) {
+        if (row.Others[i].empty())
+            continue;
+        const std::string text = Utf8FromTitle(row.Others[i]);
+        const auto col = static_cast<int>(ResultColumnCount + i);
+        worksheet_write_string(Results_, NextRow_, static_cast<lxw_col_t>(col), text.c_str(),
+                               nullptr);
+        Widen(col, Utf8Length(text));
+    }
     ++NextRow_;
 }
 
 void TWorkbookWriter::SetColumnWidths() {
     // A little room beside the widest text, as a spreadsheet's own "fit" leaves.
-    for (int i = 0; i < ResultColumnCount; ++i)
+    for (std::size_t i = 0; i < Widths_.size(); ++i)
         worksheet_set_column(Results_, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i),
                              static_cast<double>(Widths_[i] + 2), nullptr);
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <locale.h>
 
@@ -26,8 +27,10 @@ class TWorkbookWriter : public TResultsTableWriter {
   public:
     /// Starts the workbook for the data file named `dataFileName` (whose directories are left
     /// out of the "about" sheet); `out` is open and stays alive until Close or Abandon. Raises
-    /// the system's error when no temporary file can be made.
-    TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName);
+    /// the system's error when no temporary file can be made. `others` name the input's other
+    /// columns, which follow the results' as texts.
+    TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName,
+                    const std::vector<std::string>& others = {});
     TWorkbookWriter(const TWorkbookWriter&) = delete;
     TWorkbookWriter& operator=(const TWorkbookWriter&) = delete;
     /// Abandons a workbook that was not closed.
@@ -43,8 +46,9 @@ class TWorkbookWriter : public TResultsTableWriter {
     void Abandon() noexcept override;
 
   private:
-    void WriteHeader();
-    void WriteAboutSheet(lxw_worksheet* about, const std::string& dataFileName);
+    void WriteHeader(const std::vector<std::string>& others);
+    void WriteAboutSheet(lxw_worksheet* about, const std::string& dataFileName,
+                         const std::vector<std::string>& others);
     void SetColumnWidths();
     void Widen(int column, std::size_t chars);
     void CopyWorkbookInto();
@@ -58,7 +62,8 @@ class TWorkbookWriter : public TResultsTableWriter {
     lxw_worksheet* Results_ = nullptr;
     lxw_format* Bold_ = nullptr;
     std::uint32_t NextRow_ = 0;
-    std::array<std::size_t, ResultColumnCount> Widths_{};
+    std::size_t Others_; // the input's other columns in every row
+    std::vector<std::size_t> Widths_;
 };
 
 } // namespace zelk

@@ -7,6 +7,8 @@
 
 #include <QColor>
 
+#include "core/number_rule.h"
+#include "core/zelk_error.h"
 #include "report/report_format.h"
 #include "report/report_writer.h"
 #include "report/results_columns.h"
@@ -90,17 +92,36 @@ QString Figure(double value, TKind kind) {
 
 const QColor WarnedRowColour(0xff, 0xf1, 0xc8);
 
+// An input cell's number, for sorting: by the number rule, blanks around dropped.
+std::optional<double> NumberOfText(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    try {
+        return ReadNumberText(text);
+    } catch (const ZelkError&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 TResultsModel::TResultsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 // The cells come from the results table's own rows, so the window and the saved table leave
 // the same cells empty; they are taken once, since sorting reads every row many times.
-void TResultsModel::SetRecords(const std::vector<TAnalysisRecord>* records) {
+void TResultsModel::SetRecords(const std::vector<TAnalysisRecord>* records,
+                               const std::vector<std::string>& inputColumns) {
     beginResetModel();
     Records = records;
     Texts.clear();
     Numbers.clear();
+    InputColumns.clear();
+    InputTexts.clear();
+    InputNumbers.clear();
+    for (const std::string& name : inputColumns)
+        InputColumns << QString::fromStdString(Utf8FromTitle(name));
     if (Records) {
         const std::vector<TViewColumn>& columns = ViewColumns();
         Texts.reserve(Records->size());
@@ -119,6 +140,12 @@ void TResultsModel::SetRecords(const std::vector<TAnalysisRecord>* records) {
                                       ? std::optional(cell.Number)
                                       : std::nullopt);
             }
+            for (qsizetype i = 0; i < InputColumns.size(); ++i) {
+                const std::string_view bytes =
+                    std::size_t(i) < row.Others.size() ? row.Others[std::size_t(i)] : "";
+                InputTexts.push_back(QString::fromStdString(Utf8FromTitle(bytes)));
+                InputNumbers.push_back(NumberOfText(bytes));
+            }
         }
     }
     endResetModel();
@@ -129,17 +156,21 @@ int TResultsModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TResultsModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(ViewColumns().size());
+    return parent.isValid() ? 0 : int(ViewColumns().size()) + int(InputColumns.size());
 }
 
 int TResultsModel::TableColumnOf(int column) {
-    return ViewColumns()[std::size_t(column)].TableColumn;
+    const std::size_t results = ViewColumns().size();
+    return std::size_t(column) < results ? ViewColumns()[std::size_t(column)].TableColumn
+                                         : ResultColumnCount + int(std::size_t(column) - results);
 }
 
 QVariant TResultsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !Records)
         return QVariant();
     const std::vector<TViewColumn>& columns = ViewColumns();
+    if (std::size_t(index.column()) >= columns.size())
+        return InputData(index, role);
     const TViewColumn& column = columns[std::size_t(index.column())];
     const TRowTexts& texts = Texts[std::size_t(index.row())];
     const std::optional<double>& value =
@@ -180,9 +211,36 @@ QVariant TResultsModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+QVariant TResultsModel::InputData(const QModelIndex& index, int role) const {
+    const std::size_t column = std::size_t(index.column()) - ViewColumns().size();
+    const std::size_t at = std::size_t(index.row()) * std::size_t(InputColumns.size()) + column;
+    switch (role) {
+    case Qt::DisplayRole:
+        return InputTexts[at];
+    case SortRole:
+        return InputNumbers[at] ? QVariant(*InputNumbers[at]) : QVariant(InputTexts[at]);
+    case Qt::TextAlignmentRole:
+        return InputNumbers[at] ? int(Qt::AlignRight | Qt::AlignVCenter)
+                                : int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        return Texts[std::size_t(index.row())].Warnings.isEmpty() ? QVariant()
+                                                                   : QVariant(WarnedRowColour);
+    default:
+        return QVariant();
+    }
+}
+
 QVariant TResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Vertical)
         return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (std::size_t(section) >= ViewColumns().size()) {
+        const QString& name = InputColumns[section - qsizetype(ViewColumns().size())];
+        if (role == Qt::DisplayRole)
+            return name + QStringLiteral("\ninput");
+        if (role == Qt::ToolTipRole)
+            return name + QStringLiteral(": a column of the data file, as its text");
+        return QVariant();
+    }
     const TViewColumn& column = ViewColumns()[std::size_t(section)];
     const TResultColumn& described = ResultColumns[std::size_t(column.TableColumn)];
     switch (role) {

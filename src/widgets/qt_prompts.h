@@ -7,6 +7,7 @@
 
 #include "widgets/prompts.h"
 
+class QDialog;
 class QFileDialog;
 class QMessageBox;
 class QWidget;
@@ -23,6 +24,7 @@ public:
     Button Message(Icon icon, const QString& title, const QString& text,
                    Buttons buttons) override;
     void ErrorBox(const QString& text, const QString& detail) override;
+    bool ChooseColumns(TColumnQuestion& question) override;
 
     // The dialogs as they are set up before they run, so that a headless test can look at them.
 
@@ -40,6 +42,12 @@ public:
     static std::unique_ptr<QMessageBox> MakeMessageBox(Icon icon, const QString& title,
                                                        const QString& text, Buttons buttons,
                                                        QWidget* parent);
+    /// The column chooser: the refusal's text, a combo box "Column for NAME" (object name
+    /// "ColumnFor" and the field's name) per field and one "Sheet" (object name "Sheet") when
+    /// there are sheets, OK and Cancel. ChosenColumns reads its answers back into `question`.
+    static std::unique_ptr<QDialog> MakeColumnDialog(const TColumnQuestion& question,
+                                                     QWidget* parent);
+    static void ChosenColumns(const QDialog& dialog, TColumnQuestion& question);
     static std::unique_ptr<QMessageBox> MakeErrorBox(const QString& text, const QString& detail,
                                                      QWidget* parent);
 };

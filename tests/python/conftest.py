@@ -41,9 +41,14 @@ def runner_table(data_file, tmp_path, map=None, sheet=None):
     options += ["--sheet", sheet] if sheet else []
     run_runner(*options, "--table", "csv", data, cwd=tmp_path)
     table = data.with_name(data.name.split(".")[0] + ".results.csv")
+    # The input's other columns follow the results' as the texts of their cells.
+    import zelk
+    results = set(zelk.columns()["name"])
+    header = pandas.read_csv(table, nrows=0).columns
+    texts = {name: str for name in header if name in ("title", "warnings") or name not in results}
     return pandas.read_csv(table, float_precision="round_trip", keep_default_na=False,
-                           na_values=[""], dtype={"title": str, "warnings": str},
-                           true_values=["true"], false_values=["false"])
+                           na_values=[""], dtype=texts, true_values=["true"],
+                           false_values=["false"])
 
 
 def expect_same_table(got, expected):

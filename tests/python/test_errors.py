@@ -26,7 +26,8 @@ CASES = [
      zelk.DataFileError, ':3: Invalid numeric input (read "4l.07", column "MgO_Amp")',
      {"text": "Invalid numeric input", "line": 3, "read": "4l.07", "column": "MgO_Amp"}),
     ("header refused", "two.csv", TABLE_HEADER.replace("\r\n", ",XAb_mean\r\n"),
-     zelk.DataFileError, ":1: Several columns could be X(ab): XAb, XAb_mean",
+     zelk.DataFileError,
+     ":1: Several columns could be X(ab): XAb, XAb_mean; choose one with map={FIELD: COLUMN}",
      {"text": "Several columns could be X(ab): XAb, XAb_mean", "line": 1}),
 ]
 ATTRIBUTES = ["text", "file", "line", "cell", "column", "read", "title", "row"]
@@ -69,7 +70,7 @@ def test_failures_of_a_frame_name_its_row():
     assert isinstance(raised.value, ArithmeticError)
     expect_attributes(raised.value, {"text": "Invalid floating point operation", "line": 3,
                                      "row": 20, "title": "b"})
-    with pytest.raises(zelk.DataFileError, match="No column could be SiO2$") as raised:
+    with pytest.raises(zelk.DataFileError, match="No column could be SiO2;") as raised:
         zelk.compute(frame.drop(columns="SiO2"))
     assert raised.value.line == 1 and raised.value.row is None
 

@@ -26,7 +26,15 @@ def test_run_and_compute_of_a_table_give_the_runners_table(table, map, tmp_path)
     # parser may miss a decimal's nearest double by one unit in the last place; round_trip
     # gives the file's numbers exactly, as the runner reads them.
     frame = pandas.read_csv(table, float_precision="round_trip")
-    expect_same_table(zelk.compute(frame, map=map), expected)
+    computed = zelk.compute(frame, map=map)
+    results = list(zelk.columns()["name"])
+    expect_same_table(computed[results], expected[results])
+    # The input's other columns carry the frame's cells as the frame's own CSV holds them.
+    written = tmp_path / "written"
+    written.mkdir()
+    frame.to_csv(written / "frame.csv", index=False)
+    expect_same_table(computed, runner_table(written / "frame.csv", tmp_path, map))
+    assert len(computed.columns) > len(results)
 
 
 def test_columns_are_typed_as_the_list_says():
@@ -87,9 +95,11 @@ def test_a_frame_with_messy_headers():
     results = zelk.compute(frame)
     expected = zelk.run(TEMPLATE)
     assert list(results["title"]) == ["amph 5264", "second"]
+    names = list(expected.columns.drop("title"))
     for _, row in results.iterrows():
-        pandas.testing.assert_series_equal(row.drop("title"), expected.iloc[0].drop("title"),
-                                           check_names=False)
+        pandas.testing.assert_series_equal(row[names], expected.iloc[0][names], check_names=False)
+    assert list(results.columns[len(expected.columns):]) == ["SiO2_Plag", "notes"]
+    assert list(results["notes"]) == ["", "rim"]
 
 
 def test_a_frame_with_empty_cells_and_no_title():
@@ -108,7 +118,8 @@ def test_a_frame_of_no_rows_gives_typed_empty_columns():
     frame = pandas.read_csv(need(LEPR_TABLE), nrows=0)
     results = zelk.compute(frame)
     assert len(results) == 0
-    assert list(results.columns) == list(zelk.columns()["name"])
+    names = list(zelk.columns()["name"])
+    assert list(results.columns[:len(names)]) == names
     assert results["T_edtr_5kbar_C"].dtype == numpy.float64
     assert results["edtr_valid"].dtype == bool
 

@@ -491,9 +491,10 @@ PYBIND11_MODULE(zelk, m) {
         py::arg("pressure") = py::none(), py::arg("barometers") = py::none(),
         py::arg("sigma") = py::none(), py::arg("draws") = DefaultDraws,
         py::arg("seed") = py::none(), py::arg("write_report") = false,
-        "Runs the data file, table (.csv, .tsv) or workbook (.xlsx, .xlsm) at path and returns\n"
-        "the results table as a pandas.DataFrame: one row per analysis, the columns of\n"
-        "zelk.columns() (numbers as float64 with NaN where empty, flags as bool, text as str).\n"
+        "Runs the data file, table (.csv, .tsv), workbook (.xlsx, .xlsm) or spreadsheet (.ods) at\n"
+        "path and returns the results table as a pandas.DataFrame: one row per analysis, the\n"
+        "columns of zelk.columns() (numbers as float64 with NaN where empty, flags as bool, text\n"
+        "as str), then a table's other columns as their texts.\n"
         "map={'XAb': 'XAb_plag_median'} and sheet='Sheet2' are zelk-run's --map and --sheet.\n"
         "Nothing is written unless write_report=True, which writes the report beside the data\n"
         "file as zelk-run does. Raises zelk.DataFileError or zelk.ArithmeticFault.");

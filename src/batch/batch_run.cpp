@@ -1,7 +1,10 @@
 #include "batch/batch_run.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "batch/data_file_source.h"
@@ -44,6 +47,25 @@ void PutToEverySink(const TAnalysisInput& input, TAnalysisRecord& record, bool w
         AddAnalysisPlace(e, input);
         throw;
     }
+}
+
+// A file that another program writes while it is read gives analyses that are neither the old
+// file's nor the new one's, and a row cut short can still read as numbers: its size and time of
+// change must be the same when the run ends as when it began.
+struct TFileStamp {
+    off_t Size = 0;
+    timespec Changed{};
+    bool operator==(const TFileStamp& o) const {
+        return Size == o.Size && Changed.tv_sec == o.Changed.tv_sec &&
+               Changed.tv_nsec == o.Changed.tv_nsec;
+    }
+};
+
+std::optional<TFileStamp> StampOf(const std::string& path) {
+    struct stat s;
+    if (::stat(path.c_str(), &s) != 0)
+        return std::nullopt;
+    return TFileStamp{s.st_size, s.st_mtim};
 }
 
 // The data file is the run's to close, as the data file's source closes it.
@@ -100,13 +122,39 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
     return analyses;
 }
 
-long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
+namespace {
+
+// The open data file's one source into `sinks`, refused when the file changed while it was read.
+long RunOpenSource(std::span<TResultSink* const> sinks, const TTableOptions& table) {
     TInFileClosed closed;
+    const std::optional<TFileStamp> opened = StampOf(InName);
     const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
+    const long analyses = RunAnalyses(*source, sinks);
+    const std::optional<TFileStamp> ended = StampOf(InName);
+    if (opened && ended && !(*opened == *ended))
+        throw InOutError(DataFileChangedText);
+    return analyses;
+}
+
+} // namespace
+
+long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
     TReportSink report;
     std::vector<TResultSink*> sinks{&report};
     sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
-    return RunAnalyses(*source, sinks);
+    return RunOpenSource(sinks, table);
+}
+
+void OpenOutputs(std::span<TResultSink* const> sinks) {
+    for (std::size_t i = 0; i < sinks.size(); ++i) {
+        try {
+            sinks[i]->Open();
+        } catch (...) {
+            for (std::size_t j = 0; j <= i; ++j)
+                sinks[j]->Abandon();
+            throw;
+        }
+    }
 }
 
 long RunFileWithoutReport(const std::string& chosen, std::span<TResultSink* const> sinks,
@@ -114,10 +162,14 @@ long RunFileWithoutReport(const std::string& chosen, std::span<TResultSink* cons
     InName = chosen;
     OutName = MakeReportName(InName);
     InFile.Open(InName);
-    TInFileClosed closed;
-    RefuseUnreadableSpreadsheet(InName);
-    const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
-    return RunAnalyses(*source, sinks);
+    try {
+        RefuseUnreadableSpreadsheet(InName);
+        OpenOutputs(sinks);
+    } catch (...) {
+        InFile.Close();
+        throw;
+    }
+    return RunOpenSource(sinks, table);
 }
 
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks,
@@ -129,8 +181,16 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
     InFile.Open(InName);
     try {
         RefuseUnreadableSpreadsheet(InName);
+        OpenOutputs(extraSinks);
+    } catch (...) {
+        InFile.Close();
+        throw;
+    }
+    try {
         OutFile.Create(OutName);
-    } catch (const ZelkError&) {
+    } catch (...) {
+        for (TResultSink* sink : extraSinks)
+            sink->Abandon();
         InFile.Close();
         throw;
     }

@@ -19,6 +19,8 @@ std::string ZelkError::Detail() const {
         add("read \"" + Offending + "\"");
     if (HasColumn)
         add("column \"" + Column + "\"");
+    if (!File.empty())
+        add("file \"" + File + "\"");
     return detail;
 }
 
@@ -41,6 +43,8 @@ std::string ZelkError::FailureLine(const std::string& dataFile, const std::strin
             line += "column \"" + Column + "\"";
         line += ")";
     }
+    if (!File.empty())
+        line += " (file \"" + File + "\")";
     return line;
 }
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "report/utf8_text.h"
+#include "core/utf8_text.h"
 
 namespace zelk {
 

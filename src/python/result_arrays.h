@@ -24,7 +24,7 @@ using TResultArrays = std::array<TResultArray, ResultColumnCount>;
 
 /// The input's other columns (a table's columns that no field took), as their texts.
 struct TInputArrays {
-    std::vector<std::string> Names; // as the source names them (OtherColumnNames)
+    std::vector<std::string> Names;              // as the source names them (OtherColumnNames)
     std::vector<std::vector<std::string>> Texts; // by column; UTF-8 (Utf8FromTitle)
 };
 

@@ -18,11 +18,11 @@
 #include "batch/run_files.h"
 #include "batch/table_source.h"
 #include "core/text_out_file.h"
+#include "core/utf8_text.h"
 #include "core/version.h"
 #include "core/zelk_error.h"
 #include "python/result_arrays.h"
 #include "report/results_columns.h"
-#include "report/utf8_text.h"
 #include "tables/cell_rows.h"
 #include "tables/table_columns.h"
 
@@ -54,8 +54,8 @@ py::str TextOf(std::string_view bytes) {
 
 // --- Failures ------------------------------------------------------------------------------------
 
-constexpr const char* ErrorAttributes[] = {"text",   "file", "line",  "cell",
-                                           "column", "read", "title", "row"};
+constexpr const char* ErrorAttributes[] = {"text", "file",  "line", "cell",  "column",
+                                           "read", "title", "row",  "output"};
 
 py::object AddErrorClass(py::module_& m, const char* name, py::tuple bases, const char* doc) {
     const std::string qualified = std::string("zelk.") + name;
@@ -74,7 +74,8 @@ void AddErrorClasses(py::module_& m) {
         "attributes give its parts: text (the system's text), file (None for a frame), line\n"
         "(from 1; for a frame, as its CSV would number it), cell (a workbook's, 'Sheet1!F12'),\n"
         "column (the table's header name), read (the text read), title (the analysis's), row\n"
-        "(the frame's index label); None where there is none.");
+        "(the frame's index label), output (the output file that failed to be written); None\n"
+        "where there is none.");
     for (const char* attribute : ErrorAttributes)
         error.attr(attribute) = py::none();
     AddErrorClass(m, "DataFileError", py::make_tuple(error),
@@ -140,6 +141,8 @@ std::string HeaderRemedy(const ZelkError& e) {
         error.attr("read") = TextOf(e.Offending);
     if (e.HasTitle)
         error.attr("title") = TextOf(e.Title);
+    if (!e.File.empty())
+        error.attr("output") = TextOf(e.File);
     // A frame's rows are its CSV's lines from 2 on.
     if (!place.FrameIndex.is_none() && e.Line >= 2 &&
         static_cast<std::size_t>(e.Line - 2) < py::len(place.FrameIndex))
@@ -223,10 +226,10 @@ std::string NumberText(float value) {
     char text[64];
     const float size = value < 0 ? -value : value;
     const bool positional = size == 0 || (size >= 1e-4F && size < 1e16F);
-    const auto end = std::to_chars(text, text + sizeof text, value,
-                                   positional ? std::chars_format::fixed
-                                              : std::chars_format::scientific)
-                         .ptr;
+    const auto end =
+        std::to_chars(text, text + sizeof text, value,
+                      positional ? std::chars_format::fixed : std::chars_format::scientific)
+            .ptr;
     std::string written(text, end);
     if (positional && written.find('.') == std::string::npos)
         written += ".0";

@@ -26,6 +26,8 @@ class TCsvTableWriter : public TResultsTableWriter {
   public:
     /// Starts the table in `out`, which is open and stays alive until Close or Abandon, with
     /// `others` the names of the input's other columns after the results' (WriteCsvHeader).
+    /// When writing fails, the file is cut back to its last whole row, so that no row that looks
+    /// whole but is cut short (a number missing its last digits) is left behind.
     explicit TCsvTableWriter(TTextOutFile& out, const std::vector<std::string>& others = {});
     TCsvTableWriter(const TCsvTableWriter&) = delete;
     TCsvTableWriter& operator=(const TCsvTableWriter&) = delete;
@@ -64,6 +66,7 @@ class TCsvTableWriter : public TResultsTableWriter {
     struct TFormatter {
         TBatch Batch;
         std::string Lines;
+        std::vector<std::size_t> RowEnds; // where each row of Lines ends
         std::size_t Sequence = 0; // of Batch among the batches handed over
         bool Busy = false;
         std::thread Thread;
@@ -73,7 +76,9 @@ class TCsvTableWriter : public TResultsTableWriter {
     void WaitUntilIdle(std::unique_lock<std::mutex>& lock);
     void Stop() noexcept;
     void Format(TFormatter& formatter);
-    void FormatBatch(const TBatch& batch, std::string& lines) const;
+    void FormatBatch(const TBatch& batch, std::string& lines,
+                     std::vector<std::size_t>& rowEnds) const;
+    void WriteLines(const TFormatter& formatter);
 
     TTextOutFile& Out_;
     std::size_t Others_; // the input's other columns in every row

@@ -30,7 +30,7 @@ CASES = [
      ":1: Several columns could be X(ab): XAb, XAb_mean; choose one with map={FIELD: COLUMN}",
      {"text": "Several columns could be X(ab): XAb, XAb_mean", "line": 1}),
 ]
-ATTRIBUTES = ["text", "file", "line", "cell", "column", "read", "title", "row"]
+ATTRIBUTES = ["text", "file", "line", "cell", "column", "read", "title", "row", "output"]
 
 
 def expect_attributes(error, expected):

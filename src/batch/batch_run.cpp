@@ -95,7 +95,8 @@ std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions& table) {
 
 } // namespace
 
-long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
+long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
+                 const TPressureChoices& pressure) {
     long analyses = 0;
     try {
         SetUpOxideTable();
@@ -104,12 +105,24 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
         // One record for the whole run, so its storage is reused; each input is read into it.
         const bool withRange = SomeSinkWantsFerricIronRange(sinks);
         TAnalysisRecord record;
-        bool more = source.ReadNext(record.Result.Input);
+        TAnalysisInput& input = record.Result.Input;
+        // A source that gives a pressure gives it for each analysis; where it gives none, the
+        // run's holds.
+        const auto readNext = [&source, &input, &pressure] {
+            input.Pressure.reset();
+            if (!source.ReadNext(input))
+                return false;
+            if (!input.Pressure)
+                input.Pressure = pressure.Pressure;
+            input.Barometers = pressure.Barometers;
+            return true;
+        };
+        bool more = readNext();
         const std::vector<std::string> otherColumns = source.OtherColumnNames();
         for (TResultSink* sink : sinks)
             sink->InputColumns(otherColumns);
-        for (; more; more = source.ReadNext(record.Result.Input)) {
-            PutToEverySink(record.Result.Input, record, withRange, sinks);
+        for (; more; more = readNext()) {
+            PutToEverySink(input, record, withRange, sinks);
             ++analyses;
         }
         for (TResultSink* sink : sinks)
@@ -129,7 +142,7 @@ long RunOpenSource(std::span<TResultSink* const> sinks, const TTableOptions& tab
     TInFileClosed closed;
     const std::optional<TFileStamp> opened = StampOf(InName);
     const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
-    const long analyses = RunAnalyses(*source, sinks);
+    const long analyses = RunAnalyses(*source, sinks, table.Pressures);
     const std::optional<TFileStamp> ended = StampOf(InName);
     if (opened && ended && !(*opened == *ended))
         throw InOutError(DataFileChangedText);

@@ -48,7 +48,10 @@ void OpenOutputs(std::span<TResultSink* const> sinks);
 /// the record to every sink in their order, and finishes every sink. Returns the number of
 /// analyses. On a failure every sink is abandoned and the failure raised: a failure of reading
 /// with its place in the source, an arithmetic fault of computing or writing an analysis with
-/// its title and title line, and a failure of an output as it is, without a place.
-long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks);
+/// its title and title line, and a failure of an output as it is, without a place. An analysis
+/// whose source gives no pressure is computed at `pressure.Pressure`, and every analysis with
+/// the barometers `pressure.Barometers`.
+long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
+                 const TPressureChoices& pressure = {});
 
 } // namespace zelk

@@ -10,8 +10,9 @@
 namespace zelk {
 
 TResultsTableSink::TResultsTableSink(std::string path, TTableFormat format,
-                                     std::string dataFileName)
-    : Path_(std::move(path)), Format_(format), DataFileName_(std::move(dataFileName)) {
+                                     std::string dataFileName, const TBarometerSet& barometers)
+    : Path_(std::move(path)), Format_(format), DataFileName_(std::move(dataFileName)),
+      Columns_(WrittenColumns(barometers)) {
     if (OutputWouldReplaceDataFile(Path_, DataFileName_))
         throw InOutError(TableWouldReplaceDataFileText);
 }
@@ -25,9 +26,9 @@ void TResultsTableSink::Start() {
 // The header waits for the input's names, which the source knows only once it has read its own.
 void TResultsTableSink::StartWriter(const std::vector<std::string>& names) {
     if (Format_ == TTableFormat::Csv)
-        Writer_ = std::make_unique<TCsvTableWriter>(File_, names);
+        Writer_ = std::make_unique<TCsvTableWriter>(File_, names, Columns_);
     else
-        Writer_ = std::make_unique<TWorkbookWriter>(File_, DataFileName_, names);
+        Writer_ = std::make_unique<TWorkbookWriter>(File_, DataFileName_, names, Columns_);
 }
 
 void TResultsTableSink::InputColumns(const std::vector<std::string>& names) {
@@ -101,7 +102,9 @@ void TResultsTableSink::Abandon() noexcept {
 void WriteResultsTable(std::span<const TAnalysisRecord> records, const std::string& path,
                        TTableFormat format, const std::string& dataFileName,
                        const std::vector<std::string>& inputColumns) {
-    TResultsTableSink sink(path, format, dataFileName);
+    TResultsTableSink sink(path, format, dataFileName,
+                           records.empty() ? DefaultBarometers
+                                           : records.front().Result.Input.Barometers);
     try {
         sink.Start();
         sink.InputColumns(inputColumns);

@@ -18,8 +18,10 @@ namespace zelk {
 class TResultsTableSink : public TResultSink {
   public:
     /// A table in `format` at `path`, for the data file named `dataFileName` (which the
-    /// workbook names). Raises TableWouldReplaceDataFileText when `path` would be that file.
-    TResultsTableSink(std::string path, TTableFormat format, std::string dataFileName);
+    /// workbook names), with the columns of the barometers `barometers` and of no other.
+    /// Raises TableWouldReplaceDataFileText when `path` would be that file.
+    TResultsTableSink(std::string path, TTableFormat format, std::string dataFileName,
+                      const TBarometerSet& barometers = DefaultBarometers);
 
     bool WantsFerricIronRange() const override { return true; }
     /// Opens the file without emptying it, raising the system's error when it cannot.
@@ -47,15 +49,17 @@ class TResultsTableSink : public TResultSink {
     std::string Path_;
     TTableFormat Format_;
     std::string DataFileName_;
+    std::vector<int> Columns_;
     TTextOutFile File_;
     std::unique_ptr<TResultsTableWriter> Writer_;
     TResultsRow Row_;
 };
 
-/// Writes `records` to `path` as the table that a run's TResultsTableSink writes for them: for
-/// a window that holds a run's records and saves them. Raises as the sink does; the file is
-/// closed on every path and keeps the rows written before a failure. `inputColumns` name the
-/// records' Input.OtherCells, as the run gave them (TRunResults::InputColumns).
+/// Writes `records` to `path` as the table that a run's TResultsTableSink writes for them (with
+/// the barometers the records name): for a window that holds a run's records and saves them.
+/// Raises as the sink does; the file is closed on every path and keeps the rows written before
+/// a failure. `inputColumns` name the records' Input.OtherCells, as the run gave them
+/// (TRunResults::InputColumns).
 void WriteResultsTable(std::span<const TAnalysisRecord> records, const std::string& path,
                        TTableFormat format, const std::string& dataFileName,
                        const std::vector<std::string>& inputColumns = {});

@@ -6,7 +6,8 @@ namespace zelk {
 
 inline constexpr const char* Usage =
     "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] [--table csv|xlsx]...\n"
-    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n";
+    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--pressure KBAR]\n"
+    "                [--barometer NAME]... DATAFILE...\n";
 
 /// What --help shows after the usage line. Each option is a line that begins with two blanks
 /// and its name; each name that an output takes is said as "DATAFILE gives OUTPUT".
@@ -36,8 +37,10 @@ inline constexpr const char* HelpText =
     "cell, bdl, n.d., - and <0.01 read as 0; X(ab) must be a fraction from 0 to 1. Rows\n"
     "without oxide and X(ab) values (notes) are skipped and counted. A .csv file is\n"
     "separated by commas, or by semicolons with decimal commas; a .tsv file by tabs, with\n"
-    "decimal commas too. A field that several columns could be, or that none is, refuses\n"
-    "the table: choose one with --map.\n"
+    "decimal commas too. A column P, Pressure, P_kbar or P (kbar) gives each row's\n"
+    "pressure; in GPa, MPa or bar (P_GPa, P (MPa), Pressure_bar) it is converted to kbar.\n"
+    "A field that several columns could be, or that none is, refuses the table: choose\n"
+    "one with --map.\n"
     "\n"
     "A data file whose name ends in .xlsx or .xlsm is an Excel workbook, and one that ends\n"
     "in .ods an OpenDocument spreadsheet, read as the same table from its first sheet.\n"
@@ -48,7 +51,7 @@ inline constexpr const char* HelpText =
     "\n"
     "  --stdout   write the report of a single data file to standard output\n"
     "  --map FIELD=COLUMN\n"
-    "             read FIELD (an oxide name, XAb or title) of a table from the column\n"
+    "             read FIELD (an oxide name, XAb, title or P) of a table from the column\n"
     "             headed COLUMN, whatever the rules say; one --map for each such field\n"
     "  --sheet NAME\n"
     "             read workbooks and .ods spreadsheets from the sheet named NAME\n"
@@ -67,6 +70,14 @@ inline constexpr const char* HelpText =
     "             the same diagram as a PNG picture, NAME.tp.png\n"
     "  --plot-size WIDTHxHEIGHT\n"
     "             the diagram's size in pixels (900x640 unless given)\n"
+    "  --pressure KBAR\n"
+    "             the pressure of every analysis whose table gives none, in kbar: the\n"
+    "             tables then hold both thermometers at it (T_edtr_P_C, T_edri_P_C)\n"
+    "  --barometer NAME\n"
+    "             the Al-in-hornblende barometer whose pressures the tables and the\n"
+    "             diagram show, each with both thermometers: HZ86, H87, JR89, S92, M16\n"
+    "             or AS95 (solved with each thermometer); give it again for more;\n"
+    "             AS95 unless given\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "  --         end the options: every later argument is a data file\n"
@@ -76,7 +87,11 @@ inline constexpr const char* HelpText =
     "warnings; edtr_valid, edri_valid; the temperatures in degrees C at 0, 5, 10 and 15 kbar\n"
     "(T_edtr_0kbar_C ... T_edri_15kbar_C, empty where flagged); F, the factor the ferric-iron\n"
     "estimate chose; and the ferric-iron range: Fe3_min_apfu, Fe3_max_apfu and the\n"
-    "temperatures with F at its limits (..._Fe3min, ..._Fe3max). Numbers are unrounded.\n"
+    "temperatures with F at its limits (..._Fe3min, ..._Fe3max); P_kbar and both\n"
+    "thermometers at it; pt_warnings; and each chosen barometer's pressure and\n"
+    "temperatures (P_S92_kbar, T_S92_edtr_C ..., P_AS95_edtr_kbar, T_AS95_edtr_C ...).\n"
+    "The barometers hold only for hornblende grown with the assemblage of granitic rocks\n"
+    "their authors name, which the program cannot check. Numbers are unrounded.\n"
     "A table's other columns (T_C, sample...) follow, each cell as its text.\n"
     "docs/results-table.md describes every column.\n"
     "\n"

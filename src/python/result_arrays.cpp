@@ -18,7 +18,7 @@ void TResultArraysSink::InputColumns(const std::vector<std::string>& names) {
 
 void TResultArraysSink::Put(const TAnalysisRecord& record) {
     FillResultsRow(record, Row_);
-    for (int i = 0; i < ResultColumnCount; ++i) {
+    for (const int i : Written_) {
         const TResultCell& cell = Row_.Cells[i];
         TResultArray& column = Columns_[i];
         switch (ResultColumns[i].Kind) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/result_sink.h"
+#include "thermo/barometers.h"
 #include "report/results_columns.h"
 #include "report/results_row.h"
 
@@ -32,6 +33,10 @@ struct TInputArrays {
 /// input's other columns after them.
 class TResultArraysSink : public TResultSink {
 public:
+    /// The columns a results table of a run with the barometers `barometers` has.
+    explicit TResultArraysSink(const TBarometerSet& barometers = DefaultBarometers)
+        : Written_(WrittenColumns(barometers)) {}
+
     bool WantsFerricIronRange() const override { return true; }
     void Start() override;
     void InputColumns(const std::vector<std::string>& names) override;
@@ -40,11 +45,14 @@ public:
     void Finish() override {}
     void Abandon() noexcept override {}
 
-    /// The columns of the analyses put so far.
+    /// The columns of the analyses put so far; only those of Written() are filled.
     TResultArrays& Columns() { return Columns_; }
+    /// The places in ResultColumns of the columns kept, in their order.
+    const std::vector<int>& Written() const { return Written_; }
     TInputArrays& InputColumns() { return Inputs_; }
 
 private:
+    std::vector<int> Written_;
     TResultArrays Columns_;
     TInputArrays Inputs_;
     TResultsRow Row_;

@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <mutex>
@@ -154,6 +155,13 @@ std::string HeaderRemedy(const ZelkError& e) {
 
 constexpr int DefaultDraws = 1000;
 
+/// The keyword options of a run, as Python gave them; named and meant as zelk-run's.
+struct TKeywords {
+    py::object Map = py::none(), Sheet = py::none(), Pressure = py::none(),
+               Barometers = py::none(), Sigma = py::none(), Seed = py::none();
+    int Draws = DefaultDraws;
+};
+
 // Options of the runner that this build does not run yet are refused by name, never ignored.
 void RefuseOptionNotRun(const char* option) {
     const std::string text = std::string(option) + "= is not available in this build of Zelk";
@@ -162,41 +170,69 @@ void RefuseOptionNotRun(const char* option) {
     RaisePythonError("OptionNotAvailable", error);
 }
 
-struct TNotYetRun {
-    py::object Pressure, Barometers, Sigma, Seed;
-    int Draws = DefaultDraws;
-};
-
-void RefuseOptionsNotRun(const TNotYetRun& options) {
-    if (!options.Pressure.is_none())
-        RefuseOptionNotRun("pressure");
-    if (!options.Barometers.is_none())
-        RefuseOptionNotRun("barometers");
-    if (!options.Sigma.is_none())
+void RefuseOptionsNotRun(const TKeywords& k) {
+    if (!k.Sigma.is_none())
         RefuseOptionNotRun("sigma");
-    if (options.Draws != DefaultDraws)
+    if (k.Draws != DefaultDraws)
         RefuseOptionNotRun("draws");
-    if (!options.Seed.is_none())
+    if (!k.Seed.is_none())
         RefuseOptionNotRun("seed");
 }
 
-/// map={"XAb": "XAb_plag_median"} as zelk-run's --map XAb=XAb_plag_median, and sheet= as --sheet.
-TTableOptions TableOptionsOf(const py::object& map, const py::object& sheet) {
+/// pressure=5.0 as --pressure 5 (kbar, for every analysis whose row gives none), and
+/// barometers=["HZ86", "AS95"] (or one name) as --barometer HZ86 --barometer AS95.
+TPressureChoices PressureChoicesOf(const TKeywords& k) {
+    TPressureChoices choices;
+    if (!k.Pressure.is_none()) {
+        const double pressure = PyNumber_Check(k.Pressure.ptr()) && !PyBool_Check(k.Pressure.ptr())
+                                    ? PyFloat_AsDouble(k.Pressure.ptr())
+                                    : std::numeric_limits<double>::quiet_NaN();
+        if (PyErr_Occurred())
+            throw py::error_already_set();
+        if (!std::isfinite(pressure))
+            throw py::value_error("pressure takes a number of kbar");
+        choices.Pressure = pressure;
+    }
+    if (!k.Barometers.is_none()) {
+        const py::list names = py::isinstance<py::str>(k.Barometers)
+                                   ? py::list(py::make_tuple(k.Barometers))
+                                   : py::list(k.Barometers);
+        TBarometerSet chosen;
+        for (const py::handle name : names) {
+            const std::string text = py::str(name);
+            const std::optional<TBarometer> barometer = BarometerNamed(text);
+            if (!barometer)
+                throw py::value_error("barometers takes HZ86, H87, JR89, S92, M16 or AS95, not '" +
+                                      text + "'");
+            chosen.set(static_cast<std::size_t>(BarometerIndex(*barometer)));
+        }
+        if (chosen.none())
+            throw py::value_error("barometers takes one or more of HZ86, H87, JR89, S92, M16, AS95");
+        choices.Barometers = chosen;
+    }
+    return choices;
+}
+
+/// map={"XAb": "XAb_plag_median"} as zelk-run's --map XAb=XAb_plag_median, sheet= as --sheet,
+/// and the pressures.
+TTableOptions TableOptionsOf(const TKeywords& k) {
     TTableOptions table;
-    if (!map.is_none())
-        for (const auto& [field, column] : py::dict(map)) {
+    if (!k.Map.is_none())
+        for (const auto& [field, column] : py::dict(k.Map)) {
             const std::string name = py::str(field);
             const std::optional<int> chosen = TableFieldNamed(name);
             if (!chosen)
-                throw py::value_error("map takes {FIELD: COLUMN}, FIELD an oxide name, XAb or "
+                throw py::value_error("map takes {FIELD: COLUMN}, FIELD an oxide name, XAb, P or "
                                       "title, not '" +
                                       name + "'");
             table.Columns.push_back(TColumnChoice{*chosen, py::str(column)});
         }
-    if (!sheet.is_none()) {
-        if (!py::isinstance<py::str>(sheet) || (table.Sheet = sheet.cast<std::string>()).empty())
+    if (!k.Sheet.is_none()) {
+        if (!py::isinstance<py::str>(k.Sheet) ||
+            (table.Sheet = k.Sheet.cast<std::string>()).empty())
             throw py::value_error("sheet takes the name of a sheet");
     }
+    table.Pressures = PressureChoicesOf(k);
     return table;
 }
 
@@ -363,11 +399,12 @@ py::str NameOf(std::string_view name) {
     return py::str(name.data(), name.size());
 }
 
-// The results' columns, then the input's other columns as the results table carries them.
+// The results' columns (of the run's barometers), then the input's other columns, as the
+// results table has them.
 py::object FrameOfResults(TResultArraysSink& results) {
     py::dict data;
     TResultArrays& columns = results.Columns();
-    for (int i = 0; i < ResultColumnCount; ++i)
+    for (const int i : results.Written())
         data[NameOf(ResultColumns[i].Name)] = ArrayOfColumn(columns[i], ResultColumns[i].Kind);
     const TInputArrays& inputs = results.InputColumns();
     for (std::size_t i = 0; i < inputs.Names.size(); ++i)
@@ -377,12 +414,11 @@ py::object FrameOfResults(TResultArraysSink& results) {
 
 // --- The functions -------------------------------------------------------------------------------
 
-py::object Run(const py::object& path, const py::object& map, const py::object& sheet,
-               const TNotYetRun& notYetRun, bool writeReport) {
-    RefuseOptionsNotRun(notYetRun);
-    const TTableOptions table = TableOptionsOf(map, sheet);
+py::object Run(const py::object& path, const TKeywords& keywords, bool writeReport) {
+    RefuseOptionsNotRun(keywords);
+    const TTableOptions table = TableOptionsOf(keywords);
     const TFailurePlace place = PlaceOfFile(path);
-    TResultArraysSink arrays;
+    TResultArraysSink arrays(table.Pressures.Barometers);
     try {
         RunWithoutGil([&] {
             TResultSink* const sinks[] = {&arrays};
@@ -413,14 +449,14 @@ template <typename F> void RunFrame(const py::object& frame, const TTableOptions
     }
 }
 
-py::object Compute(const py::object& frame, const py::object& map, const TNotYetRun& notYetRun) {
-    RefuseOptionsNotRun(notYetRun);
+py::object Compute(const py::object& frame, const TKeywords& keywords) {
+    RefuseOptionsNotRun(keywords);
     RequireFrame(frame);
-    const TTableOptions table = TableOptionsOf(map, py::none());
-    TResultArraysSink arrays;
+    const TTableOptions table = TableOptionsOf(keywords);
+    TResultArraysSink arrays(table.Pressures.Barometers);
     RunFrame(frame, table, [&](TTableSource& source) {
         TResultSink* const sinks[] = {&arrays};
-        RunAnalyses(source, sinks);
+        RunAnalyses(source, sinks, table.Pressures);
     });
     return FrameOfResults(arrays);
 }
@@ -436,7 +472,7 @@ py::str Report(const py::object& pathOrFrame, const py::object& map, const py::o
     const bool frame = IsFrame(pathOrFrame);
     if (frame && !sheet.is_none())
         throw py::value_error("sheet is for workbooks; a frame has none");
-    const TTableOptions table = TableOptionsOf(map, sheet);
+    const TTableOptions table = TableOptionsOf({map, sheet});
     TMemorySink report;
     if (frame) {
         RunFrame(pathOrFrame, table, [&](TTableSource& source) {
@@ -488,7 +524,7 @@ PYBIND11_MODULE(zelk, m) {
         [](const py::object& path, const py::object& map, const py::object& sheet,
            const py::object& pressure, const py::object& barometers, const py::object& sigma,
            int draws, const py::object& seed, bool writeReport) {
-            return Run(path, map, sheet, {pressure, barometers, sigma, seed, draws}, writeReport);
+            return Run(path, {map, sheet, pressure, barometers, sigma, seed, draws}, writeReport);
         },
         py::arg("path"), py::kw_only(), py::arg("map") = py::none(), py::arg("sheet") = py::none(),
         py::arg("pressure") = py::none(), py::arg("barometers") = py::none(),
@@ -506,7 +542,7 @@ PYBIND11_MODULE(zelk, m) {
         [](const py::object& frame, const py::object& map, const py::object& pressure,
            const py::object& barometers, const py::object& sigma, int draws,
            const py::object& seed) {
-            return Compute(frame, map, {pressure, barometers, sigma, seed, draws});
+            return Compute(frame, {map, py::none(), pressure, barometers, sigma, seed, draws});
         },
         py::arg("frame"), py::kw_only(), py::arg("map") = py::none(),
         py::arg("pressure") = py::none(), py::arg("barometers") = py::none(),

@@ -48,12 +48,13 @@ void AppendCsvField(std::string& out, std::string_view field) {
     out += '"';
 }
 
-void WriteCsvHeader(TTextOutFile& out, const std::vector<std::string>& others) {
+void WriteCsvHeader(TTextOutFile& out, const std::vector<std::string>& others,
+                    const std::vector<int>& columns) {
     std::string line;
-    for (const TResultColumn& column : ResultColumns) {
+    for (const int column : columns) {
         if (!line.empty())
             line += ',';
-        AppendCsvField(line, column.Name);
+        AppendCsvField(line, ResultColumns[std::size_t(column)].Name);
     }
     for (const std::string& name : others) {
         line += ',';
@@ -63,11 +64,11 @@ void WriteCsvHeader(TTextOutFile& out, const std::vector<std::string>& others) {
     out.Write(line);
 }
 
-void AppendCsvRow(std::string& out, const TResultsRow& row) {
-    for (int i = 0; i < ResultColumnCount; ++i) {
+void AppendCsvRow(std::string& out, const TResultsRow& row, const std::vector<int>& columns) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
         if (i > 0)
             out += ',';
-        AppendCell(out, row.Cells[i]);
+        AppendCell(out, row.Cells[std::size_t(columns[i])]);
     }
     for (const std::string_view other : row.Others) {
         out += ',';
@@ -76,10 +77,10 @@ void AppendCsvRow(std::string& out, const TResultsRow& row) {
     out += LineEnd;
 }
 
-void WriteCsvRow(const TResultsRow& row, TTextOutFile& out) {
+void WriteCsvRow(const TResultsRow& row, TTextOutFile& out, const std::vector<int>& columns) {
     std::string line;
     line.reserve(1024);
-    AppendCsvRow(line, row);
+    AppendCsvRow(line, row, columns);
     out.Write(line);
 }
 

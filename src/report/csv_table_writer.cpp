@@ -17,9 +17,10 @@ void TCsvTableWriter::TBatch::Clear() {
     Texts.clear();
 }
 
-TCsvTableWriter::TCsvTableWriter(TTextOutFile& out, const std::vector<std::string>& others)
-    : Out_(out), Others_(others.size()) {
-    WriteCsvHeader(Out_, others);
+TCsvTableWriter::TCsvTableWriter(TTextOutFile& out, const std::vector<std::string>& others,
+                                 std::vector<int> columns)
+    : Out_(out), Others_(others.size()), Columns_(std::move(columns)) {
+    WriteCsvHeader(Out_, others, Columns_);
     for (TFormatter& f : Formatters_)
         f.Thread = std::thread([this, &f] { Format(f); });
 }
@@ -211,7 +212,7 @@ void TCsvTableWriter::FormatBatch(const TBatch& batch, std::string& lines,
             other = std::string_view(batch.Texts).substr(textStart, end - textStart);
             textStart = end;
         }
-        AppendCsvRow(lines, row);
+        AppendCsvRow(lines, row, Columns_);
         rowEnds.push_back(lines.size());
     }
 }

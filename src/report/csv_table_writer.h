@@ -28,7 +28,9 @@ class TCsvTableWriter : public TResultsTableWriter {
     /// `others` the names of the input's other columns after the results' (WriteCsvHeader).
     /// When writing fails, the file is cut back to its last whole row, so that no row that looks
     /// whole but is cut short (a number missing its last digits) is left behind.
-    explicit TCsvTableWriter(TTextOutFile& out, const std::vector<std::string>& others = {});
+    /// Only the cells of `columns` (by their place in ResultColumns) are written.
+    explicit TCsvTableWriter(TTextOutFile& out, const std::vector<std::string>& others = {},
+                             std::vector<int> columns = AllResultColumns());
     TCsvTableWriter(const TCsvTableWriter&) = delete;
     TCsvTableWriter& operator=(const TCsvTableWriter&) = delete;
     /// Abandons a table that was not closed.
@@ -82,6 +84,7 @@ class TCsvTableWriter : public TResultsTableWriter {
 
     TTextOutFile& Out_;
     std::size_t Others_; // the input's other columns in every row
+    const std::vector<int> Columns_;
     TBatch Filling_; // the calling thread's
     std::array<TFormatter, 2> Formatters_;
     std::size_t HandedOver_ = 0; // batches handed over so far

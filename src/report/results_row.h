@@ -21,12 +21,13 @@ struct TResultCell {
 };
 
 /// The cells of one analysis, by column. A text cell may point into WarningsText, so a row is
-/// filled in place and never copied.
+/// filled in place and never copied; so may the barometers' warnings into PTWarningsText.
 struct TResultsRow {
     std::array<TResultCell, ResultColumnCount> Cells;
     /// After the results, the texts of the input's other columns (TAnalysisInput::OtherCells).
     std::vector<std::string_view> Others;
     std::string WarningsText;
+    std::string PTWarningsText;
 
     TResultsRow() = default;
     TResultsRow(const TResultsRow&) = delete;
@@ -57,9 +58,10 @@ inline TResultCell TextCell(std::string_view text) {
 /// The cells of `record` by ResultColumns: the title, the wt% and cations of the chosen F,
 /// X(ab), the warnings separated by one blank, both validity flags, the temperatures of each
 /// thermometer that is not flagged, F when the estimate ran, and Fe3+ and the temperatures at
-/// each limit of the range that has a result. Every other cell is empty. Others are the
-/// input's other cells. The title and Others point into `record`, which must outlive the row's
-/// use.
+/// each limit of the range that has a result; the pressure given and both thermometers at it,
+/// and of the input's chosen barometers their warnings, pressures and temperatures. Every other
+/// cell is empty. Others are the input's other cells. The title and Others point into
+/// `record`, which must outlive the row's use.
 void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row);
 
 } // namespace zelk

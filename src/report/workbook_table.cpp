@@ -103,10 +103,10 @@ std::string FileNamePart(const std::string& path) {
 } // namespace
 
 TWorkbookWriter::TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName,
-                                 const std::vector<std::string>& others)
-    : Out_(out), TempPath_(MakeTempPath()),
+                                 const std::vector<std::string>& others, std::vector<int> columns)
+    : Out_(out), Columns_(std::move(columns)), TempPath_(MakeTempPath()),
       CNumbers_(newlocale(LC_NUMERIC_MASK, "C", locale_t(0))), Others_(others.size()),
-      Widths_(ResultColumnCount + others.size()) {
+      Widths_(Columns_.size() + others.size()) {
     const TPointDecimals pointDecimals(CNumbers_);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // a row at a time, whatever the number of analyses
@@ -141,16 +141,16 @@ void TWorkbookWriter::FreeLocale() noexcept {
 }
 
 void TWorkbookWriter::WriteHeader(const std::vector<std::string>& others) {
-    for (int i = 0; i < ResultColumnCount; ++i) {
-        const std::string name(ResultColumns[i].Name);
+    for (std::size_t i = 0; i < Columns_.size(); ++i) {
+        const std::string name(ResultColumns[std::size_t(Columns_[i])].Name);
         worksheet_write_string(Results_, 0, static_cast<lxw_col_t>(i), name.c_str(), Bold_);
         Widths_[i] = name.size();
     }
     for (std::size_t i = 0; i < others.size(); ++i) {
         const std::string name = Utf8FromTitle(others[i]);
-        worksheet_write_string(Results_, 0, static_cast<lxw_col_t>(ResultColumnCount + i),
+        worksheet_write_string(Results_, 0, static_cast<lxw_col_t>(Columns_.size() + i),
                                name.c_str(), Bold_);
-        Widths_[ResultColumnCount + i] = std::min(Utf8Length(name), WidestColumn);
+        Widths_[Columns_.size() + i] = std::min(Utf8Length(name), WidestColumn);
     }
     worksheet_freeze_panes(Results_, 1, 0);
     NextRow_ = 1;
@@ -174,9 +174,11 @@ void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& d
     line("numbers", "the computation's own values, unrounded", "", nullptr);
     ++row;
     line("column", "unit", "what it holds", Bold_);
-    for (const TResultColumn& column : ResultColumns)
+    for (const int written : Columns_) {
+        const TResultColumn& column = ResultColumns[std::size_t(written)];
         line(std::string(column.Name), std::string(column.Unit), std::string(column.Description),
              nullptr);
+    }
     for (const std::string& name : others)
         line(Utf8FromTitle(name), "", "a column of the data file, as its text", nullptr);
     worksheet_set_column(about, 0, 0, 24, nullptr);
@@ -192,8 +194,8 @@ void TWorkbookWriter::WriteRow(const TResultsRow& row) {
     if (NextRow_ >= LXW_ROW_MAX)
         throw InOutError(WorkbookFullText);
     const TPointDecimals pointDecimals(CNumbers_);
-    for (int i = 0; i < ResultColumnCount; ++i) {
-        const TResultCell& cell = row.Cells[i];
+    for (int i = 0; i < int(Columns_.size()); ++i) {
+        const TResultCell& cell = row.Cells[std::size_t(Columns_[std::size_t(i)])];
         const auto col = static_cast<lxw_col_t>(i);
         switch (cell.Kind) {
         case TResultCell::TKind::Empty:
@@ -217,7 +219,7 @@ void TWorkbookWriter::WriteRow(const TResultsRow& row) {
         if (row.Others[i].empty())
             continue;
         const std::string text = Utf8FromTitle(row.Others[i]);
-        const auto col = static_cast<int>(ResultColumnCount + i);
+        const auto col = static_cast<int>(Columns_.size() + i);
         worksheet_write_string(Results_, NextRow_, static_cast<lxw_col_t>(col), text.c_str(),
                                nullptr);
         Widen(col, Utf8Length(text));

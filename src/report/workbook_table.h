@@ -28,9 +28,11 @@ class TWorkbookWriter : public TResultsTableWriter {
     /// Starts the workbook for the data file named `dataFileName` (whose directories are left
     /// out of the "about" sheet); `out` is open and stays alive until Close or Abandon. Raises
     /// the system's error when no temporary file can be made. `others` name the input's other
-    /// columns, which follow the results' as texts.
+    /// columns, which follow the results' as texts. Only the results' cells of `columns` (by
+    /// their place in ResultColumns) are written, and described.
     TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName,
-                    const std::vector<std::string>& others = {});
+                    const std::vector<std::string>& others = {},
+                    std::vector<int> columns = AllResultColumns());
     TWorkbookWriter(const TWorkbookWriter&) = delete;
     TWorkbookWriter& operator=(const TWorkbookWriter&) = delete;
     /// Abandons a workbook that was not closed.
@@ -56,6 +58,7 @@ class TWorkbookWriter : public TResultsTableWriter {
     void FreeLocale() noexcept;
 
     TTextOutFile& Out_;
+    std::vector<int> Columns_;
     std::string TempPath_;
     locale_t CNumbers_;
     lxw_workbook* Workbook_ = nullptr;

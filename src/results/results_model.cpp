@@ -14,19 +14,56 @@
 #include "report/results_columns.h"
 #include "report/results_row.h"
 #include "core/utf8_text.h"
+#include "thermo/barometers.h"
 #include "results/results_sort_proxy.h"
 
 namespace zelk {
 
 namespace {
 
-enum class TKind { Title, Warnings, Temperature, WtPct, Cats, XAb, F };
+enum class TKind { Title, Warnings, PTWarnings, Temperature, Pressure, WtPct, Cats, XAb, F };
 
 struct TViewColumn {
     int TableColumn;
     TKind Kind;
     QString Header;
+    std::optional<TBarometer> Barometer = std::nullopt; // whose choice shows the column
 };
+
+QString NameOf(TBarometer b) {
+    const std::string_view name = BarometerName(b);
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+// The pressure given and both thermometers at it, each barometer with both thermometers, and
+// the barometers' warnings.
+void AddPressureColumns(std::vector<TViewColumn>& columns) {
+    columns.push_back({PressureColumn, TKind::Pressure, QStringLiteral("P\ngiven\nkbar")});
+    columns.push_back(
+        {TemperatureColumnsAtP, TKind::Temperature, QStringLiteral("ed-tr\nat P\n\u00b0C")});
+    columns.push_back(
+        {TemperatureColumnsAtP + 1, TKind::Temperature, QStringLiteral("ed-ri\nat P\n\u00b0C")});
+    for (const TBarometer b : Barometers) {
+        const QString name = NameOf(b);
+        if (b == TBarometer::AS95) {
+            for (int k = 0; k < 2; ++k) {
+                const char* with = k == 0 ? "ed-tr" : "ed-ri";
+                columns.push_back({AS95Columns + 2 * k, TKind::Pressure,
+                                   QStringLiteral("P AS95\n%1\nkbar").arg(with), b});
+                columns.push_back({AS95Columns + 2 * k + 1, TKind::Temperature,
+                                   QStringLiteral("T AS95\n%1\n\u00b0C").arg(with), b});
+            }
+            continue;
+        }
+        const int first = BarometerColumns + 3 * BarometerIndex(b);
+        columns.push_back({first, TKind::Pressure, QStringLiteral("P %1\n\nkbar").arg(name), b});
+        columns.push_back(
+            {first + 1, TKind::Temperature, QStringLiteral("ed-tr\nat %1\n\u00b0C").arg(name), b});
+        columns.push_back(
+            {first + 2, TKind::Temperature, QStringLiteral("ed-ri\nat %1\n\u00b0C").arg(name), b});
+    }
+    columns.push_back({PTWarningsColumn, TKind::PTWarnings, QStringLiteral("P\u2013T\nwarnings")});
+}
 
 const char* const OxideNames[] = {"SiO2", "TiO2", "Al2O3", "Cr2O3", "Fe2O3", "FeO",
                                   "MnO",  "MgO",  "CaO",   "Na2O",  "K2O"};
@@ -46,6 +83,7 @@ std::vector<TViewColumn> MakeViewColumns() {
     };
     columns.push_back({TitleColumn, TKind::Title, QStringLiteral("Title\n")});
     temperatures(TemperatureColumns, QString());
+    AddPressureColumns(columns);
     columns.push_back({WarningsColumn, TKind::Warnings, QStringLiteral("Warnings\n")});
     columns.push_back({XAbColumn, TKind::XAb, QStringLiteral("X(ab)\nplag")});
     columns.push_back({FColumn, TKind::F, QStringLiteral("F\n")});
@@ -82,6 +120,9 @@ QString Figure(double value, TKind kind) {
         break;
     case TKind::Cats:
         AppendFixed(text, value, 0, 3);
+        break;
+    case TKind::Pressure:
+        AppendFixed(text, value, 0, 2);
         break;
     default:
         AppendFixed(text, value, 0, 5);
@@ -133,7 +174,8 @@ void TResultsModel::SetRecords(const std::vector<TAnalysisRecord>* records,
                 const std::string_view bytes = row.Cells[std::size_t(column)].Text;
                 return QString::fromStdString(Utf8FromTitle(bytes));
             };
-            Texts.push_back({text(TitleColumn), text(WarningsColumn)});
+            Texts.push_back(
+                {text(TitleColumn), text(WarningsColumn), text(PTWarningsColumn)});
             for (const TViewColumn& column : columns) {
                 const TResultCell& cell = row.Cells[std::size_t(column.TableColumn)];
                 Numbers.push_back(cell.Kind == TResultCell::TKind::Number
@@ -165,6 +207,14 @@ int TResultsModel::TableColumnOf(int column) {
                                          : ResultColumnCount + int(std::size_t(column) - results);
 }
 
+bool TResultsModel::ColumnShown(int column) const {
+    if (std::size_t(column) >= ViewColumns().size()) // the input's own columns
+        return true;
+    const std::optional<TBarometer> b = ViewColumns()[std::size_t(column)].Barometer;
+    return !b || !Records || Records->empty() ||
+           Records->front().Result.Input.Barometers[std::size_t(BarometerIndex(*b))];
+}
+
 QVariant TResultsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !Records)
         return QVariant();
@@ -183,12 +233,15 @@ QVariant TResultsModel::data(const QModelIndex& index, int role) const {
             return texts.Title;
         if (column.Kind == TKind::Warnings)
             return texts.Warnings;
+        if (column.Kind == TKind::PTWarnings)
+            return texts.PTWarnings;
         if (!value)
             return role == SortRole ? QVariant() : QVariant(QString());
         return role == SortRole ? QVariant(*value) : QVariant(Figure(*value, column.Kind));
     }
     case Qt::TextAlignmentRole:
-        return column.Kind == TKind::Title || column.Kind == TKind::Warnings
+        return column.Kind == TKind::Title || column.Kind == TKind::Warnings ||
+                       column.Kind == TKind::PTWarnings
                    ? int(Qt::AlignLeft | Qt::AlignVCenter)
                    : int(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::BackgroundRole:
@@ -197,7 +250,12 @@ QVariant TResultsModel::data(const QModelIndex& index, int role) const {
         QStringList lines;
         if (column.Kind == TKind::Title)
             lines << texts.Title;
-        if (column.Kind == TKind::Temperature && !value)
+        if (column.Kind == TKind::PTWarnings && !texts.PTWarnings.isEmpty())
+            lines << QStringLiteral("P\u2013T warnings: ") + texts.PTWarnings;
+        if (column.Kind == TKind::Temperature && !value && column.TableColumn >= PressureColumn)
+            lines << QStringLiteral("No temperature: the thermometer is flagged, no pressure is "
+                                    "given, or AS95 meets it at no real pressure");
+        else if (column.Kind == TKind::Temperature && !value)
             lines << (column.TableColumn < FColumn
                           ? QStringLiteral("Flagged: outside the thermometer's range of validity")
                           : QStringLiteral("No temperature at this limit: no ferric-iron range, "

@@ -1,5 +1,5 @@
 // The run's analyses as a table model: one row per analysis, the results table's columns with
-// the temperatures first.
+// the temperatures first, then pressure and temperature together.
 #pragma once
 
 #include <optional>
@@ -40,6 +40,9 @@ public:
     /// The column of the results table that a column of the model shows; an input column's
     /// is its place after the results' columns (ResultColumnCount and on).
     static int TableColumnOf(int column);
+    /// Whether the column is one to show for the records: not of a barometer the run did not
+    /// choose.
+    bool ColumnShown(int column) const;
 
 private:
     QVariant InputData(const QModelIndex& index, int role) const;
@@ -48,6 +51,7 @@ private:
     struct TRowTexts {
         QString Title;
         QString Warnings;
+        QString PTWarnings;
     };
     const std::vector<TAnalysisRecord>* Records = nullptr;
     std::vector<TRowTexts> Texts;

@@ -27,11 +27,30 @@ TTpThermometer ThermometerOf(const TAnalysisRecord& record, bool edTr) {
     return thermometer;
 }
 
+std::vector<TTpPoint> PointsOf(const TAnalysisRecord& record) {
+    std::vector<TTpPoint> points;
+    for (const TBarometer b : Barometers) {
+        if (!record.Result.Input.Barometers[std::size_t(BarometerIndex(b))])
+            continue;
+        const TBarometerResult& r =
+            record.Result.Pressures.Barometers[std::size_t(BarometerIndex(b))];
+        if (r.EdTr)
+            points.push_back({b, true, r.EdTr->P, r.EdTr->T});
+        if (r.EdRi)
+            points.push_back({b, false, r.EdRi->P, r.EdRi->T});
+    }
+    return points;
+}
+
 } // namespace
 
 TTpAnalysis TpAnalysisOf(const TAnalysisRecord& record) {
-    return {QString::fromStdString(Utf8FromTitle(record.Result.Input.Title)),
-            ThermometerOf(record, true), ThermometerOf(record, false)};
+    TTpAnalysis analysis{QString::fromStdString(Utf8FromTitle(record.Result.Input.Title)),
+                         ThermometerOf(record, true), ThermometerOf(record, false),
+                         PointsOf(record)};
+    if (record.Result.Input.Barometers[std::size_t(BarometerIndex(TBarometer::AS95))])
+        analysis.AS95Al = record.Result.Cats[Al];
+    return analysis;
 }
 
 } // namespace zelk

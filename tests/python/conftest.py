@@ -32,14 +32,14 @@ def copied(path, into):
     return target
 
 
-def runner_table(data_file, tmp_path, map=None, sheet=None):
+def runner_table(data_file, tmp_path, map=None, sheet=None, options=()):
     """The runner's results table of `data_file` (run on a copy in tmp_path), every cell read
     back as the same double, bool or text; empty cells NaN."""
     data = copied(data_file, tmp_path)
-    options = [part for field, column in (map or {}).items()
-               for part in ("--map", f"{field}={column}")]
-    options += ["--sheet", sheet] if sheet else []
-    run_runner(*options, "--table", "csv", data, cwd=tmp_path)
+    chosen = [part for field, column in (map or {}).items()
+              for part in ("--map", f"{field}={column}")]
+    chosen += (["--sheet", sheet] if sheet else []) + list(options)
+    run_runner(*chosen, "--table", "csv", data, cwd=tmp_path)
     table = data.with_name(data.name.split(".")[0] + ".results.csv")
     # The input's other columns follow the results' as the texts of their cells.
     import zelk

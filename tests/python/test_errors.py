@@ -75,8 +75,7 @@ def test_failures_of_a_frame_name_its_row():
     assert raised.value.line == 1 and raised.value.row is None
 
 
-@pytest.mark.parametrize("option,value", [("pressure", 5.0), ("barometers", ["AS95"]),
-                                          ("sigma", {"oxides": "2%"}), ("draws", 500),
+@pytest.mark.parametrize("option,value", [("sigma", {"oxides": "2%"}), ("draws", 500),
                                           ("seed", 7)])
 def test_options_not_run_yet_are_refused_by_name(option, value):
     for call, data in ((zelk.run, TEMPLATE), (zelk.compute, pandas.DataFrame())):
@@ -90,6 +89,13 @@ def test_usage_errors_are_pythons():
         zelk.run(TEMPLATE, map={"Qtz": "SiO2_Qtz"})
     with pytest.raises(ValueError, match="sheet"):
         zelk.run(TEMPLATE, sheet="")
+    for pressure in ("5", float("nan"), True):
+        with pytest.raises(ValueError, match="pressure takes a number of kbar"):
+            zelk.run(TEMPLATE, pressure=pressure)
+    with pytest.raises(ValueError, match="'AS96'"):
+        zelk.run(TEMPLATE, barometers=["AS95", "AS96"])
+    with pytest.raises(ValueError, match="one or more"):
+        zelk.compute(pandas.DataFrame(), barometers=[])
     with pytest.raises(TypeError):
         zelk.compute(str(TEMPLATE))
     with pytest.raises(TypeError):

@@ -9,6 +9,7 @@ from conftest import (BISHOP_MAP, BISHOP_TABLE, EXAMPLES, LEPR_TABLE, REAL_DATA_
                       write_workbook)
 
 DATA_FILES = EXAMPLES + REAL_DATA_FILES
+ALL_BAROMETERS = ["HZ86", "H87", "JR89", "S92", "M16", "AS95"]
 TABLES = [(LEPR_TABLE, None), (BISHOP_TABLE, BISHOP_MAP)]
 
 
@@ -27,7 +28,7 @@ def test_run_and_compute_of_a_table_give_the_runners_table(table, map, tmp_path)
     # gives the file's numbers exactly, as the runner reads them.
     frame = pandas.read_csv(table, float_precision="round_trip")
     computed = zelk.compute(frame, map=map)
-    results = list(zelk.columns()["name"])
+    results = [name for name in zelk.columns()["name"] if name in expected.columns]
     expect_same_table(computed[results], expected[results])
     # The input's other columns carry the frame's cells as the frame's own CSV holds them.
     written = tmp_path / "written"
@@ -38,13 +39,13 @@ def test_run_and_compute_of_a_table_give_the_runners_table(table, map, tmp_path)
 
 
 def test_columns_are_typed_as_the_list_says():
-    results = zelk.run(EXAMPLES[1])
+    results = zelk.run(EXAMPLES[1], barometers=ALL_BAROMETERS)
     columns = zelk.columns()
     assert list(columns.columns) == ["name", "unit", "description"]
     assert list(columns["name"]) == list(results.columns)
     assert columns.set_index("name").loc["T_edtr_5kbar_C", "unit"] == "°C"
     kinds = {name: str(dtype) for name, dtype in results.dtypes.items()}
-    assert kinds.pop("title") == kinds.pop("warnings") == "object"
+    assert kinds.pop("title") == kinds.pop("warnings") == kinds.pop("pt_warnings") == "object"
     assert kinds.pop("edtr_valid") == kinds.pop("edri_valid") == "bool"
     assert set(kinds.values()) == {"float64"}
     assert all(isinstance(t, str) for t in results["title"])
@@ -118,7 +119,7 @@ def test_a_frame_of_no_rows_gives_typed_empty_columns():
     frame = pandas.read_csv(need(LEPR_TABLE), nrows=0)
     results = zelk.compute(frame)
     assert len(results) == 0
-    names = list(zelk.columns()["name"])
+    names = list(zelk.run(TEMPLATE).columns)  # with the default barometer, AS95 alone
     assert list(results.columns[:len(names)]) == names
     assert results["T_edtr_5kbar_C"].dtype == numpy.float64
     assert results["edtr_valid"].dtype == bool
@@ -143,3 +144,43 @@ def test_a_workbooks_sheet(tmp_path):
         zelk.run(workbook)
     assert raised.value.cell == "notes!A1" and raised.value.line is None
     assert str(raised.value).startswith(f"{workbook}:notes!A1: No column could be SiO2, ")
+
+
+def runner_options(pressure=None, barometers=()):
+    return ((["--pressure", str(pressure)] if pressure is not None else [])
+            + [part for name in barometers for part in ("--barometer", name)])
+
+
+# A pressure for every analysis, and barometers chosen: the runner's --pressure and --barometer.
+PRESSURE_CASES = [
+    ("several at 5 kbar", EXAMPLES[1], {"pressure": 5.0}),
+    ("template with S92", TEMPLATE, {"barometers": "S92"}),
+    ("LEPR with every barometer", LEPR_TABLE, {"barometers": ALL_BAROMETERS}),
+    ("LEPR at 7.5 kbar where no row gives one", LEPR_TABLE, {"pressure": 7.5,
+                                                             "barometers": ["M16", "AS95"]}),
+]
+
+
+@pytest.mark.parametrize("name,data_file,options", PRESSURE_CASES,
+                         ids=[case[0] for case in PRESSURE_CASES])
+def test_pressures_and_barometers_as_the_runners(name, data_file, options, tmp_path):
+    need(data_file)
+    barometers = options.get("barometers", ())
+    barometers = [barometers] if isinstance(barometers, str) else barometers
+    expected = runner_table(data_file, tmp_path,
+                            options=runner_options(options.get("pressure"), barometers))
+    results = zelk.run(data_file, **options)
+    expect_same_table(results, expected)
+    if "pressure" in options and data_file == EXAMPLES[1]:
+        assert results["P_kbar"].eq(5.0).all()
+        pandas.testing.assert_series_equal(results["T_edtr_P_C"], results["T_edtr_5kbar_C"],
+                                           check_names=False)
+    if data_file.suffix == ".csv":
+        frame = pandas.read_csv(data_file, float_precision="round_trip")
+        written = tmp_path / "written"
+        written.mkdir()
+        frame.to_csv(written / "frame.csv", index=False)
+        expect_same_table(zelk.compute(frame, **options),
+                          runner_table(written / "frame.csv", tmp_path,
+                                       options=runner_options(options.get("pressure"),
+                                                              barometers)))

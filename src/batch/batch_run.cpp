@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "batch/run_files.h"
 #include "batch/table_source.h"
 #include "core/error_texts.h"
+#include "core/shown_text.h"
 #include "core/zelk_error.h"
 #include "tables/ods_table_rows.h"
 #include "tables/workbook_table_rows.h"
@@ -27,7 +29,7 @@ void AddAnalysisPlace(ArithmeticError& e, const TAnalysisInput& input) {
     if (e.Line == 0)
         e.Line = input.TitleLine;
     e.HasTitle = true;
-    e.Title = input.Title;
+    e.Title = ShownText(input.Title);
 }
 
 bool SomeSinkWantsFerricIronRange(std::span<TResultSink* const> sinks) {
@@ -73,24 +75,43 @@ struct TInFileClosed {
     ~TInFileClosed() { InFile.Close(); }
 };
 
-// The data file was opened only to meet its failures where a data file's come; the workbook
-// and spreadsheet readers open it on their own.
+// The workbook and spreadsheet readers read the data file from its descriptor: opening it again
+// could meet another file, or wait for ever at a pipe whose writer is gone.
 std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions& table) {
     if (const auto delimiters = TableDelimitersOf(InName))
         return std::make_unique<TTableSource>(std::make_unique<TCsvRowReader>(InFile, *delimiters),
                                               table.Columns, table.Skipped);
-    if (IsWorkbookName(InName)) {
-        InFile.Close();
+    if (IsWorkbookName(InName))
         return std::make_unique<TTableSource>(
-            std::make_unique<TWorkbookRowReader>(InName, table.Sheet), table.Columns,
+            std::make_unique<TWorkbookRowReader>(InFile.Descriptor(), table.Sheet), table.Columns,
             table.Skipped);
-    }
-    if (IsOdsName(InName)) {
-        InFile.Close();
-        return std::make_unique<TTableSource>(std::make_unique<TOdsRowReader>(InName, table.Sheet),
-                                              table.Columns, table.Skipped);
-    }
+    if (IsOdsName(InName))
+        return std::make_unique<TTableSource>(
+            std::make_unique<TOdsRowReader>(InFile.Descriptor(), table.Sheet), table.Columns,
+            table.Skipped);
     return std::make_unique<TDataFileSource>();
+}
+
+// The run of the open data file into `sinks` (the report among them, or not), refused when the
+// file changed while it was read. Running out of memory is one more failure of the run,
+// reported as the others are.
+long RunOpenSourceOrFail(std::span<TResultSink* const> sinks, const TTableOptions& table) {
+    TInFileClosed closed;
+    const std::optional<TFileStamp> opened = StampOf(InName);
+    const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
+    const long analyses = RunAnalyses(*source, sinks, table.Pressures);
+    const std::optional<TFileStamp> ended = StampOf(InName);
+    if (opened && ended && !(*opened == *ended))
+        throw InOutError(DataFileChangedText);
+    return analyses;
+}
+
+long RunOpenSource(std::span<TResultSink* const> sinks, const TTableOptions& table) {
+    try {
+        return RunOpenSourceOrFail(sinks, table);
+    } catch (const std::bad_alloc&) {
+        throw InOutError(OutOfMemoryText);
+    }
 }
 
 } // namespace
@@ -135,22 +156,6 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
     return analyses;
 }
 
-namespace {
-
-// The open data file's one source into `sinks`, refused when the file changed while it was read.
-long RunOpenSource(std::span<TResultSink* const> sinks, const TTableOptions& table) {
-    TInFileClosed closed;
-    const std::optional<TFileStamp> opened = StampOf(InName);
-    const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
-    const long analyses = RunAnalyses(*source, sinks, table.Pressures);
-    const std::optional<TFileStamp> ended = StampOf(InName);
-    if (opened && ended && !(*opened == *ended))
-        throw InOutError(DataFileChangedText);
-    return analyses;
-}
-
-} // namespace
-
 long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
     TReportSink report;
     std::vector<TResultSink*> sinks{&report};
@@ -170,18 +175,28 @@ void OpenOutputs(std::span<TResultSink* const> sinks) {
     }
 }
 
-long RunFileWithoutReport(const std::string& chosen, std::span<TResultSink* const> sinks,
-                          const TTableOptions& table) {
-    InName = chosen;
-    OutName = MakeReportName(InName);
+namespace {
+
+// The data file InName opened for a run into `sinks`: a spreadsheet that cannot be read is
+// refused and every output opened before anything is touched; the file is closed on a failure.
+void OpenForRun(std::span<TResultSink* const> sinks) {
     InFile.Open(InName);
     try {
-        RefuseUnreadableSpreadsheet(InName);
+        RefuseUnreadableSpreadsheet(InName, InFile.Descriptor());
         OpenOutputs(sinks);
     } catch (...) {
         InFile.Close();
         throw;
     }
+}
+
+} // namespace
+
+long RunFileWithoutReport(const std::string& chosen, std::span<TResultSink* const> sinks,
+                          const TTableOptions& table) {
+    InName = chosen;
+    OutName = MakeReportName(InName);
+    OpenForRun(sinks);
     return RunOpenSource(sinks, table);
 }
 
@@ -191,14 +206,7 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
     OutName = MakeReportName(InName);
     if (ReportWouldReplaceDataFile(InName))
         throw InOutError(WouldReplaceDataFileText);
-    InFile.Open(InName);
-    try {
-        RefuseUnreadableSpreadsheet(InName);
-        OpenOutputs(extraSinks);
-    } catch (...) {
-        InFile.Close();
-        throw;
-    }
+    OpenForRun(extraSinks);
     try {
         OutFile.Create(OutName);
     } catch (...) {

@@ -29,8 +29,8 @@ struct TInputArrays {
     std::vector<std::vector<std::string>> Texts; // by column; UTF-8 (Utf8FromTitle)
 };
 
-/// Keeps every record of a run as a row of each column, with its ferric-iron range, and the
-/// input's other columns after them.
+/// Keeps every record of a run as a row of each column, with its ferric-iron range and its
+/// envelope, and the input's other columns after them.
 class TResultArraysSink : public TResultSink {
 public:
     /// The columns a results table of a run with the barometers `barometers` has.
@@ -38,6 +38,7 @@ public:
         : Written_(WrittenColumns(barometers)) {}
 
     bool WantsFerricIronRange() const override { return true; }
+    bool WantsFerricIronEnvelope() const override { return true; }
     void Start() override;
     void InputColumns(const std::vector<std::string>& names) override;
     /// The cells of FillResultsRow, each into its column.

@@ -14,7 +14,6 @@
 #include "batch/batch_run.h"
 #include "batch/results_table_sink.h"
 #include "batch/run_files.h"
-#include "cli/failure_line.h"
 #include "cli/help_text.h"
 #include "cli/written_outputs.h"
 #include "core/error_texts.h"
@@ -42,11 +41,11 @@ std::string HeaderRemedy(const TableHeaderError& e) {
     return "; choose one with --map FIELD=COLUMN";
 }
 
-// A table's header that cannot be resolved says what would resolve it.
-void PrintRunFailure(const std::string& dataFile, const ZelkError& e) {
+void PrintFailure(const std::string& dataFile, const ZelkError& e) {
     const auto* header = dynamic_cast<const TableHeaderError*>(&e);
-    PrintFailure(dataFile, e,
-                 header != nullptr && !header->ChoiceNotFound ? HeaderRemedy(*header) : "");
+    const std::string remedy =
+        header != nullptr && !header->ChoiceNotFound ? HeaderRemedy(*header) : std::string();
+    std::fprintf(stderr, "%s\n", e.FailureLine(dataFile, remedy).c_str());
 }
 
 // The report of one data file on standard output, which stays open for whoever reads it.
@@ -355,7 +354,7 @@ int main(int argc, char** argv) {
             }
         } catch (const ZelkError& e) {
             std::fflush(stdout);
-            PrintRunFailure(dataFile, e);
+            PrintFailure(dataFile, e);
             anyFailed = true;
         } catch (const std::bad_alloc&) {
             // Outside the run, as in making its outputs; the run raises it as its own failure.

@@ -62,14 +62,13 @@ std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions& table) {
     return std::make_unique<TDataFileSource>();
 }
 
-// The run of the open data file into its report and the other outputs.
-long RunOpenSource(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
+// The run of the open data file into `sinks` (the report among them, or not), refused when the
+// file changed while it was read. Running out of memory is one more failure of the run,
+// reported as the others are.
+long RunOpenSourceOrFail(std::span<TResultSink* const> sinks, const TTableOptions& table) {
     TInFileClosed closed;
     const std::optional<TFileStamp> opened = StampOf(InName);
     const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
-    TReportSink report;
-    std::vector<TResultSink*> sinks{&report};
-    sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
     const long analyses = RunAnalyses(*source, sinks, table.Pressures);
     const std::optional<TFileStamp> ended = StampOf(InName);
     if (opened && ended && !(*opened == *ended))
@@ -77,15 +76,21 @@ long RunOpenSource(std::span<TResultSink* const> extraSinks, const TTableOptions
     return analyses;
 }
 
-} // namespace
-
-long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
-    // Running out of memory is one more failure of the run, reported as the others are.
+long RunOpenSource(std::span<TResultSink* const> sinks, const TTableOptions& table) {
     try {
-        return RunOpenSource(extraSinks, table);
+        return RunOpenSourceOrFail(sinks, table);
     } catch (const std::bad_alloc&) {
         throw InOutError(OutOfMemoryText);
     }
+}
+
+} // namespace
+
+long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
+    TReportSink report;
+    std::vector<TResultSink*> sinks{&report};
+    sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
+    return RunOpenSource(sinks, table);
 }
 
 void OpenOutputs(std::span<TResultSink* const> sinks) {
@@ -100,20 +105,38 @@ void OpenOutputs(std::span<TResultSink* const> sinks) {
     }
 }
 
+namespace {
+
+// The data file InName opened for a run into `sinks`: a spreadsheet that cannot be read is
+// refused and every output opened before anything is touched; the file is closed on a failure.
+void OpenForRun(std::span<TResultSink* const> sinks) {
+    InFile.Open(InName);
+    try {
+        RefuseUnreadableSpreadsheet(InName, InFile.Descriptor());
+        OpenOutputs(sinks);
+    } catch (...) {
+        InFile.Close();
+        throw;
+    }
+}
+
+} // namespace
+
+long RunFileWithoutReport(const std::string& chosen, std::span<TResultSink* const> sinks,
+                          const TTableOptions& table) {
+    InName = chosen;
+    OutName = MakeReportName(InName);
+    OpenForRun(sinks);
+    return RunOpenSource(sinks, table);
+}
+
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks,
              const TTableOptions& table) {
     InName = chosen;
     OutName = MakeReportName(InName);
     if (ReportWouldReplaceDataFile(InName))
         throw InOutError(WouldReplaceDataFileText);
-    InFile.Open(InName);
-    try {
-        RefuseUnreadableSpreadsheet(InName, InFile.Descriptor());
-        OpenOutputs(extraSinks);
-    } catch (...) {
-        InFile.Close();
-        throw;
-    }
+    OpenForRun(extraSinks);
     try {
         OutFile.Create(OutName);
     } catch (...) {

@@ -23,6 +23,7 @@ struct TRunResults {
 class TCollectingSink : public TResultSink {
 public:
     bool WantsFerricIronRange() const override { return true; }
+    bool WantsFerricIronEnvelope() const override { return true; }
     /// Takes the run's names from InName and OutName and starts with no records.
     void Start() override;
     void InputColumns(const std::vector<std::string>& names) override {

@@ -24,6 +24,7 @@ class TResultsTableSink : public TResultSink {
                       const TBarometerSet& barometers = DefaultBarometers);
 
     bool WantsFerricIronRange() const override { return true; }
+    bool WantsFerricIronEnvelope() const override { return true; }
     /// Opens the file without emptying it, raising the system's error when it cannot.
     void Open() override;
     /// Creates the file (empties the one Open opened), raising the system's error when it

@@ -1,9 +1,11 @@
 #include "batch/run_analyses.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <vector>
 
+#include "batch/envelopes_side_by_side.h"
 #include "core/shown_text.h"
 #include "core/zelk_error.h"
 #include "thermo/compute_analysis.h"
@@ -20,23 +22,98 @@ void AddAnalysisPlace(ArithmeticError& e, const TAnalysisInput& input) {
     e.Title = ShownText(input.Title);
 }
 
-bool SomeSinkWantsFerricIronRange(std::span<TResultSink* const> sinks) {
-    return std::any_of(sinks.begin(), sinks.end(),
-                       [](const TResultSink* sink) { return sink->WantsFerricIronRange(); });
+// What of the ferric-iron range the run computes: as much as its most demanding sink reads.
+struct TRangeWanted {
+    bool Limits = false;
+    bool Envelope = false;
+};
+
+TRangeWanted RangeWanted(std::span<TResultSink* const> sinks) {
+    TRangeWanted wanted;
+    for (const TResultSink* sink : sinks) {
+        wanted.Envelope = wanted.Envelope || sink->WantsFerricIronEnvelope();
+        wanted.Limits = wanted.Limits || wanted.Envelope || sink->WantsFerricIronRange();
+    }
+    return wanted;
 }
 
-void PutToEverySink(const TAnalysisInput& input, TAnalysisRecord& record, bool withRange,
-                    std::span<TResultSink* const> sinks) {
+void ComputeRecord(TAnalysisRecord& record, TRangeWanted wanted) {
     try {
-        ComputeAnalysis(input, record.Result);
-        if (withRange)
+        ComputeAnalysis(record.Result.Input, record.Result);
+        if (wanted.Limits)
             ComputeFerricIronRange(record);
+    } catch (ArithmeticError& e) {
+        AddAnalysisPlace(e, record.Result.Input);
+        throw;
+    }
+}
+
+void PutToEverySink(const TAnalysisRecord& record, std::span<TResultSink* const> sinks) {
+    try {
         for (TResultSink* sink : sinks)
             sink->Put(record);
     } catch (ArithmeticError& e) {
-        AddAnalysisPlace(e, input);
+        AddAnalysisPlace(e, record.Result.Input);
         throw;
     }
+}
+
+// A source that gives a pressure gives it for each analysis; where it gives none, the run's
+// holds.
+bool ReadNext(TAnalysisSource& source, TAnalysisInput& input, const TPressureChoices& pressure) {
+    input.Pressure.reset();
+    if (!source.ReadNext(input))
+        return false;
+    if (!input.Pressure)
+        input.Pressure = pressure.Pressure;
+    input.Barometers = pressure.Barometers;
+    return true;
+}
+
+// Analyses are read and computed a batch at a time when the envelope is wanted, so that the
+// envelopes of a batch are searched side by side; otherwise one at a time. Either way every
+// sink gets the analyses in the source's order, and a failure of reading or computing comes
+// after the analyses before it have gone to every sink.
+constexpr std::size_t EnvelopeBatch = 256;
+
+long PutBatches(TAnalysisSource& source, std::span<TResultSink* const> sinks,
+                TRangeWanted wanted, const TPressureChoices& pressure) {
+    // The records' storage is reused from batch to batch; each input is read into its record.
+    std::vector<TAnalysisRecord> batch(wanted.Envelope ? EnvelopeBatch : 1);
+    const unsigned threads = EnvelopeThreads();
+    long analyses = 0;
+    bool announced = false;
+    for (bool more = true; more;) {
+        std::size_t read = 0;
+        std::exception_ptr failure;
+        try {
+            while (read < batch.size()) {
+                more = ReadNext(source, batch[read].Result.Input, pressure);
+                // The first analysis read, the source knows its other columns.
+                if (!announced) {
+                    const std::vector<std::string> otherColumns = source.OtherColumnNames();
+                    for (TResultSink* sink : sinks)
+                        sink->InputColumns(otherColumns);
+                    announced = true;
+                }
+                if (!more)
+                    break;
+                ComputeRecord(batch[read], wanted);
+                ++read;
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::span<TAnalysisRecord> computed(batch.data(), read);
+        if (wanted.Envelope)
+            ComputeEnvelopesSideBySide(computed, threads);
+        for (const TAnalysisRecord& record : computed)
+            PutToEverySink(record, sinks);
+        analyses += long(read);
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    return analyses;
 }
 
 } // namespace
@@ -48,29 +125,7 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
         SetUpOxideTable();
         for (TResultSink* sink : sinks)
             sink->Start();
-        // One record for the whole run, so its storage is reused; each input is read into it.
-        const bool withRange = SomeSinkWantsFerricIronRange(sinks);
-        TAnalysisRecord record;
-        TAnalysisInput& input = record.Result.Input;
-        // A source that gives a pressure gives it for each analysis; where it gives none, the
-        // run's holds.
-        const auto readNext = [&source, &input, &pressure] {
-            input.Pressure.reset();
-            if (!source.ReadNext(input))
-                return false;
-            if (!input.Pressure)
-                input.Pressure = pressure.Pressure;
-            input.Barometers = pressure.Barometers;
-            return true;
-        };
-        bool more = readNext();
-        const std::vector<std::string> otherColumns = source.OtherColumnNames();
-        for (TResultSink* sink : sinks)
-            sink->InputColumns(otherColumns);
-        for (; more; more = readNext()) {
-            PutToEverySink(input, record, withRange, sinks);
-            ++analyses;
-        }
+        analyses = PutBatches(source, sinks, RangeWanted(sinks), pressure);
         for (TResultSink* sink : sinks)
             sink->Finish();
     } catch (...) {

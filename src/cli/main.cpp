@@ -14,7 +14,6 @@
 #include "batch/batch_run.h"
 #include "batch/results_table_sink.h"
 #include "batch/run_files.h"
-#include "cli/failure_line.h"
 #include "cli/help_text.h"
 #include "cli/written_outputs.h"
 #include "core/error_texts.h"
@@ -42,11 +41,11 @@ std::string HeaderRemedy(const TableHeaderError& e) {
     return "; choose one with --map FIELD=COLUMN";
 }
 
-// A table's header that cannot be resolved says what would resolve it.
-void PrintRunFailure(const std::string& dataFile, const ZelkError& e) {
+void PrintFailure(const std::string& dataFile, const ZelkError& e) {
     const auto* header = dynamic_cast<const TableHeaderError*>(&e);
-    PrintFailure(dataFile, e,
-                 header != nullptr && !header->ChoiceNotFound ? HeaderRemedy(*header) : "");
+    const std::string remedy =
+        header != nullptr && !header->ChoiceNotFound ? HeaderRemedy(*header) : std::string();
+    std::fprintf(stderr, "%s\n", e.FailureLine(dataFile, remedy).c_str());
 }
 
 // The report of one data file on standard output, which stays open for whoever reads it.
@@ -79,13 +78,17 @@ MakeTables(const std::string& dataFile, const std::vector<TTableFormat>& formats
 // The names of every output that the run of `dataFile` writes beside it.
 std::vector<std::string> OutputNames(const std::string& dataFile,
                                      const std::vector<TTableFormat>& tableFormats,
-                                     const std::vector<std::string>& plotFormats) {
+                                     const std::vector<std::string>& plotFormats,
+                                     bool histograms) {
     std::vector<std::string> names{MakeReportName(dataFile)};
     for (const TTableFormat format : tableFormats)
         names.push_back(MakeTableName(dataFile, format));
-    for (const std::string& format : plotFormats)
-        names.push_back(
-            MakeDiagramName(dataFile, format == "svg" ? TDiagramFormat::Svg : TDiagramFormat::Png));
+    for (const std::string& name : plotFormats) {
+        const TDiagramFormat format = name == "svg" ? TDiagramFormat::Svg : TDiagramFormat::Png;
+        names.push_back(MakeDiagramName(dataFile, format));
+        if (histograms)
+            names.push_back(MakeHistogramName(dataFile, format));
+    }
     return names;
 }
 
@@ -123,7 +126,19 @@ constexpr int MinPlotSide = 200, MaxPlotSide = 10000;
 struct TPlotRequest {
     std::vector<std::string> Formats; // "svg", "png"
     int Width = 900, Height = 640;
+    std::optional<double> Pressure; // of the histogram
 };
+
+// "5" or "7.5": kbar within the thermometers' pressures.
+bool ReadPlotPressure(std::string_view text, TPlotRequest& plot) {
+    double p = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, p);
+    if (error != std::errc() || stop != end || !(p >= 0 && p <= 15))
+        return false;
+    plot.Pressure = p;
+    return true;
+}
 
 bool AddPlotFormat(const char* name, TPlotRequest& plot) {
     if (std::strcmp(name, "svg") != 0 && std::strcmp(name, "png") != 0)
@@ -157,7 +172,7 @@ std::vector<std::unique_ptr<TDiagramFileSink>> MakeDiagrams(const TPlotRequest& 
     for (const std::string& format : plot.Formats)
         diagrams.push_back(std::make_unique<TDiagramFileSink>(
             format == "svg" ? TDiagramFormat::Svg : TDiagramFormat::Png,
-            QSize(plot.Width, plot.Height)));
+            QSize(plot.Width, plot.Height), plot.Pressure));
     return diagrams;
 }
 #endif
@@ -243,6 +258,14 @@ int main(int argc, char** argv) {
                 return 2;
             }
             ++i;
+        } else if (!optionsEnded && std::strcmp(arg, "--plot-pressure") == 0) {
+            if (i + 1 == argc || !ReadPlotPressure(argv[i + 1], plot)) {
+                std::fprintf(stderr, "zelk-run: --plot-pressure takes a pressure from 0 to 15 "
+                                     "kbar\n%s",
+                             Usage);
+                return 2;
+            }
+            ++i;
         } else if (!optionsEnded && std::strcmp(arg, "--pressure") == 0) {
             const std::optional<double> P = i + 1 < argc ? PressureOf(argv[++i]) : std::nullopt;
             if (!P) {
@@ -267,6 +290,10 @@ int main(int argc, char** argv) {
             return 2;
         } else
             dataFiles.emplace_back(arg);
+    }
+    if (plot.Pressure && plot.Formats.empty()) {
+        std::fprintf(stderr, "zelk-run: --plot-pressure needs --plot\n%s", Usage);
+        return 2;
     }
     if (barometers.any())
         table.Pressures.Barometers = barometers;
@@ -294,7 +321,8 @@ int main(int argc, char** argv) {
     for (const std::string& dataFile : dataFiles) {
         const std::vector<std::string> outputs =
             toStandardOutput ? std::vector<std::string>{}
-                             : OutputNames(dataFile, tableFormats, plot.Formats);
+                             : OutputNames(dataFile, tableFormats, plot.Formats,
+                                           plot.Pressure.has_value());
         try {
             written.RefuseAnyWritten(outputs);
             const auto tables = MakeTables(dataFile, tableFormats, table.Pressures.Barometers);
@@ -317,13 +345,16 @@ int main(int argc, char** argv) {
                 for (const auto& t : tables)
                     PrintWritten(t->Path(), analyses);
 #ifdef ZELK_PLOT
-                for (const auto& diagram : diagrams)
+                for (const auto& diagram : diagrams) {
                     PrintWritten(diagram->FileName(), analyses);
+                    if (!diagram->HistogramFileName().empty())
+                        PrintWritten(diagram->HistogramFileName(), analyses);
+                }
 #endif
             }
         } catch (const ZelkError& e) {
             std::fflush(stdout);
-            PrintRunFailure(dataFile, e);
+            PrintFailure(dataFile, e);
             anyFailed = true;
         } catch (const std::bad_alloc&) {
             // Outside the run, as in making its outputs; the run raises it as its own failure.

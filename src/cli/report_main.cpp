@@ -9,7 +9,6 @@
 #include "batch/report_sink.h"
 #include "batch/run_analyses.h"
 #include "batch/run_files.h"
-#include "cli/failure_line.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
 
@@ -55,7 +54,7 @@ int main(int argc, char** argv) {
                         analyses == 1 ? "analysis" : "analyses");
         } catch (const ZelkError& e) {
             std::fflush(stdout);
-            PrintFailure(dataFile, e);
+            std::fprintf(stderr, "%s\n", e.FailureLine(dataFile, "").c_str());
             anyFailed = true;
         }
     }

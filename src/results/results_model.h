@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "report/results_columns.h"
 #include "thermo/analysis_record.h"
 
 namespace zelk {
@@ -40,6 +41,8 @@ public:
     /// The column of the results table that a column of the model shows; an input column's
     /// is its place after the results' columns (ResultColumnCount and on).
     static int TableColumnOf(int column);
+    /// The group of that column.
+    static TColumnGroup GroupOf(int column);
     /// Whether the column is one to show for the records: not of a barometer the run did not
     /// choose.
     bool ColumnShown(int column) const;

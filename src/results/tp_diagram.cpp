@@ -33,8 +33,8 @@ const TKindLook& LookOf(TSeriesKind kind) {
     static const TKindLook looks[] = {
         {"T (ed-tr)", "ed-tr", QColor(0x1f, 0x5f, 0xa8)},
         {"T (ed-ri)", "ed-ri", QColor(0xc2, 0x3b, 0x22)},
-        {"ed-tr, Fe3min to Fe3max", "ed-tr", QColor(0x1f, 0x5f, 0xa8, 0x40)},
-        {"ed-ri, Fe3min to Fe3max", "ed-ri", QColor(0xc2, 0x3b, 0x22, 0x40)},
+        {"ed-tr, over the ferric-iron range", "ed-tr", QColor(0x1f, 0x5f, 0xa8, 0x40)},
+        {"ed-ri, over the ferric-iron range", "ed-ri", QColor(0xc2, 0x3b, 0x22, 0x40)},
         {"P\u2013T", "", QColor(0x55, 0x55, 0x55)},
         {"AS95 P(T)", "", QColor(0x2e, 0x7d, 0x32)},
     };
@@ -48,6 +48,25 @@ QScatterSeries::MarkerShape ShapeOf(TBarometer barometer) {
         QScatterSeries::MarkerShapeTriangle,  QScatterSeries::MarkerShapePentagon,
         QScatterSeries::MarkerShapeStar,      QScatterSeries::MarkerShapeCircle};
     return shapes[BarometerIndex(barometer)];
+}
+
+bool IsEdRi(TSeriesKind kind) {
+    return kind == TSeriesKind::EdRiLine || kind == TSeriesKind::EdRiBand;
+}
+
+// Okabe and Ito's colours for colour-blind readers (their yellow left out, too pale on white),
+// then five of Tol's muted ones: twelve that stay apart in print and on the screen.
+const QColor Palette[] = {
+    QColor(0x00, 0x72, 0xb2), QColor(0xd5, 0x5e, 0x00), QColor(0x00, 0x9e, 0x73),
+    QColor(0xcc, 0x79, 0xa7), QColor(0xe6, 0x9f, 0x00), QColor(0x56, 0xb4, 0xe9),
+    QColor(0x00, 0x00, 0x00), QColor(0x88, 0x22, 0x55), QColor(0x44, 0xaa, 0x99),
+    QColor(0x99, 0x99, 0x33), QColor(0x33, 0x22, 0x88), QColor(0xaa, 0x44, 0x99),
+};
+const QColor LegendGrey(0x55, 0x55, 0x55);
+constexpr int MaxTitleInLegend = 28;
+
+QString LegendTitle(const QString& title) {
+    return title.size() <= MaxTitleInLegend ? title : title.left(MaxTitleInLegend - 1) + u'\u2026';
 }
 
 QColor ThermometerColour(bool edTr) {
@@ -109,7 +128,8 @@ TAxisRange FitTemperatureRange(double lo, double hi) {
 TTpDiagram::TTpDiagram() {
     setObjectName(QStringLiteral("TpDiagram"));
     setAnimationOptions(QChart::NoAnimation);
-    legend()->setAlignment(Qt::AlignBottom);
+    legend()->setAlignment(Qt::AlignRight);
+    legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     CreateAxes();
     // On a pale box of its own, so that it stays readable over the lines.
     NoteBox = new QGraphicsRectItem(this);
@@ -147,8 +167,9 @@ void TTpDiagram::Draw(std::span<const TTpAnalysis> analyses, qsizetype total) {
     Total = std::max<qsizetype>(total, qsizetype(drawn));
 
     // Series are drawn in the order they are added, and the legend lists them so: the legend's
-    // entries come first (one series of no points for each kind drawn), then every band, then
-    // every line, so that no band covers a line.
+    // entries come first (series of no points: each analysis by its title, or how many there
+    // are, then the two thermometers' line styles and the band), then every band, then every
+    // line, so that no band covers a line.
     std::vector<TDrawnSeries> lines, bands;
     for (std::size_t i = 0; i < Analyses.size(); ++i)
         for (const auto& [thermometer, line, band] :
@@ -156,16 +177,10 @@ void TTpDiagram::Draw(std::span<const TTpAnalysis> analyses, qsizetype total) {
               std::tuple(&Analyses[i].EdRi, TSeriesKind::EdRiLine, TSeriesKind::EdRiBand)}) {
             if (thermometer->Line)
                 lines.push_back({line, qsizetype(i)});
-            if (thermometer->AtFe3Min && thermometer->AtFe3Max)
+            if (thermometer->Lowest && thermometer->Highest)
                 bands.push_back({band, qsizetype(i)});
         }
-    for (TSeriesKind kind : {TSeriesKind::EdTrLine, TSeriesKind::EdRiLine, TSeriesKind::EdTrBand,
-                             TSeriesKind::EdRiBand}) {
-        const auto& of = IsBand(kind) ? bands : lines;
-        if (std::any_of(of.begin(), of.end(),
-                        [kind](const TDrawnSeries& d) { return d.Kind == kind; }))
-            AddLegendEntry(kind);
-    }
+    AddLegendEntries(lines, bands);
     for (const TDrawnSeries& band : bands)
         AddSeries(band.Kind, band.Analysis);
     for (const TDrawnSeries& line : lines)
@@ -255,36 +270,87 @@ const TTpThermometer& TTpDiagram::ThermometerOf(TSeriesKind kind, qsizetype anal
     return kind == TSeriesKind::EdTrLine || kind == TSeriesKind::EdTrBand ? of.EdTr : of.EdRi;
 }
 
-QAbstractSeries* TTpDiagram::NewSeries(TSeriesKind kind, const TTpThermometer* thermometer) {
-    const TKindLook& look = LookOf(kind);
-    QAbstractSeries* series = nullptr;
-    if (IsBand(kind)) {
-        auto* area = thermometer ? new QAreaSeries(LineThrough(*thermometer->AtFe3Min, this),
-                                                   LineThrough(*thermometer->AtFe3Max, this))
-                                 : new QAreaSeries(new QLineSeries(this));
-        area->setPen(Qt::NoPen);
-        area->setBrush(look.Colour);
-        series = area;
-    } else {
-        auto* line = thermometer ? LineThrough(*thermometer->Line, this) : new QLineSeries(this);
-        QPen pen(look.Colour);
-        pen.setWidthF(1.5);
-        line->setPen(pen);
-        series = line;
-    }
-    series->setName(QString::fromLatin1(look.Name));
+QColor TTpDiagram::ColourOf(qsizetype analysis) const {
+    return Palette[std::size_t(analysis) % std::size(Palette)];
+}
+
+bool TTpDiagram::Crowded() const {
+    return qsizetype(Analyses.size()) > MaxNamedAnalyses;
+}
+
+// Ed-tr solid, ed-ri dashed; beyond MaxNamedAnalyses thinner and fainter, so that the many
+// lines read as a cloud and a single one still shows when hovered.
+QPen TTpDiagram::LinePen(QColor colour, bool edRi) const {
+    if (Crowded())
+        colour.setAlpha(0x90);
+    QPen pen(colour);
+    pen.setWidthF(Crowded() ? 1.0 : 1.8);
+    pen.setStyle(edRi ? Qt::DashLine : Qt::SolidLine);
+    return pen;
+}
+
+QColor TTpDiagram::BandColour(QColor colour) const {
+    colour.setAlpha(Crowded() ? 0x14 : 0x30);
+    return colour;
+}
+
+void TTpDiagram::Place(QAbstractSeries* series, const QString& name) {
+    series->setName(name);
     addSeries(series);
     series->attachAxis(TemperatureAxis);
     series->attachAxis(PressureAxis);
-    return series;
 }
 
-void TTpDiagram::AddLegendEntry(TSeriesKind kind) {
-    NewSeries(kind, nullptr);
+void TTpDiagram::AddLegendEntries(const std::vector<TDrawnSeries>& lines,
+                                  const std::vector<TDrawnSeries>& bands) {
+    auto line = [this](const QString& name, const QPen& pen) {
+        auto* entry = new QLineSeries(this);
+        entry->setPen(pen);
+        Place(entry, name);
+    };
+    auto drawn = [](const std::vector<TDrawnSeries>& of, auto keep) {
+        return std::any_of(of.begin(), of.end(), keep);
+    };
+    if (Crowded()) {
+        line(QStringLiteral("%1 analyses").arg(Analyses.size()), LinePen(LegendGrey, false));
+    } else {
+        for (std::size_t i = 0; i < Analyses.size(); ++i)
+            if (drawn(lines, [i](const TDrawnSeries& d) { return d.Analysis == qsizetype(i); }) ||
+                drawn(bands, [i](const TDrawnSeries& d) { return d.Analysis == qsizetype(i); })) {
+                QPen pen = LinePen(ColourOf(qsizetype(i)), false);
+                pen.setWidthF(4);
+                line(LegendTitle(Analyses[i].Title), pen);
+            }
+    }
+    for (const bool edRi : {false, true})
+        if (drawn(lines, [edRi](const TDrawnSeries& d) { return IsEdRi(d.Kind) == edRi; }))
+            line(QString::fromLatin1(edRi ? "ed-ri" : "ed-tr"), LinePen(LegendGrey, edRi));
+    if (!bands.empty()) {
+        auto* band = new QAreaSeries(new QLineSeries(this));
+        band->setPen(QPen(QColor(0x55, 0x55, 0x55, 0x50)));
+        band->setBrush(QColor(0x55, 0x55, 0x55, 0x50));
+        Place(band, QStringLiteral("over the ferric-iron range"));
+        for (QLegendMarker* marker : legend()->markers(band))
+            marker->setShape(QLegend::MarkerShapeRectangle);
+    }
 }
 
 void TTpDiagram::AddSeries(TSeriesKind kind, qsizetype analysis) {
-    Register(NewSeries(kind, &ThermometerOf(kind, analysis)), {kind, analysis});
+    const TTpThermometer& thermometer = ThermometerOf(kind, analysis);
+    QAbstractSeries* series = nullptr;
+    if (IsBand(kind)) {
+        auto* area = new QAreaSeries(LineThrough(*thermometer.Highest, this),
+                                     LineThrough(*thermometer.Lowest, this));
+        area->setPen(Qt::NoPen);
+        area->setBrush(BandColour(ColourOf(analysis)));
+        series = area;
+    } else {
+        auto* line = LineThrough(*thermometer.Line, this);
+        line->setPen(LinePen(ColourOf(analysis), IsEdRi(kind)));
+        series = line;
+    }
+    Place(series, QString::fromLatin1(LookOf(kind).Name));
+    Register(series, {kind, analysis});
 }
 
 void TTpDiagram::Register(QAbstractSeries* series, TDrawnSeries drawn) {
@@ -336,9 +402,9 @@ QString TTpDiagram::HoverText(const QAbstractSeries* series, QPointF point) cons
     QString text = analysis.Title + QLatin1Char('\n') +
                    QString::fromLatin1(LookOf(drawn->Kind).Thermometer) + QStringLiteral(": ");
     if (IsBand(drawn->Kind))
-        text += QStringLiteral("Fe3min %1, Fe3max %2")
-                    .arg(Degrees(TemperatureAt(*thermometer.AtFe3Min, p)),
-                         Degrees(TemperatureAt(*thermometer.AtFe3Max, p)));
+        text += QStringLiteral("%1 to %2 over the ferric-iron range")
+                    .arg(Degrees(TemperatureAt(*thermometer.Lowest, p)),
+                         Degrees(TemperatureAt(*thermometer.Highest, p)));
     else
         text += Degrees(TemperatureAt(*thermometer.Line, p));
     return text + at;
@@ -364,8 +430,8 @@ void TTpDiagram::FitTemperatureAxis() {
     for (const TTpAnalysis& analysis : Analyses) {
         for (const TTpThermometer* thermometer : {&analysis.EdTr, &analysis.EdRi}) {
             take(thermometer->Line);
-            take(thermometer->AtFe3Min);
-            take(thermometer->AtFe3Max);
+            take(thermometer->Lowest);
+            take(thermometer->Highest);
         }
         for (const TTpPoint& point : analysis.Points)
             take(TPressureRow{point.T, point.T, point.T, point.T});

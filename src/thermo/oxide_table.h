@@ -45,8 +45,10 @@ struct TAnalysis {
 };
 
 /// The program-wide oxide table and analysis record: one of each for the life of the program.
+/// The analysis record is a thread's own, so that threads can compute analyses side by side
+/// (the envelopes of a run); a program that computes on one thread has the one record.
 extern TOxideTable OxideTable;
-extern TAnalysis Analysis;
+extern thread_local TAnalysis Analysis;
 
 /// Fills the names, molecular weights and stoichiometry of oxides 1 to 11. Touches nothing else.
 void SetUpOxideTable();

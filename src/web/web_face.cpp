@@ -12,7 +12,6 @@
 #include "batch/output_names.h"
 #include "batch/results_table_sink.h"
 #include "batch/run_files.h"
-#include "cli/failure_line.h"
 #include "core/zelk_error.h"
 #include "report/results_columns.h"
 #include "tables/table_columns.h"
@@ -40,7 +39,7 @@ val Columns() {
         column.set("name", std::string(ResultColumns[i].Name));
         column.set("unit", std::string(ResultColumns[i].Unit));
         column.set("description", std::string(ResultColumns[i].Description));
-        column.set("group", std::string(ResultColumnGroup(i)));
+        column.set("group", std::string(ColumnGroupName(ResultColumns[i].Group)));
         column.set("text", TWebRowsSink::IsTextColumn(i));
         columns.call<void>("push", column);
     }
@@ -134,7 +133,7 @@ val Run(const std::string& path, val options, val progress) {
         rowsOf.set("columns", written);
         answer.set("rows", rowsOf);
     } catch (const ZelkError& e) {
-        answer.set("failure", FailureLine(path, e));
+        answer.set("failure", e.FailureLine(path));
         if (const auto* header = dynamic_cast<const TableHeaderError*>(&e))
             answer.set("header", HeaderOf(*header));
         // What was written before the failure stays in the report, as zelk-run leaves it.

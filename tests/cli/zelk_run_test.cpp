@@ -118,8 +118,8 @@ TEST(ZelkRun, Usage) {
               "zelk-run: --table takes csv or xlsx\n"
               "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] "
               "[--table csv|xlsx]...\n"
-              "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--pressure KBAR]\n"
-              "                [--barometer NAME]... DATAFILE...\n");
+              "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--plot-pressure P]\n"
+              "                [--pressure KBAR] [--barometer NAME]... DATAFILE...\n");
 }
 
 // The pressure of the run and the barometers chosen; a table's pressure column wins where its

@@ -10,6 +10,8 @@
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
 #include "thermo/compute_analysis.h"
+#include "uncertainty/compute_draws.h"
+#include "uncertainty/worker_pool.h"
 
 namespace zelk {
 
@@ -28,35 +30,133 @@ bool SomeSinkWantsFerricIronRange(std::span<TResultSink* const> sinks) {
                        [](const TResultSink* sink) { return sink->WantsFerricIronRange(); });
 }
 
-void PutToEverySink(const TAnalysisInput& input, TAnalysisRecord& record, bool withRange,
-                    std::span<TResultSink* const> sinks) {
+void ComputeRecord(const TAnalysisInput& input, TAnalysisRecord& record, bool withRange) {
+    ComputeAnalysis(input, record.Result);
+    if (withRange)
+        ComputeFerricIronRange(record);
+}
+
+void PutRecord(const TAnalysisRecord& record, std::span<TResultSink* const> sinks) {
     try {
-        ComputeAnalysis(input, record.Result);
-        if (withRange)
-            ComputeFerricIronRange(record);
         for (TResultSink* sink : sinks)
             sink->Put(record);
     } catch (ArithmeticError& e) {
-        AddAnalysisPlace(e, input);
+        AddAnalysisPlace(e, record.Result.Input);
         throw;
     }
 }
 
+void PutToEverySink(const TAnalysisInput& input, TAnalysisRecord& record, bool withRange,
+                    std::span<TResultSink* const> sinks) {
+    try {
+        ComputeRecord(input, record, withRange);
+    } catch (ArithmeticError& e) {
+        AddAnalysisPlace(e, input);
+        throw;
+    }
+    PutRecord(record, sinks);
+}
+
+void TellProgress(TRunProgress* progress, long analyses) {
+    if (!progress)
+        return;
+    progress->Done(analyses);
+    if (progress->Cancelled())
+        throw ZelkError(RunCancelledText);
+}
+
+long RunOneByOne(TAnalysisSource& source, std::span<TResultSink* const> sinks, bool withRange,
+                 TRunProgress* progress) {
+    long analyses = 0;
+    // One record for the whole run, so its storage is reused; each input is read into it.
+    TAnalysisRecord record;
+    while (source.ReadNext(record.Result.Input)) {
+        PutToEverySink(record.Result.Input, record, withRange, sinks);
+        TellProgress(progress, ++analyses);
+    }
+    return analyses;
+}
+
+// The analyses of one batch, computed with their draws on every thread, and the arithmetic
+// fault that each one's own computation met.
+struct TDrawnBatch {
+    std::vector<TAnalysisRecord> Records;
+    std::vector<std::exception_ptr> Faults;
+    std::size_t Size = 0;
+};
+
+// Reads up to the batch's room; a failure of reading comes back to be raised once the
+// analyses before it have gone to the sinks.
+std::exception_ptr ReadBatch(TAnalysisSource& source, TDrawnBatch& batch, bool& ended) {
+    batch.Size = 0;
+    ended = false;
+    try {
+        while (batch.Size < batch.Records.size()) {
+            if (!source.ReadNext(batch.Records[batch.Size].Result.Input)) {
+                ended = true;
+                break;
+            }
+            ++batch.Size;
+        }
+    } catch (...) {
+        ended = true;
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+long RunWithDraws(TAnalysisSource& source, std::span<TResultSink* const> sinks, bool withRange,
+                  const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
+    TWorkerPool pool(uncertainty.Threads);
+    std::vector<TDrawScratch> scratch(std::size_t(pool.Threads()));
+    // Enough analyses a batch that no thread waits long for the last of them.
+    const std::size_t room = std::size_t(32 * pool.Threads());
+    TDrawnBatch batch{std::vector<TAnalysisRecord>(room), std::vector<std::exception_ptr>(room)};
+    long analyses = 0;
+    for (bool ended = false; !ended;) {
+        const std::exception_ptr readFailure = ReadBatch(source, batch, ended);
+        pool.ForEach(batch.Size, [&](std::size_t k, int thread) {
+            TAnalysisRecord& record = batch.Records[k];
+            batch.Faults[k] = nullptr;
+            try {
+                ComputeRecord(record.Result.Input, record, withRange);
+                ComputeDraws(record, uncertainty, std::uint64_t(analyses) + k,
+                             scratch[std::size_t(thread)]);
+            } catch (const ArithmeticError&) {
+                batch.Faults[k] = std::current_exception();
+            }
+        });
+        for (std::size_t k = 0; k < batch.Size; ++k) {
+            if (batch.Faults[k]) {
+                try {
+                    std::rethrow_exception(batch.Faults[k]);
+                } catch (ArithmeticError& e) {
+                    AddAnalysisPlace(e, batch.Records[k].Result.Input);
+                    throw;
+                }
+            }
+            PutRecord(batch.Records[k], sinks);
+            TellProgress(progress, ++analyses);
+        }
+        if (readFailure)
+            std::rethrow_exception(readFailure);
+    }
+    return analyses;
+}
+
 } // namespace
 
-long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
+long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
+                 const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
     long analyses = 0;
     try {
         SetUpOxideTable();
         for (TResultSink* sink : sinks)
             sink->Start();
-        // One record for the whole run, so its storage is reused; each input is read into it.
         const bool withRange = SomeSinkWantsFerricIronRange(sinks);
-        TAnalysisRecord record;
-        while (source.ReadNext(record.Result.Input)) {
-            PutToEverySink(record.Result.Input, record, withRange, sinks);
-            ++analyses;
-        }
+        analyses = uncertainty.Active()
+                       ? RunWithDraws(source, sinks, withRange, uncertainty, progress)
+                       : RunOneByOne(source, sinks, withRange, progress);
         for (TResultSink* sink : sinks)
             sink->Finish();
     } catch (...) {
@@ -67,24 +167,25 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks) {
     return analyses;
 }
 
-long RunDataFile(std::span<TResultSink* const> extraSinks) {
+long RunDataFile(std::span<TResultSink* const> extraSinks, const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
     TDataFileSource source;
     TReportSink report;
     std::vector<TResultSink*> sinks{&report};
     sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
-    return RunAnalyses(source, sinks);
+    return RunAnalyses(source, sinks, uncertainty, progress);
 }
 
-long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
+long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table,
+                  const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
     if (const auto delimiters = TableDelimitersOf(InName))
-        return RunTableFile(*delimiters, table, extraSinks);
+        return RunTableFile(*delimiters, table, extraSinks, uncertainty, progress);
     if (IsWorkbookName(InName))
-        return RunWorkbookFile(table, extraSinks);
-    return RunDataFile(extraSinks);
+        return RunWorkbookFile(table, extraSinks, uncertainty, progress);
+    return RunDataFile(extraSinks, uncertainty, progress);
 }
 
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks,
-             const TTableOptions& table) {
+             const TTableOptions& table, const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
     InName = chosen;
     OutName = MakeReportName(InName);
     if (ReportWouldReplaceDataFile(InName))
@@ -96,7 +197,7 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
         InFile.Close();
         throw;
     }
-    return RunOpenFiles(extraSinks, table);
+    return RunOpenFiles(extraSinks, table, uncertainty, progress);
 }
 
 } // namespace zelk

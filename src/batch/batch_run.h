@@ -6,7 +6,9 @@
 
 #include "batch/analysis_source.h"
 #include "batch/result_sink.h"
+#include "batch/run_progress.h"
 #include "batch/table_run.h"
+#include "uncertainty/uncertainty_options.h"
 
 namespace zelk {
 
@@ -18,18 +20,20 @@ inline constexpr const char* ReportHeading2 = "from the equations in Quisteg & S
 /// hands every analysis to `extraSinks` too. Returns the number of analyses written. A failure
 /// is raised as a ZelkError; both files are then closed, with what was written before the
 /// failure in the report.
+/// `uncertainty` and `progress` go to RunAnalyses.
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks = {},
-             const TTableOptions& table = {});
+             const TTableOptions& table = {}, const TUncertaintyOptions& uncertainty = {}, TRunProgress* progress = nullptr);
 
 /// Reads InFile, open on the file InName, and writes the whole report to OutFile: as a table
 /// (RunTableFile, read by `table`) when InName ends in .csv or .tsv, as a workbook's sheet
 /// (RunWorkbookFile) when it ends in .xlsx or .xlsm, else as a data file (RunDataFile).
-long RunOpenFiles(std::span<TResultSink* const> extraSinks = {}, const TTableOptions& table = {});
+long RunOpenFiles(std::span<TResultSink* const> extraSinks = {}, const TTableOptions& table = {},
+                  const TUncertaintyOptions& uncertainty = {}, TRunProgress* progress = nullptr);
 
 /// Reads InFile to its end marker and writes the whole report to OutFile (TDataFileSource into
 /// TReportSink, then `extraSinks`), closing both files on every path. Returns the number of
 /// analyses written.
-long RunDataFile(std::span<TResultSink* const> extraSinks = {});
+long RunDataFile(std::span<TResultSink* const> extraSinks = {}, const TUncertaintyOptions& uncertainty = {}, TRunProgress* progress = nullptr);
 
 /// The run: sets up the oxide table, starts every sink, then for each analysis of `source`
 /// computes it (ComputeAnalysis, and its ferric-iron range when some sink wants it) and puts
@@ -37,6 +41,12 @@ long RunDataFile(std::span<TResultSink* const> extraSinks = {});
 /// analyses. On a failure every sink is abandoned and the failure raised: a failure of reading
 /// with its place in the source, an arithmetic fault of computing or writing an analysis with
 /// its title and title line, and a failure of an output as it is, without a place.
-long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks);
+///
+/// When `uncertainty` draws, every analysis's draws are computed with it (ComputeDraws) into its
+/// record: a batch of analyses is read, computed on `uncertainty.Threads` threads, and put to
+/// the sinks in its order, so the sinks see what the one-by-one run gives them. `progress`,
+/// when given, hears of the analyses done and can cancel the run between analyses.
+long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
+                 const TUncertaintyOptions& uncertainty = {}, TRunProgress* progress = nullptr);
 
 } // namespace zelk

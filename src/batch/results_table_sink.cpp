@@ -1,12 +1,15 @@
 #include "batch/results_table_sink.h"
 
 #include "core/zelk_error.h"
+#include "report/uncertainty_columns.h"
 
 namespace zelk {
 
 TResultsTableSink::TResultsTableSink(std::string path, TTableFormat format,
-                                     std::string dataFileName)
-    : Path_(std::move(path)), Format_(format), DataFileName_(std::move(dataFileName)) {
+                                     std::string dataFileName,
+                                     std::optional<std::string> drawsAbout)
+    : Path_(std::move(path)), Format_(format), DataFileName_(std::move(dataFileName)),
+      DrawsAbout_(std::move(drawsAbout)) {
     if (TableWouldReplaceDataFile(Path_, DataFileName_))
         throw InOutError(TableWouldReplaceDataFileText);
 }
@@ -14,9 +17,9 @@ TResultsTableSink::TResultsTableSink(std::string path, TTableFormat format,
 void TResultsTableSink::Start() {
     File_.Create(Path_);
     if (Format_ == TTableFormat::Csv)
-        Csv_.emplace(File_);
+        Csv_.emplace(File_, TableColumns(DrawsAbout_.has_value()));
     else
-        Workbook_.emplace(File_, DataFileName_);
+        Workbook_.emplace(File_, DataFileName_, DrawsAbout_);
 }
 
 void TResultsTableSink::Put(const TAnalysisRecord& record) {
@@ -55,8 +58,9 @@ void TResultsTableSink::Abandon() noexcept {
 }
 
 void WriteResultsTable(std::span<const TAnalysisRecord> records, const std::string& path,
-                       TTableFormat format, const std::string& dataFileName) {
-    TResultsTableSink sink(path, format, dataFileName);
+                       TTableFormat format, const std::string& dataFileName,
+                       const std::optional<std::string>& drawsAbout) {
+    TResultsTableSink sink(path, format, dataFileName, drawsAbout);
     try {
         sink.Start();
         for (const TAnalysisRecord& record : records)

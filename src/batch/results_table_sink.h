@@ -18,8 +18,11 @@ namespace zelk {
 class TResultsTableSink : public TResultSink {
   public:
     /// A table in `format` at `path`, for the data file named `dataFileName` (which the
-    /// workbook names). Raises TableWouldReplaceDataFileText when `path` would be that file.
-    TResultsTableSink(std::string path, TTableFormat format, std::string dataFileName);
+    /// workbook names); with the draws' columns when `drawsAbout` says how the run draws (the
+    /// workbook's about sheet shows it). Raises TableWouldReplaceDataFileText when `path`
+    /// would be that file.
+    TResultsTableSink(std::string path, TTableFormat format, std::string dataFileName,
+                      std::optional<std::string> drawsAbout = std::nullopt);
 
     bool WantsFerricIronRange() const override { return true; }
     /// Creates the file, raising the system's error when it cannot, and writes the header.
@@ -35,6 +38,7 @@ class TResultsTableSink : public TResultSink {
     std::string Path_;
     TTableFormat Format_;
     std::string DataFileName_;
+    std::optional<std::string> DrawsAbout_;
     TTextOutFile File_;
     std::optional<TCsvTableWriter> Csv_;
     std::optional<TWorkbookWriter> Workbook_;
@@ -45,6 +49,7 @@ class TResultsTableSink : public TResultSink {
 /// a window that holds a run's records and saves them. Raises as the sink does; the file is
 /// closed on every path and keeps the rows written before a failure.
 void WriteResultsTable(std::span<const TAnalysisRecord> records, const std::string& path,
-                       TTableFormat format, const std::string& dataFileName);
+                       TTableFormat format, const std::string& dataFileName,
+                       const std::optional<std::string>& drawsAbout = std::nullopt);
 
 } // namespace zelk

@@ -24,12 +24,12 @@ struct TInFileClosed {
 };
 
 long RunTableRows(TTableRowReader& rows, const TTableOptions& options,
-                  std::span<TResultSink* const> extraSinks) {
+                  std::span<TResultSink* const> extraSinks, const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
     TTableSource source(rows, options.Columns);
     TReportSink report;
     std::vector<TResultSink*> sinks{&report};
     sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
-    return RunAnalyses(source, sinks);
+    return RunAnalyses(source, sinks, uncertainty, progress);
 }
 
 } // namespace
@@ -47,18 +47,19 @@ bool IsWorkbookName(const std::string& name) {
 }
 
 long RunTableFile(TCsvRowReader::TDelimiters delimiters, const TTableOptions& options,
-                  std::span<TResultSink* const> extraSinks) {
+                  std::span<TResultSink* const> extraSinks, const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
     TInFileClosed closed;
     TCsvRowReader rows(InFile, delimiters);
-    return RunTableRows(rows, options, extraSinks);
+    return RunTableRows(rows, options, extraSinks, uncertainty, progress);
 }
 
 // The data file was opened only to meet its failures where a data file's come; the workbook
 // reader opens it on its own.
-long RunWorkbookFile(const TTableOptions& options, std::span<TResultSink* const> extraSinks) {
+long RunWorkbookFile(const TTableOptions& options, std::span<TResultSink* const> extraSinks,
+                     const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
     InFile.Close();
     TWorkbookRowReader rows(InName, options.Sheet);
-    return RunTableRows(rows, options, extraSinks);
+    return RunTableRows(rows, options, extraSinks, uncertainty, progress);
 }
 
 } // namespace zelk

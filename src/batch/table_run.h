@@ -7,7 +7,9 @@
 
 #include "batch/csv_rows.h"
 #include "batch/result_sink.h"
+#include "batch/run_progress.h"
 #include "batch/table_columns.h"
+#include "uncertainty/uncertainty_options.h"
 
 namespace zelk {
 
@@ -31,11 +33,12 @@ bool IsWorkbookName(const std::string& name);
 /// whole report to OutFile (TReportSink, then `extraSinks`), closing both files on every path.
 /// Returns the number of analyses written.
 long RunTableFile(TCsvRowReader::TDelimiters delimiters, const TTableOptions& options,
-                  std::span<TResultSink* const> extraSinks = {});
+                  std::span<TResultSink* const> extraSinks = {}, const TUncertaintyOptions& uncertainty = {}, TRunProgress* progress = nullptr);
 
 /// Reads the workbook InName, whose InFile must be open, as a table (TWorkbookRowReader of the
 /// sheet `options.Sheet` into TTableSource) and writes the whole report to OutFile as
 /// RunTableFile does, closing both files on every path. Returns the number of analyses written.
-long RunWorkbookFile(const TTableOptions& options, std::span<TResultSink* const> extraSinks = {});
+long RunWorkbookFile(const TTableOptions& options, std::span<TResultSink* const> extraSinks = {},
+                     const TUncertaintyOptions& uncertainty = {}, TRunProgress* progress = nullptr);
 
 } // namespace zelk

@@ -20,6 +20,8 @@ inline constexpr const char* InvalidNumericInputText = "Invalid numeric input";
 // The run of a data file.
 inline constexpr const char* WouldReplaceDataFileText = "Report file would replace the data file";
 inline constexpr const char* UnexpectedEndText = "Unexpected end of data file";
+/// A run stopped from its window's Cancel.
+inline constexpr const char* RunCancelledText = "Run cancelled";
 /// Followed by the oxides that no column names, separated by ", ".
 inline constexpr const char* OxideListDoesNotNameText = "Oxide list does not name ";
 

@@ -48,9 +48,9 @@ void AppendCsvField(std::string& out, std::string_view field) {
     out += '"';
 }
 
-void WriteCsvHeader(TTextOutFile& out) {
+void WriteCsvHeader(TTextOutFile& out, std::span<const TResultColumn> columns) {
     std::string line;
-    for (const TResultColumn& column : ResultColumns) {
+    for (const TResultColumn& column : columns) {
         if (!line.empty())
             line += ',';
         AppendCsvField(line, column.Name);
@@ -60,7 +60,7 @@ void WriteCsvHeader(TTextOutFile& out) {
 }
 
 void AppendCsvRow(std::string& out, const TResultsRow& row) {
-    for (int i = 0; i < ResultColumnCount; ++i) {
+    for (std::size_t i = 0; i < row.Cells.size(); ++i) {
         if (i > 0)
             out += ',';
         AppendCell(out, row.Cells[i]);

@@ -1,6 +1,7 @@
 // The results table as CSV (RFC 4180): comma-separated fields, CR LF at the end of each row.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,8 @@ void AppendShortestNumber(std::string& out, double value);
 /// when it holds a comma, a double quote, a carriage return or a line feed.
 void AppendCsvField(std::string& out, std::string_view field);
 
-/// Writes the header row: the column names of ResultColumns.
-void WriteCsvHeader(TTextOutFile& out);
+/// Writes the header row: the names of `columns`.
+void WriteCsvHeader(TTextOutFile& out, std::span<const TResultColumn> columns = ResultColumns);
 
 /// Appends one row with its line end: numbers as AppendShortestNumber gives them, flags as
 /// "true" or "false", texts as AppendCsvField gives them, and nothing for an empty cell.

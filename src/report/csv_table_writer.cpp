@@ -4,9 +4,9 @@
 
 namespace zelk {
 
-TCsvTableWriter::TBatch::TBatch()
-    : Kinds(new TPackedKind[BatchRows * ResultColumnCount]),
-      Numbers(new double[BatchRows * ResultColumnCount]) {}
+TCsvTableWriter::TBatch::TBatch(std::size_t columns)
+    : Columns(columns), Kinds(new TPackedKind[BatchRows * columns]),
+      Numbers(new double[BatchRows * columns]) {}
 
 void TCsvTableWriter::TBatch::Clear() {
     Rows = 0;
@@ -15,8 +15,10 @@ void TCsvTableWriter::TBatch::Clear() {
     Texts.clear();
 }
 
-TCsvTableWriter::TCsvTableWriter(TTextOutFile& out) : Out_(out) {
-    WriteCsvHeader(Out_);
+TCsvTableWriter::TCsvTableWriter(TTextOutFile& out, std::span<const TResultColumn> columns)
+    : Out_(out), Columns_(columns.size()), Filling_(Columns_),
+      Formatters_{TFormatter(Columns_), TFormatter(Columns_)} {
+    WriteCsvHeader(Out_, columns);
     for (TFormatter& f : Formatters_)
         f.Thread = std::thread([this, &f] { Format(f); });
 }
@@ -28,7 +30,7 @@ TCsvTableWriter::~TCsvTableWriter() {
 
 void TCsvTableWriter::WriteRow(const TResultsRow& row) {
     TBatch& b = Filling_;
-    TBatch::TPackedKind* kind = &b.Kinds[b.Rows * ResultColumnCount];
+    TBatch::TPackedKind* kind = &b.Kinds[b.Rows * b.Columns];
     // In a local: the batch's count would be reloaded at every cell, as the stores of the kinds
     // might alias it.
     double* number = &b.Numbers[b.NumberCount];
@@ -151,10 +153,11 @@ void TCsvTableWriter::Format(TFormatter& f) {
 void TCsvTableWriter::FormatBatch(const TBatch& batch, std::string& lines) {
     lines.clear();
     TResultsRow row;
+    row.Cells.resize(batch.Columns);
     std::size_t nextNumber = 0, nextText = 0, textStart = 0;
     const TBatch::TPackedKind* kind = batch.Kinds.get();
     for (std::size_t r = 0; r < batch.Rows; ++r) {
-        for (int i = 0; i < ResultColumnCount; ++i, ++kind) {
+        for (std::size_t i = 0; i < batch.Columns; ++i, ++kind) {
             switch (*kind) {
             case TBatch::Empty:
                 row.Cells[i] = {};

@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,8 +23,10 @@ namespace zelk {
 /// Writes the header and then the rows of a CSV table into a text file, in their order.
 class TCsvTableWriter {
   public:
-    /// Starts the table in `out`, which is open and stays alive until Close or Abandon.
-    explicit TCsvTableWriter(TTextOutFile& out);
+    /// Starts the table of `columns` in `out`, which is open and stays alive until Close or
+    /// Abandon; every row has a cell for each of `columns`.
+    explicit TCsvTableWriter(TTextOutFile& out,
+                             std::span<const TResultColumn> columns = ResultColumns);
     TCsvTableWriter(const TCsvTableWriter&) = delete;
     TCsvTableWriter& operator=(const TCsvTableWriter&) = delete;
     /// Abandons a table that was not closed.
@@ -44,7 +47,8 @@ class TCsvTableWriter {
     /// it), the numbers one after the other, and the bytes of the texts one after the other.
     struct TBatch {
         enum TPackedKind : std::uint8_t { Empty, Number, False, True, Text };
-        TBatch();
+        explicit TBatch(std::size_t columns);
+        std::size_t Columns;
         // Room for BatchRows rows, so that packing a row never reallocates.
         std::unique_ptr<TPackedKind[]> Kinds;
         std::unique_ptr<double[]> Numbers;
@@ -58,6 +62,7 @@ class TCsvTableWriter {
     /// A thread that formats every other batch and writes it when its turn comes, so that two
     /// batches are formatted at a time and written in their order.
     struct TFormatter {
+        explicit TFormatter(std::size_t columns) : Batch(columns) {}
         TBatch Batch;
         std::string Lines;
         std::size_t Sequence = 0; // of Batch among the batches handed over
@@ -72,6 +77,7 @@ class TCsvTableWriter {
     static void FormatBatch(const TBatch& batch, std::string& lines);
 
     TTextOutFile& Out_;
+    std::size_t Columns_;
     TBatch Filling_; // the calling thread's
     std::array<TFormatter, 2> Formatters_;
     std::size_t HandedOver_ = 0; // batches handed over so far

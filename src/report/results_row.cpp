@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "report/uncertainty_columns.h"
+
 namespace zelk {
 
 namespace {
@@ -37,11 +39,26 @@ void FillLimit(const std::optional<TAnalysisResult>& limit, TResultCell& fe3, TR
     FillTemperatures(*limit, first);
 }
 
+void FillDraws(const TDrawSummary& draws, TResultCell* first) {
+    first[EdTrValidFractionColumn] = NumberCell(draws.EdTrValidFraction);
+    first[EdRiValidFractionColumn] = NumberCell(draws.EdRiValidFraction);
+    TResultCell* cell = first + DrawFiguresColumns;
+    for (const TDrawStatistics& s : draws.Columns) {
+        const bool some = s.Count > 0;
+        cell[0] = some ? NumberCell(s.Mean) : TResultCell{};
+        cell[1] = s.Count > 1 ? NumberCell(s.Sd) : TResultCell{};
+        cell[2] = some ? NumberCell(s.P2_5) : TResultCell{};
+        cell[3] = some ? NumberCell(s.P97_5) : TResultCell{};
+        cell += FiguresPerColumn;
+    }
+}
+
 } // namespace
 
 void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row) {
     const TAnalysisResult& r = record.Result;
     auto& cells = row.Cells;
+    cells.resize(TableColumns(record.Draws.has_value()).size());
     cells[TitleColumn] = TextCell(r.Input.Title);
     for (int i = 1; i <= NumOxides; ++i) {
         cells[WtPctColumns + i - 1] = NumberCell(r.WtPct[i]);
@@ -56,6 +73,8 @@ void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row) {
     cells[FColumn] = r.EstimateRan ? NumberCell(r.Estimate.F) : TResultCell{};
     FillLimit(record.AtFe3Min, cells[Fe3MinColumn], &cells[TemperatureColumnsAtFe3Min]);
     FillLimit(record.AtFe3Max, cells[Fe3MaxColumn], &cells[TemperatureColumnsAtFe3Max]);
+    if (record.Draws)
+        FillDraws(*record.Draws, &cells[ResultColumnCount]);
 }
 
 } // namespace zelk

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/results_columns.h"
 #include "thermo/analysis_record.h"
@@ -19,10 +20,10 @@ struct TResultCell {
     std::string_view Text; // bytes as they are, kept alive by whoever filled the row
 };
 
-/// The cells of one analysis, by column. A text cell may point into WarningsText, so a row is
-/// filled in place and never copied.
+/// The cells of one analysis, by the columns of its table (TableColumns). A text cell may point
+/// into WarningsText, so a row is filled in place and never copied.
 struct TResultsRow {
-    std::array<TResultCell, ResultColumnCount> Cells;
+    std::vector<TResultCell> Cells = std::vector<TResultCell>(ResultColumnCount);
     std::string WarningsText;
 
     TResultsRow() = default;
@@ -54,8 +55,9 @@ inline TResultCell TextCell(std::string_view text) {
 /// The cells of `record` by ResultColumns: the title, the wt% and cations of the chosen F,
 /// X(ab), the warnings separated by one blank, both validity flags, the temperatures of each
 /// thermometer that is not flagged, F when the estimate ran, and Fe3+ and the temperatures at
-/// each limit of the range that has a result. Every other cell is empty. The title cell points
-/// into `record`, which must outlive the row's use.
+/// each limit of the range that has a result; then, when the record has draws, their cells
+/// (UncertaintyColumns). Every other cell is empty. The title cell points into `record`, which
+/// must outlive the row's use.
 void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row);
 
 } // namespace zelk

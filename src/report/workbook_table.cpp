@@ -14,6 +14,7 @@
 #include "core/io_errors.h"
 #include "core/open_for_reading.h"
 #include "core/version.h"
+#include "report/uncertainty_columns.h"
 #include "report/utf8_text.h"
 
 namespace zelk {
@@ -64,9 +65,11 @@ std::string FileNamePart(const std::string& path) {
 
 } // namespace
 
-TWorkbookWriter::TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName)
+TWorkbookWriter::TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName,
+                                 const std::optional<std::string>& drawsAbout)
     : Out_(out), TempPath_(MakeTempPath()),
-      CNumbers_(newlocale(LC_NUMERIC_MASK, "C", locale_t(0))) {
+      CNumbers_(newlocale(LC_NUMERIC_MASK, "C", locale_t(0))),
+      Columns_(TableColumns(drawsAbout.has_value())), Widths_(Columns_.size()) {
     const TPointDecimals pointDecimals(CNumbers_);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // a row at a time, whatever the number of analyses
@@ -83,7 +86,7 @@ TWorkbookWriter::TWorkbookWriter(TTextOutFile& out, const std::string& dataFileN
     Bold_ = workbook_add_format(Workbook_);
     format_set_bold(Bold_);
     WriteHeader();
-    WriteAboutSheet(about, dataFileName);
+    WriteAboutSheet(about, dataFileName, drawsAbout);
 }
 
 TWorkbookWriter::~TWorkbookWriter() {
@@ -101,8 +104,8 @@ void TWorkbookWriter::FreeLocale() noexcept {
 }
 
 void TWorkbookWriter::WriteHeader() {
-    for (int i = 0; i < ResultColumnCount; ++i) {
-        const std::string name(ResultColumns[i].Name);
+    for (std::size_t i = 0; i < Columns_.size(); ++i) {
+        const std::string name(Columns_[i].Name);
         worksheet_write_string(Results_, 0, static_cast<lxw_col_t>(i), name.c_str(), Bold_);
         Widths_[i] = name.size();
     }
@@ -110,7 +113,8 @@ void TWorkbookWriter::WriteHeader() {
     NextRow_ = 1;
 }
 
-void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& dataFileName) {
+void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& dataFileName,
+                                      const std::optional<std::string>& drawsAbout) {
     lxw_row_t row = 0;
     auto line = [&](const std::string& a, const std::string& b, const std::string& c,
                     lxw_format* format) {
@@ -125,9 +129,11 @@ void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& d
     line("data file", Utf8FromTitle(FileNamePart(dataFileName)), "", nullptr);
     line("pressures", "0, 5, 10 and 15 kbar", "", nullptr);
     line("numbers", "the computation's own values, unrounded", "", nullptr);
+    if (drawsAbout)
+        line("draws", *drawsAbout, "", nullptr);
     ++row;
     line("column", "unit", "what it holds", Bold_);
-    for (const TResultColumn& column : ResultColumns)
+    for (const TResultColumn& column : Columns_)
         line(std::string(column.Name), std::string(column.Unit), std::string(column.Description),
              nullptr);
     worksheet_set_column(about, 0, 0, 24, nullptr);
@@ -143,7 +149,7 @@ void TWorkbookWriter::WriteRow(const TResultsRow& row) {
     if (NextRow_ >= LXW_ROW_MAX)
         throw InOutError(WorkbookFullText);
     const TPointDecimals pointDecimals(CNumbers_);
-    for (int i = 0; i < ResultColumnCount; ++i) {
+    for (std::size_t i = 0; i < Columns_.size() && i < row.Cells.size(); ++i) {
         const TResultCell& cell = row.Cells[i];
         const auto col = static_cast<lxw_col_t>(i);
         switch (cell.Kind) {
@@ -169,7 +175,7 @@ void TWorkbookWriter::WriteRow(const TResultsRow& row) {
 
 void TWorkbookWriter::SetColumnWidths() {
     // A little room beside the widest text, as a spreadsheet's own "fit" leaves.
-    for (int i = 0; i < ResultColumnCount; ++i)
+    for (std::size_t i = 0; i < Columns_.size(); ++i)
         worksheet_set_column(Results_, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i),
                              static_cast<double>(Widths_[i] + 2), nullptr);
 }

@@ -2,9 +2,11 @@
 // saying where it came from and what each column holds.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include <locale.h>
 
@@ -26,9 +28,11 @@ inline constexpr const char* WorkbookFullText = "Workbook holds at most 1048575 
 class TWorkbookWriter {
   public:
     /// Starts the workbook for the data file named `dataFileName` (whose directories are left
-    /// out of the "about" sheet); `out` is open and stays alive until Close or Abandon. Raises
-    /// the system's error when no temporary file can be made.
-    TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName);
+    /// out of the "about" sheet); `out` is open and stays alive until Close or Abandon. When
+    /// the run draws, `drawsAbout` says how (the about sheet's "draws" line) and the table has
+    /// the draws' columns. Raises the system's error when no temporary file can be made.
+    TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName,
+                    const std::optional<std::string>& drawsAbout = std::nullopt);
     TWorkbookWriter(const TWorkbookWriter&) = delete;
     TWorkbookWriter& operator=(const TWorkbookWriter&) = delete;
     /// Abandons a workbook that was not closed.
@@ -45,7 +49,8 @@ class TWorkbookWriter {
 
   private:
     void WriteHeader();
-    void WriteAboutSheet(lxw_worksheet* about, const std::string& dataFileName);
+    void WriteAboutSheet(lxw_worksheet* about, const std::string& dataFileName,
+                         const std::optional<std::string>& drawsAbout);
     void SetColumnWidths();
     void Widen(int column, std::size_t chars);
     void CopyWorkbookInto();
@@ -59,7 +64,8 @@ class TWorkbookWriter {
     lxw_worksheet* Results_ = nullptr;
     lxw_format* Bold_ = nullptr;
     std::uint32_t NextRow_ = 0;
-    std::array<std::size_t, ResultColumnCount> Widths_{};
+    std::span<const TResultColumn> Columns_;
+    std::vector<std::size_t> Widths_;
 };
 
 } // namespace zelk

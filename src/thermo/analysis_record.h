@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "thermo/analysis_values.h"
+#include "thermo/draw_summary.h"
 
 namespace zelk {
 
@@ -17,6 +18,8 @@ struct TAnalysisRecord {
     std::optional<TAnalysisResult> AtFe3Min;
     /// F = Flow, the most ferric iron the lower limits allow; nothing as for AtFe3Min.
     std::optional<TAnalysisResult> AtFe3Max;
+    /// The Monte Carlo draws of the analytical errors, when the run draws.
+    std::optional<TDrawSummary> Draws;
 };
 
 /// Whether `result` has a ferric-iron range: the estimate ran and its limits do not conflict

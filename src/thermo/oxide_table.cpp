@@ -3,7 +3,7 @@
 namespace zelk {
 
 TOxideTable OxideTable;
-TAnalysis Analysis;
+thread_local TAnalysis Analysis;
 
 namespace {
 struct OxideRow {

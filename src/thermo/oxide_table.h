@@ -44,9 +44,10 @@ struct TAnalysis {
     std::array<double, 5> TEdRi{};
 };
 
-/// The program-wide oxide table and analysis record: one of each for the life of the program.
+/// The program-wide oxide table, set up before a run and only read while it computes; and the
+/// analysis record, one per thread, so that the draws of several analyses compute at once.
 extern TOxideTable OxideTable;
-extern TAnalysis Analysis;
+extern thread_local TAnalysis Analysis;
 
 /// Fills the names, molecular weights and stoichiometry of oxides 1 to 11. Touches nothing else.
 void SetUpOxideTable();

@@ -1,0 +1,75 @@
+#include "report/uncertainty_columns.h"
+
+#include <deque>
+#include <string>
+
+namespace zelk {
+
+namespace {
+
+// A temperature or a pressure of the chosen F: one that is not at a limit of the ferric-iron
+// range nor an extreme of it.
+bool IsPropagated(const TResultColumn& column) {
+    if (column.Unit != "°C" && column.Unit != "kbar")
+        return false;
+    for (std::string_view ending : {"_Fe3min", "_Fe3max", "_lowest", "_highest"})
+        if (column.Name.ends_with(ending))
+            return false;
+    return true;
+}
+
+struct TDerivedColumns {
+    std::vector<int> Propagated;
+    std::deque<std::string> Texts; // never moves what it holds, so the views stay valid
+    std::vector<TResultColumn> Uncertainty;
+    std::vector<TResultColumn> Table;
+
+    TDerivedColumns() {
+        Uncertainty.push_back({"edtr_valid_fraction", "",
+                               "the share of the draws at which edenite-tremolite is valid"});
+        Uncertainty.push_back({"edri_valid_fraction", "",
+                               "the share of the draws at which edenite-richterite is valid"});
+        for (int i = 0; i < ResultColumnCount; ++i)
+            if (IsPropagated(ResultColumns[i])) {
+                Propagated.push_back(i);
+                AddFigures(ResultColumns[i]);
+            }
+        Table.assign(ResultColumns.begin(), ResultColumns.end());
+        Table.insert(Table.end(), Uncertainty.begin(), Uncertainty.end());
+    }
+
+    void AddFigures(const TResultColumn& c) {
+        const struct {
+            const char* Ending;
+            const char* Says;
+        } figures[FiguresPerColumn] = {
+            {"_mean", "mean over the draws of "},
+            {"_sd", "standard deviation over the draws of "},
+            {"_p2.5", "2.5th percentile over the draws of "},
+            {"_p97.5", "97.5th percentile over the draws of "},
+        };
+        for (const auto& f : figures) {
+            const std::string& name = Texts.emplace_back(std::string(c.Name) + f.Ending);
+            const std::string& says = Texts.emplace_back(f.Says + std::string(c.Name));
+            Uncertainty.push_back({name, c.Unit, says});
+        }
+    }
+};
+
+const TDerivedColumns& Derived() {
+    static const TDerivedColumns derived;
+    return derived;
+}
+
+} // namespace
+
+const std::vector<int>& PropagatedColumns() { return Derived().Propagated; }
+
+const std::vector<TResultColumn>& UncertaintyColumns() { return Derived().Uncertainty; }
+
+std::span<const TResultColumn> TableColumns(bool withDraws) {
+    const std::vector<TResultColumn>& table = Derived().Table;
+    return {table.data(), withDraws ? table.size() : std::size_t(ResultColumnCount)};
+}
+
+} // namespace zelk

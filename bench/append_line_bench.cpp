@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QStringList>
 
-#include "textw/prompts.h"
+#include "widgets/prompts.h"
 #include "textw/textw.h"
 
 namespace {

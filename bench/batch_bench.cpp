@@ -17,7 +17,7 @@
 
 #include "batch/batch_run.h"
 #include "batch/results_table_sink.h"
-#include "batch/table_name.h"
+#include "batch/output_names.h"
 #include "generated_analyses.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "results/results_sort_proxy.h"
 #include "generated_analyses.h"
 #include "results/results_window.h"
-#include "textw/prompts.h"
+#include "widgets/prompts.h"
 
 namespace {
 

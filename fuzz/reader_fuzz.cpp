@@ -8,9 +8,8 @@
 
 #include "batch/batch_run.h"
 #include "batch/run_files.h"
-#include "batch/table_run.h"
 #include "core/zelk_error.h"
-#include "report/text_out_file.h"
+#include "core/text_out_file.h"
 #include "thermo/oxide_table.h"
 
 using namespace zelk;
@@ -18,14 +17,16 @@ using namespace zelk;
 namespace {
 
 // Each run starts from program start-up, so that a finding replays on its own.
-template <typename Run> void RunOnBytes(std::string_view bytes, Run&& run) {
+// The data file's name chooses how it is read.
+void RunOnBytes(std::string_view bytes, const char* dataFileName) {
     OxideTable = TOxideTable{};
     Analysis = TAnalysis{};
     TMemorySink report;
+    InName = dataFileName;
     InFile.OpenBytes(bytes);
     OutFile.Attach(report);
     try {
-        run();
+        RunOpenFiles();
     } catch (const ZelkError&) {
     }
 }
@@ -34,8 +35,8 @@ template <typename Run> void RunOnBytes(std::string_view bytes, Run&& run) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    RunOnBytes(bytes, [] { RunDataFile(); });
-    RunOnBytes(bytes, [] { RunTableFile(TCsvRowReader::TDelimiters::CommaOrSemicolon, {}); });
-    RunOnBytes(bytes, [] { RunTableFile(TCsvRowReader::TDelimiters::Tab, {}); });
+    RunOnBytes(bytes, "fuzz.dat");
+    RunOnBytes(bytes, "fuzz.csv");
+    RunOnBytes(bytes, "fuzz.tsv");
     return 0;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/workbook_reader.h"
+#include "xlsx/workbook_reader.h"
 #include "core/zelk_error.h"
 
 using namespace zelk;

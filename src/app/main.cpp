@@ -3,10 +3,11 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "app/connect_results_window.h"
 #include "app/main_form.h"
 #include "results/results_window.h"
-#include "textw/prompts.h"
-#include "textw/qt_prompts.h"
+#include "widgets/prompts.h"
+#include "widgets/qt_prompts.h"
 #include "textw/textw.h"
 
 int main(int argc, char **argv) {

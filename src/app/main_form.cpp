@@ -12,8 +12,8 @@
 #include "batch/batch_run.h"
 #include "batch/collecting_sink.h"
 #include "core/zelk_error.h"
-#include "textw/fit_texts.h"
-#include "textw/prompts.h"
+#include "widgets/fit_texts.h"
+#include "widgets/prompts.h"
 #include "textw/textw.h"
 
 // The resource lives in a static library: nothing would pull it in without a reference.

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "batch/run_files.h"
-#include "batch/text_in_file.h"
+#include "core/text_in_file.h"
 #include "textw/textw.h"
 
 namespace zelk {

@@ -1,14 +1,17 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "batch/data_file_source.h"
-#include "batch/report_name.h"
+#include "batch/output_names.h"
 #include "batch/report_sink.h"
 #include "batch/run_files.h"
+#include "batch/table_source.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
+#include "tables/workbook_table_rows.h"
 #include "thermo/compute_analysis.h"
 #include "uncertainty/compute_draws.h"
 #include "uncertainty/worker_pool.h"
@@ -144,6 +147,25 @@ long RunWithDraws(TAnalysisSource& source, std::span<TResultSink* const> sinks, 
     return analyses;
 }
 
+// The data file is the run's to close, as the data file's source closes it.
+struct TInFileClosed {
+    ~TInFileClosed() { InFile.Close(); }
+};
+
+// The data file was opened only to meet its failures where a data file's come; the workbook
+// reader opens it on its own.
+std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions& table) {
+    if (const auto delimiters = TableDelimitersOf(InName))
+        return std::make_unique<TTableSource>(std::make_unique<TCsvRowReader>(InFile, *delimiters),
+                                              table.Columns);
+    if (IsWorkbookName(InName)) {
+        InFile.Close();
+        return std::make_unique<TTableSource>(
+            std::make_unique<TWorkbookRowReader>(InName, table.Sheet), table.Columns);
+    }
+    return std::make_unique<TDataFileSource>();
+}
+
 } // namespace
 
 long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
@@ -167,21 +189,14 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
     return analyses;
 }
 
-long RunDataFile(std::span<TResultSink* const> extraSinks, const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
-    TDataFileSource source;
+long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table,
+                  const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
+    TInFileClosed closed;
+    const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
     TReportSink report;
     std::vector<TResultSink*> sinks{&report};
     sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
-    return RunAnalyses(source, sinks, uncertainty, progress);
-}
-
-long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table,
-                  const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
-    if (const auto delimiters = TableDelimitersOf(InName))
-        return RunTableFile(*delimiters, table, extraSinks, uncertainty, progress);
-    if (IsWorkbookName(InName))
-        return RunWorkbookFile(table, extraSinks, uncertainty, progress);
-    return RunDataFile(extraSinks, uncertainty, progress);
+    return RunAnalyses(*source, sinks, uncertainty, progress);
 }
 
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks,

@@ -7,33 +7,27 @@
 #include "batch/analysis_source.h"
 #include "batch/result_sink.h"
 #include "batch/run_progress.h"
-#include "batch/table_run.h"
+#include "tables/table_files.h"
 #include "uncertainty/uncertainty_options.h"
 
 namespace zelk {
-
-inline constexpr const char* ReportHeading1 = "Hornblende-plagioclase temperatures";
-inline constexpr const char* ReportHeading2 = "from the equations in Quisteg & Sollat 1994";
 
 /// Runs the data file `chosen` into its report file beside it: InName and OutName are set, the
 /// data file is opened, then the report file created, and RunOpenFiles writes the report and
 /// hands every analysis to `extraSinks` too. Returns the number of analyses written. A failure
 /// is raised as a ZelkError; both files are then closed, with what was written before the
-/// failure in the report.
-/// `uncertainty` and `progress` go to RunAnalyses.
+/// failure in the report. `uncertainty` and `progress` go to RunAnalyses.
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks = {},
              const TTableOptions& table = {}, const TUncertaintyOptions& uncertainty = {}, TRunProgress* progress = nullptr);
 
-/// Reads InFile, open on the file InName, and writes the whole report to OutFile: as a table
-/// (RunTableFile, read by `table`) when InName ends in .csv or .tsv, as a workbook's sheet
-/// (RunWorkbookFile) when it ends in .xlsx or .xlsm, else as a data file (RunDataFile).
+/// Reads InFile, open on the file InName, and writes the whole report to OutFile (TReportSink,
+/// then `extraSinks`), closing both files on every path. The source is chosen by InName: a
+/// table (TCsvRowReader into TTableSource, read by `table`) when it ends in .csv or .tsv, a
+/// workbook's sheet (TWorkbookRowReader, which opens the file on its own) when it ends in .xlsx
+/// or .xlsm, else the data file to its end marker (TDataFileSource). Returns the number of
+/// analyses written.
 long RunOpenFiles(std::span<TResultSink* const> extraSinks = {}, const TTableOptions& table = {},
                   const TUncertaintyOptions& uncertainty = {}, TRunProgress* progress = nullptr);
-
-/// Reads InFile to its end marker and writes the whole report to OutFile (TDataFileSource into
-/// TReportSink, then `extraSinks`), closing both files on every path. Returns the number of
-/// analyses written.
-long RunDataFile(std::span<TResultSink* const> extraSinks = {}, const TUncertaintyOptions& uncertainty = {}, TRunProgress* progress = nullptr);
 
 /// The run: sets up the oxide table, starts every sink, then for each analysis of `source`
 /// computes it (ComputeAnalysis, and its ferric-iron range when some sink wants it) and puts

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "batch/text_in_file.h"
+#include "core/text_in_file.h"
+#include "thermo/analysis_values.h"
 #include "thermo/oxide_table.h"
 
 namespace zelk {
 
-inline constexpr std::size_t MaxTitleChars = 70;
 inline constexpr std::size_t OxideNameChars = 5;
 
 /// Reads one header name from `f`: its first five characters, double quotes dropped. Names are

@@ -1,6 +1,5 @@
 #include "batch/report_sink.h"
 
-#include "batch/batch_run.h"
 #include "batch/run_files.h"
 #include "report/report_writer.h"
 

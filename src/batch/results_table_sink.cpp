@@ -1,7 +1,10 @@
 #include "batch/results_table_sink.h"
 
+#include "core/error_texts.h"
 #include "core/zelk_error.h"
+#include "report/csv_table_writer.h"
 #include "report/uncertainty_columns.h"
+#include "report/workbook_table.h"
 
 namespace zelk {
 
@@ -10,46 +13,35 @@ TResultsTableSink::TResultsTableSink(std::string path, TTableFormat format,
                                      std::optional<std::string> drawsAbout)
     : Path_(std::move(path)), Format_(format), DataFileName_(std::move(dataFileName)),
       DrawsAbout_(std::move(drawsAbout)) {
-    if (TableWouldReplaceDataFile(Path_, DataFileName_))
+    if (OutputWouldReplaceDataFile(Path_, DataFileName_))
         throw InOutError(TableWouldReplaceDataFileText);
 }
 
 void TResultsTableSink::Start() {
     File_.Create(Path_);
     if (Format_ == TTableFormat::Csv)
-        Csv_.emplace(File_, TableColumns(DrawsAbout_.has_value()));
+        Writer_ = std::make_unique<TCsvTableWriter>(File_, TableColumns(DrawsAbout_.has_value()));
     else
-        Workbook_.emplace(File_, DataFileName_, DrawsAbout_);
+        Writer_ = std::make_unique<TWorkbookWriter>(File_, DataFileName_, DrawsAbout_);
 }
 
 void TResultsTableSink::Put(const TAnalysisRecord& record) {
     FillResultsRow(record, Row_);
-    if (Csv_)
-        Csv_->WriteRow(Row_);
-    else
-        Workbook_->WriteRow(Row_);
+    Writer_->WriteRow(Row_);
 }
 
 void TResultsTableSink::Finish() {
-    if (Csv_) {
-        Csv_->Close();
-        Csv_.reset();
-    }
-    if (Workbook_) {
-        Workbook_->Close();
-        Workbook_.reset();
+    if (Writer_) {
+        Writer_->Close();
+        Writer_.reset();
     }
     File_.Close();
 }
 
 void TResultsTableSink::Abandon() noexcept {
-    if (Csv_) {
-        Csv_->Abandon();
-        Csv_.reset();
-    }
-    if (Workbook_) {
-        Workbook_->Abandon();
-        Workbook_.reset();
+    if (Writer_) {
+        Writer_->Abandon();
+        Writer_.reset();
     }
     try {
         File_.Close();

@@ -1,16 +1,15 @@
 // The results table as an output of a run, and the same table from records held in memory.
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <span>
 #include <string>
 
+#include "batch/output_names.h"
 #include "batch/result_sink.h"
-#include "batch/table_name.h"
-#include "report/csv_table_writer.h"
+#include "core/text_out_file.h"
 #include "report/results_row.h"
-#include "report/text_out_file.h"
-#include "report/workbook_table.h"
+#include "report/results_table_writer.h"
 
 namespace zelk {
 
@@ -40,8 +39,7 @@ class TResultsTableSink : public TResultSink {
     std::string DataFileName_;
     std::optional<std::string> DrawsAbout_;
     TTextOutFile File_;
-    std::optional<TCsvTableWriter> Csv_;
-    std::optional<TWorkbookWriter> Workbook_;
+    std::unique_ptr<TResultsTableWriter> Writer_;
     TResultsRow Row_;
 };
 

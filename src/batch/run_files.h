@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "batch/text_in_file.h"
-#include "report/text_out_file.h"
+#include "core/text_in_file.h"
+#include "core/text_out_file.h"
 
 namespace zelk {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "batch/table_cells.h"
+#include "tables/table_cells.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
 
@@ -11,6 +11,9 @@ namespace zelk {
 
 TTableSource::TTableSource(TTableRowReader& rows, TColumnChoices choices)
     : Rows(rows), Choices(std::move(choices)) {}
+
+TTableSource::TTableSource(std::unique_ptr<TTableRowReader> rows, TColumnChoices choices)
+    : OwnRows(std::move(rows)), Rows(*OwnRows), Choices(std::move(choices)) {}
 
 bool TTableSource::IsEmptyRow(const TTableRow& row) {
     return std::all_of(row.Cells.begin(), row.Cells.end(), IsEmptyCell);

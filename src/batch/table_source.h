@@ -1,9 +1,11 @@
 // A table as a source of analyses: its header matched once, then one analysis per row.
 #pragma once
 
+#include <memory>
+
 #include "batch/analysis_source.h"
-#include "batch/table_columns.h"
-#include "batch/table_rows.h"
+#include "tables/table_columns.h"
+#include "tables/table_rows.h"
 
 namespace zelk {
 
@@ -11,6 +13,8 @@ class TTableSource : public TAnalysisSource {
 public:
     /// Reads the rows of `rows`; `choices` pick columns by name over the matching rules.
     TTableSource(TTableRowReader& rows, TColumnChoices choices);
+    /// The same, over rows that the source keeps for its life.
+    TTableSource(std::unique_ptr<TTableRowReader> rows, TColumnChoices choices);
 
     /// The first row that is not empty is the header (MatchTableColumns, raising its refusals
     /// before any analysis is read); every later row that is not empty is an analysis: the
@@ -27,6 +31,7 @@ private:
     /// Whether `row` holds nothing but empty cells.
     static bool IsEmptyRow(const TTableRow& row);
 
+    std::unique_ptr<TTableRowReader> OwnRows;
     TTableRowReader& Rows;
     TColumnChoices Choices;
     bool HeaderRead = false;

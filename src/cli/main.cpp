@@ -14,7 +14,7 @@
 #include "batch/run_files.h"
 #include "core/version.h"
 #include "core/zelk_error.h"
-#include "report/text_out_file.h"
+#include "core/text_out_file.h"
 
 #ifdef ZELK_PLOT
 #include <QApplication>

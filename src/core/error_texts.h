@@ -19,6 +19,10 @@ inline constexpr const char* InvalidNumericInputText = "Invalid numeric input";
 
 // The run of a data file.
 inline constexpr const char* WouldReplaceDataFileText = "Report file would replace the data file";
+inline constexpr const char* TableWouldReplaceDataFileText =
+    "Results table would replace the data file";
+inline constexpr const char* DiagramWouldReplaceDataFileText =
+    "Diagram would replace the data file";
 inline constexpr const char* UnexpectedEndText = "Unexpected end of data file";
 /// A run stopped from its window's Cancel.
 inline constexpr const char* RunCancelledText = "Run cancelled";
@@ -37,5 +41,12 @@ inline constexpr const char* SeveralColumnsText = "Several columns could be ";
 inline constexpr const char* NoColumnText = "No column could be ";
 /// Followed by the chosen column's name in quotes, " for " and the field.
 inline constexpr const char* NoChosenColumnText = "No column ";
+
+// The reading of a workbook.
+/// What to do with a file that is a workbook of another kind, or no workbook at all.
+inline constexpr const char* SaveAsXlsxOrCsvText = "Save the workbook as .xlsx or .csv";
+
+// The writing of a results table.
+inline constexpr const char* WorkbookFullText = "Workbook holds at most 1048575 analyses";
 
 } // namespace zelk

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "report/results_row.h"
-#include "report/text_out_file.h"
+#include "core/text_out_file.h"
 
 namespace zelk {
 

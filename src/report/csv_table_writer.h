@@ -16,12 +16,13 @@
 #include <vector>
 
 #include "report/results_row.h"
-#include "report/text_out_file.h"
+#include "report/results_table_writer.h"
+#include "core/text_out_file.h"
 
 namespace zelk {
 
 /// Writes the header and then the rows of a CSV table into a text file, in their order.
-class TCsvTableWriter {
+class TCsvTableWriter : public TResultsTableWriter {
   public:
     /// Starts the table of `columns` in `out`, which is open and stays alive until Close or
     /// Abandon; every row has a cell for each of `columns`.
@@ -30,15 +31,15 @@ class TCsvTableWriter {
     TCsvTableWriter(const TCsvTableWriter&) = delete;
     TCsvTableWriter& operator=(const TCsvTableWriter&) = delete;
     /// Abandons a table that was not closed.
-    ~TCsvTableWriter();
+    ~TCsvTableWriter() override;
 
     /// Copies `row` to be written after the rows before it. Raises the error that writing
     /// earlier rows met.
-    void WriteRow(const TResultsRow& row);
+    void WriteRow(const TResultsRow& row) override;
     /// Writes the remaining rows and closes the file; raises the first error of either.
-    void Close();
+    void Close() override;
     /// The same as Close, for a failed run: what was given stays, errors are dropped.
-    void Abandon() noexcept;
+    void Abandon() noexcept override;
 
   private:
     static constexpr std::size_t BatchRows = 1024;

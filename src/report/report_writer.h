@@ -1,14 +1,18 @@
-// The block of one analysis in the report file.
+// The report file: its headings, and the block of one analysis.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "report/text_out_file.h"
+#include "core/text_out_file.h"
 #include "thermo/analysis_values.h"
 #include "thermo/oxide_table.h"
 
 namespace zelk {
+
+/// The two lines that open every report.
+inline constexpr const char* ReportHeading1 = "Hornblende-plagioclase temperatures";
+inline constexpr const char* ReportHeading2 = "from the equations in Quisteg & Sollat 1994";
 
 /// Writes the block of the current analysis at the end of `OutFile`: three empty lines, the
 /// title, the oxide, weight-percent and cation lines of oxides 1 to `n`, X(ab), the warnings

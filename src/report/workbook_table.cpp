@@ -11,6 +11,7 @@
 
 #include <xlsxwriter.h>
 
+#include "core/error_texts.h"
 #include "core/io_errors.h"
 #include "core/open_for_reading.h"
 #include "core/version.h"

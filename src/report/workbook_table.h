@@ -11,7 +11,8 @@
 #include <locale.h>
 
 #include "report/results_row.h"
-#include "report/text_out_file.h"
+#include "report/results_table_writer.h"
+#include "core/text_out_file.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -19,13 +20,11 @@ struct lxw_format;
 
 namespace zelk {
 
-inline constexpr const char* WorkbookFullText = "Workbook holds at most 1048575 analyses";
-
 /// Builds a workbook row by row and writes it whole into a text file at the end.
 ///
 /// The library builds the workbook in temporary files (one row in memory at a time); Close
 /// copies the finished workbook into the file, so its errors are the text-file layer's.
-class TWorkbookWriter {
+class TWorkbookWriter : public TResultsTableWriter {
   public:
     /// Starts the workbook for the data file named `dataFileName` (whose directories are left
     /// out of the "about" sheet); `out` is open and stays alive until Close or Abandon. When
@@ -36,16 +35,16 @@ class TWorkbookWriter {
     TWorkbookWriter(const TWorkbookWriter&) = delete;
     TWorkbookWriter& operator=(const TWorkbookWriter&) = delete;
     /// Abandons a workbook that was not closed.
-    ~TWorkbookWriter();
+    ~TWorkbookWriter() override;
 
     /// Writes the row of one analysis below the ones before. Raises WorkbookFullText beyond
     /// the sheet's last row.
-    void WriteRow(const TResultsRow& row);
+    void WriteRow(const TResultsRow& row) override;
     /// Finishes the workbook, writes it into the file and closes the file; raises the error of
     /// either. A workbook of no rows still has its header.
-    void Close();
+    void Close() override;
     /// The same as Close, for a failed run: what was written stays, errors are dropped.
-    void Abandon() noexcept;
+    void Abandon() noexcept override;
 
   private:
     void WriteHeader();

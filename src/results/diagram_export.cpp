@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
-#include "report/text_out_file.h"
+#include "core/text_out_file.h"
 #include "results/tp_diagram.h"
 
 namespace zelk {

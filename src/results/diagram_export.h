@@ -8,13 +8,12 @@
 #include <QSize>
 #include <QString>
 
+#include "batch/output_names.h"
+
 namespace zelk {
 
 class TTpDiagram;
 struct TTpAnalysis;
-
-/// The picture formats a diagram is written in.
-enum class TDiagramFormat { Png, Svg };
 
 /// The format a file name asks for: SVG for a name ending in ".svg" (any case), PNG otherwise.
 TDiagramFormat DiagramFormatOf(const QString& path);

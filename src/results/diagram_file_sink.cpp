@@ -6,23 +6,17 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "batch/report_name.h"
+#include "batch/output_names.h"
 #include "batch/run_files.h"
-#include "batch/table_name.h"
+#include "core/error_texts.h"
 #include "core/zelk_error.h"
 #include "results/tp_curves.h"
 
 namespace zelk {
 
-std::string MakeDiagramName(const std::string& InName, TDiagramFormat format) {
-    std::string name = MakeReportName(InName);
-    name.resize(name.size() - 4); // ".out"
-    return name + (format == TDiagramFormat::Svg ? ".tp.svg" : ".tp.png");
-}
-
 void TDiagramFileSink::Start() {
     Path = MakeDiagramName(InName, Format);
-    if (TableWouldReplaceDataFile(Path, InName))
+    if (OutputWouldReplaceDataFile(Path, InName))
         throw InOutError(DiagramWouldReplaceDataFileText);
     Caption = QFileInfo(QFile::decodeName(InName.c_str())).fileName();
     Analyses.clear();

@@ -16,13 +16,6 @@ class QApplication;
 
 namespace zelk {
 
-inline constexpr const char* DiagramWouldReplaceDataFileText =
-    "Diagram would replace the data file";
-
-/// The diagram's name for the data file `InName`: the report's name with ".tp.svg" or
-/// ".tp.png" in place of ".out" (RIM12.dat gives RIM12.tp.svg).
-std::string MakeDiagramName(const std::string& InName, TDiagramFormat format);
-
 /// Draws every analysis of the run, up to MaxDrawnAnalyses (then the first ones, with the
 /// diagram's note), into MakeDiagramName(InName) once the run is over; after a failed run, the
 /// analyses before the failure. Captioned with the data file's name.

@@ -9,18 +9,16 @@
 #include <QSplitter>
 #include <QTableView>
 
-#include "app/main_form.h"
 #include "batch/collecting_sink.h"
 #include "batch/results_table_sink.h"
-#include "batch/table_name.h"
+#include "batch/output_names.h"
 #include "core/zelk_error.h"
 #include "results/diagram_export.h"
 #include "results/diagram_file_sink.h"
 #include "results/results_model.h"
 #include "results/results_sort_proxy.h"
 #include "results/tp_curves.h"
-#include "textw/prompts.h"
-#include "textw/textw.h"
+#include "widgets/prompts.h"
 
 namespace zelk {
 
@@ -211,16 +209,6 @@ void TResultsWindow::SaveDiagramClick() {
     } catch (const ZelkError& error) {
         ShowErrorBox(*Prompts, error);
     }
-}
-
-void ConnectResultsWindow(TResultsWindow& results, TZelkMainForm& main, TTextWForm& text) {
-    QObject::connect(&main, &TZelkMainForm::RunSucceeded, &results, &TResultsWindow::SetRun);
-    QObject::connect(&text, &TTextWForm::ResultsTableClicked, &results,
-                     &TResultsWindow::ShowResultsWindow);
-    QObject::connect(&text, &TTextWForm::SaveTableClicked, &results,
-                     &TResultsWindow::SaveTableClick);
-    QObject::connect(&text, &TTextWForm::SaveDiagramClicked, &results,
-                     &TResultsWindow::SaveDiagramClick);
 }
 
 } // namespace zelk

@@ -19,8 +19,6 @@ namespace zelk {
 class TPrompts;
 class TResultsModel;
 class TResultsSortProxy;
-class TTextWForm;
-class TZelkMainForm;
 struct TRunResults;
 
 /// One instance for the application, created hidden; closing it only hides it, so its size and
@@ -73,9 +71,5 @@ private:
 
 /// The size of a saved diagram when the window has never been shown.
 inline constexpr QSize SavedDiagramSize(900, 640);
-
-/// Wires the results window into the application: a successful Run File hands it its results,
-/// and the text window's Results menu opens it and saves from it.
-void ConnectResultsWindow(TResultsWindow& results, TZelkMainForm& main, TTextWForm& text);
 
 } // namespace zelk

@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "textw/fit_texts.h"
+#include "widgets/fit_texts.h"
 
 namespace zelk {
 

@@ -29,7 +29,7 @@
 #include "core/io_errors.h"
 #include "core/zelk_error.h"
 #include "textw/find_in_text.h"
-#include "textw/prompts.h"
+#include "widgets/prompts.h"
 #include "textw/replace_dialog.h"
 
 namespace zelk {

@@ -11,9 +11,12 @@
 
 namespace zelk {
 
+/// How much of a title line every source keeps.
+inline constexpr std::size_t MaxTitleChars = 70;
+
 /// One analysis as read.
 struct TAnalysisInput {
-    std::string Title; // at most 70 characters
+    std::string Title; // at most MaxTitleChars characters
     /// The eleven weight percentages by oxide index (SiO2 to K2O), as read.
     OxideArray<double> WtPct{};
     double XAb = 0;

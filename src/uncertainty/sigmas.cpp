@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "batch/table_columns.h"
-#include "batch/table_text.h"
+#include "tables/table_columns.h"
+#include "core/same_letters.h"
 
 namespace zelk {
 

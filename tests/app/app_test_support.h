@@ -11,7 +11,8 @@
 #include <QTest>
 
 #include "app/main_form.h"
-#include "textw/fake_prompts.h"
+#include "support/fake_prompts.h"
+#include "support/template_analysis.h"
 #include "textw/textw.h"
 
 // The fake prompts, also noting what the windows looked like when each question came.
@@ -56,11 +57,8 @@ inline void WriteBytes(const QString &path, const QByteArray &bytes) {
 }
 
 // The new-file template, a complete data file of one analysis.
-inline const QByteArray TemplateBytes =
-    "SiO2  TiO2  Al2O3  Cr2O3  Fe2O3  MgO  MnO  FeO  CaO  Na2O  K2O\r\n"
-    "amph 5264\r\n"
-    "41.07 2.46 12.79  0.00  0.00 15.07 0.29 11.89 11.08 2.29 0.41 0.37\r\n"
-    "*\r\n";
+inline const QByteArray TemplateBytes = QByteArray::fromStdString(
+    zelk::test::TemplateHeaderLine + zelk::test::TemplateAnalysis + "*\r\n");
 
 // The two windows as start-up makes them, wired to one set of prompts.
 struct TBench {

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "app_test_support.h"
-#include "batch/workbook_fixture.h"
+#include "support/workbook_fixture.h"
 
 using zelk::TPrompts;
 

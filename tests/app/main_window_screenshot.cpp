@@ -15,8 +15,8 @@
 #include <QTest>
 
 #include "app/main_form.h"
-#include "screenshot_steps.h"
-#include "textw/fake_prompts.h"
+#include "support/screenshot_steps.h"
+#include "support/fake_prompts.h"
 #include "textw/textw.h"
 
 int main(int argc, char **argv) {

@@ -22,7 +22,7 @@
 #include <QTest>
 
 #include "app/main_form.h"
-#include "textw/fake_prompts.h"
+#include "support/fake_prompts.h"
 #include "textw/replace_dialog.h"
 #include "textw/textw.h"
 

@@ -1,6 +1,8 @@
 // The batch run: report names, the run of a data file into its report, and its failures.
 #include "batch/batch_run.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -8,9 +10,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "batch/report_name.h"
+#include "batch/output_names.h"
 #include "batch/run_files.h"
-#include "batch_fixture.h"
+#include "support/temp_dir.h"
+#include "support/raises.h"
+#include "support/template_analysis.h"
 
 namespace zelk::test {
 namespace {
@@ -179,7 +183,7 @@ TEST(RunFile, DiskFullAtTheFinalCloseClosesTheDataFile) {
 }
 
 // A failure of the report file has no place in the data file, wherever the run had got to.
-TEST(RunDataFile, ReportFileErrorsCarryNoDataFileLine) {
+TEST(RunOpenFiles, ReportFileErrorsCarryNoDataFileLine) {
     struct Row {
         const char* name;
         std::size_t capacity; // of the report, in bytes
@@ -200,9 +204,10 @@ TEST(RunDataFile, ReportFileErrorsCarryNoDataFileLine) {
         TMemorySink report;
         report.Capacity = row.capacity;
         report.CloseError = row.closeError;
+        InName = "data.dat";
         InFile.OpenBytes(data);
         OutFile.Attach(report);
-        auto raised = EXPECT_RAISES(InOutError, RunDataFile(), row.text);
+        auto raised = EXPECT_RAISES(InOutError, RunOpenFiles(), row.text);
         ASSERT_TRUE(raised);
         EXPECT_EQ(raised->Line, 0);
         EXPECT_FALSE(raised->HasTitle);

@@ -1,11 +1,14 @@
 // The data file reader: header names, the column map, titles, numbers and the end marker.
 #include "batch/data_file_reader.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <vector>
 
 #include "batch/run_files.h"
-#include "batch_fixture.h"
+#include "support/temp_dir.h"
+#include "support/raises.h"
 #include "core/error_texts.h"
 #include "thermo/temperatures.h"
 

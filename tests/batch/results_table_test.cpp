@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <optional>
 
-#include "../report/workbook_reader.h"
+#include "support/workbook_readback.h"
 #include "batch/batch_run.h"
 #include "batch/run_files.h"
-#include "batch/table_name.h"
-#include "batch_fixture.h"
+#include "batch/output_names.h"
+#include "support/temp_dir.h"
+#include "support/raises.h"
+#include "support/template_analysis.h"
 #include "core/error_texts.h"
 #include "report/report_format.h"
 #include "report/report_writer.h"

@@ -1,5 +1,7 @@
 // The run as values: the data file as a source of inputs, and the outputs a run hands every
 // result to, in order, and abandons after a failure.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -7,7 +9,9 @@
 #include "batch/batch_run.h"
 #include "batch/data_file_source.h"
 #include "batch/run_files.h"
-#include "batch_fixture.h"
+#include "support/temp_dir.h"
+#include "support/raises.h"
+#include "support/template_analysis.h"
 #include "core/error_texts.h"
 #include "thermo/compute_analysis.h"
 

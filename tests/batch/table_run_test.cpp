@@ -1,11 +1,14 @@
 // Tables run as data files: each gives the report of its equivalent data file, byte for byte,
 // and refuses what it cannot read with the place and the column.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <vector>
 
 #include "batch/batch_run.h"
 #include "batch/run_files.h"
-#include "batch_fixture.h"
+#include "support/temp_dir.h"
+#include "support/raises.h"
 
 namespace zelk::test {
 namespace {

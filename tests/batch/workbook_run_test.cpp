@@ -1,19 +1,22 @@
 // Workbooks run as tables: each gives the report of its equivalent data file or CSV table, byte
 // for byte, and a cell that cannot be read fails at its sheet and cell.
+#include <gtest/gtest.h>
+
 #include <xlsxwriter.h>
 
 #include <filesystem>
 #include <vector>
 
 #include "batch/batch_run.h"
-#include "batch/cell_reference.h"
-#include "batch/csv_rows.h"
-#include "batch/report_name.h"
+#include "xlsx/cell_reference.h"
+#include "tables/csv_rows.h"
+#include "batch/output_names.h"
 #include "batch/run_files.h"
-#include "batch_fixture.h"
+#include "support/temp_dir.h"
+#include "support/raises.h"
 #include "core/error_texts.h"
 #include "core/number_rule.h"
-#include "workbook_fixture.h"
+#include "support/workbook_fixture.h"
 
 namespace zelk::test {
 namespace {

@@ -1,4 +1,6 @@
 // zelk-run end to end: real files through the executable, as scripts use it.
+#include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,8 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "../batch/batch_fixture.h"
-#include "../batch/workbook_fixture.h"
+#include "support/temp_dir.h"
+#include "support/template_analysis.h"
+#include "support/workbook_fixture.h"
 
 namespace zelk::test {
 namespace {

@@ -2,12 +2,15 @@
 // for the same text, and no place of its own.
 #include "core/number_rule.h"
 
+#include <gtest/gtest.h>
+
 #include <bit>
 #include <cstdint>
 #include <string>
 
-#include "../batch/batch_fixture.h"
-#include "batch/text_in_file.h"
+#include "support/temp_dir.h"
+#include "support/raises.h"
+#include "core/text_in_file.h"
 #include "core/error_texts.h"
 
 namespace zelk::test {

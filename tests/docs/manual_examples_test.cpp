@@ -1,6 +1,8 @@
 // The manual's examples, run: every command that docs/manual.md shows goes through the built
 // zelk-run, and what it prints and the files it writes must be what the manual quotes. The
 // comment at the top of the manual says how an example is marked.
+#include <gtest/gtest.h>
+
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -11,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../batch/batch_fixture.h"
+#include "support/temp_dir.h"
 
 namespace zelk::test {
 namespace {

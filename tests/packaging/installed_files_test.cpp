@@ -1,11 +1,13 @@
 // The installed files: a real `cmake --install` of this build into a scratch folder, checked
 // with Debian's validators and groff where they are installed (skipped where they are not).
+#include <gtest/gtest.h>
+
 #include <sys/wait.h>
 
 #include <filesystem>
 #include <vector>
 
-#include "batch/batch_fixture.h"
+#include "support/temp_dir.h"
 
 namespace zelk::test {
 namespace {

@@ -13,7 +13,7 @@
 #include <random>
 
 #include "core/io_errors.h"
-#include "report_test_support.h"
+#include "support/raises.h"
 
 namespace zelk {
 namespace {
@@ -130,12 +130,10 @@ TEST(WriteCsvRow, AFailingFileRaisesItsError) {
     out.Attach(sink);
     TResultsRow r;
     r.Cells[TitleColumn] = TextCell("amph 5264");
-    EXPECT_ZELK_ERROR(
-        {
+    EXPECT_RAISES(InOutError, {
             WriteCsvRow(r, out);
             out.Close();
-        },
-        InOutError, DiskFullText);
+        }, DiskFullText);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 
 #include "core/io_errors.h"
 #include "report/csv_table.h"
-#include "report_test_support.h"
+#include "support/raises.h"
 
 namespace zelk {
 namespace {
@@ -69,15 +69,13 @@ TEST(TCsvTableWriter, AFullFileRaisesAtALaterRowOrAtClose) {
         TCsvTableWriter writer(out);
         TResultsRow row;
         std::string title;
-        EXPECT_ZELK_ERROR(
-            {
+        EXPECT_RAISES(InOutError, {
                 for (int i = 0; i < rows; ++i) {
                     FillRow(i, row, title);
                     writer.WriteRow(row);
                 }
                 writer.Close();
-            },
-            InOutError, DiskFullText);
+            }, DiskFullText);
         writer.Abandon();
         EXPECT_FALSE(out.IsOpen());
     }

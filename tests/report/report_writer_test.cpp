@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "../thermo/thermo_fixture.h"
+#include "support/template_analysis.h"
 #include "core/error_texts.h"
-#include "report_test_support.h"
+#include "support/raises.h"
 #include "thermo/checked_math.h"
 #include "thermo/compute_analysis.h"
 #include "thermo/temperatures.h"
@@ -244,8 +244,7 @@ TEST(WriteReport, TemperatureWithoutAnIntegerValueIsAnInvalidOperation) {
             TMemorySink sink;
             TTextOutFile out;
             out.Attach(sink);
-            EXPECT_ZELK_ERROR(WriteReport(Analysis.WtPct, Analysis.Cats, NumOxides, out),
-                              ArithmeticError, InvalidOperationText);
+            EXPECT_RAISES(ArithmeticError, WriteReport(Analysis.WtPct, Analysis.Cats, NumOxides, out), InvalidOperationText);
             out.Close();
             EXPECT_EQ(sink.Bytes, "");
         }
@@ -302,8 +301,7 @@ TEST(WriteReport, FullFileFailsTheBlock) {
         sink.Capacity = 100;
         TTextOutFile out(64);
         out.Attach(sink);
-        EXPECT_ZELK_ERROR(WriteReport(Analysis.WtPct, Analysis.Cats, NumOxides, out), InOutError,
-                          DiskFullText);
+        EXPECT_RAISES(InOutError, WriteReport(Analysis.WtPct, Analysis.Cats, NumOxides, out), DiskFullText);
         EXPECT_NO_THROW(out.Close());
         EXPECT_EQ(sink.Bytes.size(), 100u);
     }
@@ -311,7 +309,7 @@ TEST(WriteReport, FullFileFailsTheBlock) {
         TTextOutFile out;
         out.Create("/dev/full");
         WriteReport(Analysis.WtPct, Analysis.Cats, NumOxides, out);
-        EXPECT_ZELK_ERROR(out.Close(), InOutError, DiskFullText);
+        EXPECT_RAISES(InOutError, out.Close(), DiskFullText);
     }
 }
 

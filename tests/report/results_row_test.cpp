@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "thermo/compute_analysis.h"
+#include "support/template_analysis.h"
 
 namespace zelk {
 namespace {
+
+using test::Template5264;
 
 TAnalysisRecord RecordOf(const std::array<double, 12>& wt, double xab) {
     SetUpOxideTable();
@@ -19,9 +22,6 @@ TAnalysisRecord RecordOf(const std::array<double, 12>& wt, double xab) {
     ComputeFerricIronRange(record);
     return record;
 }
-
-constexpr std::array<double, 12> Template5264 = {0,     41.07, 2.46,  12.79, 0.00, 0.00,
-                                                 11.89, 0.29,  15.07, 11.08, 2.29, 0.41};
 
 void ExpectNumber(const TResultCell& cell, double value) {
     EXPECT_EQ(cell.Kind, TResultCell::TKind::Number);

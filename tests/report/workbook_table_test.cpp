@@ -13,8 +13,8 @@
 
 #include "core/io_errors.h"
 #include "core/version.h"
-#include "report_test_support.h"
-#include "workbook_reader.h"
+#include "support/raises.h"
+#include "support/workbook_readback.h"
 
 namespace zelk::test {
 namespace {
@@ -144,7 +144,7 @@ TEST(TWorkbookWriter, ErrorsOfTheFileAreTheSystemsAtClose) {
     out.Attach(sink);
     TWorkbookWriter writer(out, "RIM12.dat");
     WriteTwoRows(writer);
-    EXPECT_ZELK_ERROR(writer.Close(), InOutError, DiskFullText);
+    EXPECT_RAISES(InOutError, writer.Close(), DiskFullText);
     EXPECT_FALSE(out.IsOpen());
 }
 

@@ -16,11 +16,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/connect_results_window.h"
 #include "app/main_form.h"
 #include "results/results_sort_proxy.h"
 #include "results/results_window.h"
-#include "screenshot_steps.h"
-#include "textw/fake_prompts.h"
+#include "support/screenshot_steps.h"
+#include "support/fake_prompts.h"
 #include "textw/textw.h"
 
 int main(int argc, char** argv) {

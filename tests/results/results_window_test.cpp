@@ -10,12 +10,13 @@
 #include <QSvgRenderer>
 #include <QTableView>
 
+#include "app/connect_results_window.h"
 #include "app/main_form.h"
 #include "results/results_model.h"
 #include "results/results_sort_proxy.h"
 #include "results/results_window.h"
 #include "results_test_support.h"
-#include "textw/fake_prompts.h"
+#include "support/fake_prompts.h"
 #include "textw/textw.h"
 
 using zelk::TPrompts;

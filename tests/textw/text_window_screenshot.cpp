@@ -11,7 +11,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
-#include "fake_prompts.h"
+#include "support/fake_prompts.h"
 #include "textw/textw.h"
 
 int main(int argc, char** argv) {

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QTextCursor>
 
-#include "fake_prompts.h"
+#include "support/fake_prompts.h"
 #include "textw/replace_dialog.h"
 #include "textw/textw.h"
 

@@ -21,7 +21,7 @@
 #include <QTextCursor>
 
 #include "core/zelk_error.h"
-#include "fake_prompts.h"
+#include "support/fake_prompts.h"
 #include "textw/textw.h"
 
 using zelk::TPrompts;

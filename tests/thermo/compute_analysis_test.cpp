@@ -2,8 +2,11 @@
 // as read, and the estimate with a forced factor.
 #include "thermo/compute_analysis.h"
 
+#include <gtest/gtest.h>
+
 #include "thermo/checked_math.h"
-#include "thermo_fixture.h"
+#include "support/template_analysis.h"
+#include "support/raises.h"
 
 namespace zelk::test {
 namespace {
@@ -94,8 +97,7 @@ TEST(ComputeAnalysis, FaultLeavesTheResultAlone) {
     const TAnalysisResult before = result;
     Oxides noIron = Template5264;
     noIron[FeO] = 0;
-    EXPECT_ARITHMETIC_ERROR(ComputeAnalysis(InputOf(noIron, 0.37), result),
-                            InvalidOperationText);
+    EXPECT_RAISES(ArithmeticError, ComputeAnalysis(InputOf(noIron, 0.37), result), InvalidOperationText);
     EXPECT_EQ(result, before);
 }
 

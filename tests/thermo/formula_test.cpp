@@ -1,10 +1,13 @@
 // The formula on 23 oxygens and the ferric-iron estimate.
 #include "thermo/formula.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 #include "thermo/checked_math.h"
-#include "thermo_fixture.h"
+#include "support/template_analysis.h"
+#include "support/raises.h"
 
 namespace zelk::test {
 namespace {
@@ -126,30 +129,29 @@ TEST(EstimateFerricIron, TinyFerrousIronIsCleanedUp) {
 TEST(ArithmeticFaults, OfTheFormula) {
     const Oxides zeros{};
     LoadAnalysis(zeros, 0.37);
-    EXPECT_ARITHMETIC_ERROR(RecalculateFormula(Analysis.WtPct, Analysis.Cats, 23.0, NumOxides),
-                            "Floating point division by zero");
+    EXPECT_RAISES(ArithmeticError, RecalculateFormula(Analysis.WtPct, Analysis.Cats, 23.0, NumOxides), "Floating point division by zero");
 
     Oxides noIron = Template5264;
     noIron[FeO] = 0;
     LoadAnalysis(noIron, 0.37);
     RecalculateFormula(Analysis.WtPct, Analysis.Cats, 23.0, NumOxides);
-    EXPECT_ARITHMETIC_ERROR(EstimateFerricIron(), "Invalid floating point operation");
+    EXPECT_RAISES(ArithmeticError, EstimateFerricIron(), "Invalid floating point operation");
 
     Oxides noSilica = Template5264;
     noSilica[SiO2] = 0;
     LoadAnalysis(noSilica, 0.37);
     RecalculateFormula(Analysis.WtPct, Analysis.Cats, 23.0, NumOxides);
-    EXPECT_ARITHMETIC_ERROR(EstimateFerricIron(), "Floating point division by zero");
+    EXPECT_RAISES(ArithmeticError, EstimateFerricIron(), "Floating point division by zero");
 }
 
 TEST(CheckedMath, FaultsAndUnderflow) {
-    EXPECT_ARITHMETIC_ERROR(Quot(1, 0), "Floating point division by zero");
-    EXPECT_ARITHMETIC_ERROR(Quot(-1, 0), "Floating point division by zero");
-    EXPECT_ARITHMETIC_ERROR(Quot(0, 0), "Invalid floating point operation");
-    EXPECT_ARITHMETIC_ERROR(Ln(0), "Invalid floating point operation");
-    EXPECT_ARITHMETIC_ERROR(Ln(-1), "Invalid floating point operation");
-    EXPECT_ARITHMETIC_ERROR(Store(Real(1e300) * 1e300), "Floating point overflow");
-    EXPECT_ARITHMETIC_ERROR(Store(-Real(1e300) * 1e300), "Floating point overflow");
+    EXPECT_RAISES(ArithmeticError, Quot(1, 0), "Floating point division by zero");
+    EXPECT_RAISES(ArithmeticError, Quot(-1, 0), "Floating point division by zero");
+    EXPECT_RAISES(ArithmeticError, Quot(0, 0), "Invalid floating point operation");
+    EXPECT_RAISES(ArithmeticError, Ln(0), "Invalid floating point operation");
+    EXPECT_RAISES(ArithmeticError, Ln(-1), "Invalid floating point operation");
+    EXPECT_RAISES(ArithmeticError, Store(Real(1e300) * 1e300), "Floating point overflow");
+    EXPECT_RAISES(ArithmeticError, Store(-Real(1e300) * 1e300), "Floating point overflow");
     EXPECT_EQ(Store(Real(1e-300) * 1e-300), 0.0);
     EXPECT_GT(Store(Real(1e-160) * 1e-160), 0.0);
     EXPECT_EQ(Store(std::numeric_limits<double>::max()), std::numeric_limits<double>::max());

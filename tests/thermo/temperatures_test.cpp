@@ -1,12 +1,15 @@
 // Site fractions, validity checks and both thermometers.
 #include "thermo/temperatures.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 
 #include "thermo/checked_math.h"
 #include "thermo/formula.h"
-#include "thermo_fixture.h"
+#include "support/template_analysis.h"
+#include "support/raises.h"
 
 namespace zelk::test {
 namespace {
@@ -182,7 +185,7 @@ TEST(ArithmeticFaults, OfTheThermometers) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         LoadAnalysis(row.wt, row.xab);
-        EXPECT_ARITHMETIC_ERROR(CalcTemperatures(Analysis.WtPct), row.text);
+        EXPECT_RAISES(ArithmeticError, CalcTemperatures(Analysis.WtPct), row.text);
     }
 }
 

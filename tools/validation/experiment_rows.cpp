@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "batch/table_cells.h"
+#include "tables/table_cells.h"
 #include "core/zelk_error.h"
 
 namespace zelk::validation {

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "batch/table_columns.h"
-#include "batch/table_rows.h"
+#include "tables/table_columns.h"
+#include "tables/table_rows.h"
 
 namespace zelk::validation {
 

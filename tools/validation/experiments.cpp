@@ -1,8 +1,8 @@
 #include "experiments.h"
 
 #include "batch/batch_run.h"
-#include "batch/csv_rows.h"
-#include "batch/table_run.h"
+#include "tables/csv_rows.h"
+#include "tables/table_files.h"
 #include "batch/table_source.h"
 #include "core/zelk_error.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/table_rows.h"
+#include "tables/table_rows.h"
 #include "experiment_rows.h"
 #include "thermo/analysis_values.h"
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "batch/table_columns.h"
+#include "tables/table_columns.h"
 
 namespace zelk::validation {
 

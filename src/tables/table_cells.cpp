@@ -1,0 +1,95 @@
+#include "tables/table_cells.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "tables/table_text.h"
+#include "core/error_texts.h"
+#include "core/number_rule.h"
+#include "core/zelk_error.h"
+#include "thermo/analysis_values.h"
+
+namespace zelk {
+
+namespace {
+
+constexpr std::string_view BelowDetectionMarks[] = {"bdl", "b.d.l.", "n.d.", "nd", "-"};
+
+[[noreturn]] void RaiseCell(const char* text, const TTableCell& cell) {
+    InOutError error(text);
+    error.HasOffending = true;
+    error.Offending = cell.Text;
+    throw error;
+}
+
+[[noreturn]] void RaiseInvalidCell(const TTableCell& cell) {
+    RaiseCell(InvalidNumericInputText, cell);
+}
+
+// Its value may be anything; no other program's reading of it can be guessed.
+void RefuseFormulaWithoutValue(const TTableCell& cell) {
+    if (cell.Kind == TTableCell::TKind::NoCachedValue)
+        RaiseCell(FormulaWithoutValueText, cell);
+}
+
+/// The number of `text` by the number rule; a failure names the cell's text as written.
+double NumberOf(std::string_view text, const TTableCell& cell, bool decimalComma) {
+    try {
+        if (decimalComma && text.find(',') != std::string_view::npos) {
+            std::string pointed(text);
+            std::replace(pointed.begin(), pointed.end(), ',', '.');
+            return ReadNumberText(pointed);
+        }
+        return ReadNumberText(text);
+    } catch (ZelkError& e) {
+        e.Offending = cell.Text;
+        throw;
+    }
+}
+
+/// The cell's text when it may be a number: a workbook's booleans and error values never are,
+/// and a formula without a value has none.
+std::string_view NumberCandidate(const TTableCell& cell) {
+    RefuseFormulaWithoutValue(cell);
+    if (cell.Kind != TTableCell::TKind::Text && cell.Kind != TTableCell::TKind::Number)
+        RaiseInvalidCell(cell);
+    return WithoutBlanks(cell.Text);
+}
+
+} // namespace
+
+double OxideCellValue(const TTableCell& cell, bool decimalComma) {
+    const std::string_view text = NumberCandidate(cell);
+    if (text.empty())
+        return 0;
+    for (const std::string_view mark : BelowDetectionMarks)
+        if (SameLetters(text, mark))
+            return 0;
+    if (text.front() == '<') {
+        const std::string_view limit = WithoutBlanks(text.substr(1));
+        if (limit.empty())
+            RaiseInvalidCell(cell);
+        NumberOf(limit, cell, decimalComma);
+        return 0;
+    }
+    return NumberOf(text, cell, decimalComma);
+}
+
+double XAbCellValue(const TTableCell& cell, bool decimalComma) {
+    const std::string_view text = NumberCandidate(cell);
+    if (text.empty())
+        RaiseInvalidCell(cell);
+    return NumberOf(text, cell, decimalComma);
+}
+
+std::string TitleOfCell(const TTableCell& cell) {
+    RefuseFormulaWithoutValue(cell);
+    std::string_view line = cell.Text;
+    line = line.substr(0, std::min(line.find_first_of(std::string_view("\r\x1a", 2)), line.size()));
+    line = line.substr(0, std::min(line.size(), MaxTitleChars));
+    return std::string(line.substr(std::min(line.find_first_not_of(' '), line.size())));
+}
+
+bool IsEmptyCell(const TTableCell& cell) { return WithoutBlanks(cell.Text).empty(); }
+
+} // namespace zelk

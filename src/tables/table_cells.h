@@ -1,0 +1,31 @@
+// What a table's cells give an analysis: oxide wt%, X(ab) and the title.
+#pragma once
+
+#include <string>
+
+#include "tables/table_rows.h"
+
+namespace zelk {
+
+/// The wt% of an oxide cell: its text, blanks around it dropped and, with `decimalComma`, each
+/// comma read as a decimal point, by the number rule (ReadNumberText). An empty cell and the
+/// below-detection marks bdl, b.d.l., n.d., nd and "-" (in any case), and "<" followed by a
+/// number, read as 0. Raises "Invalid numeric input" for any other cell (a workbook's boolean
+/// and error value too), "Formula has no saved value" for a workbook's formula without one, and
+/// "Floating point overflow" for a number too large, each with the cell's text as written as
+/// the text read.
+double OxideCellValue(const TTableCell& cell, bool decimalComma);
+
+/// X(ab) of a cell, by the number rule as for an oxide; an empty cell, a mark or any other text
+/// raises "Invalid numeric input".
+double XAbCellValue(const TTableCell& cell, bool decimalComma);
+
+/// What a data file's title line would keep of the cell's text: the bytes up to a carriage
+/// return or the end-of-data byte 26, at most 70 of them, the leading blanks dropped. Raises
+/// "Formula has no saved value" as OxideCellValue does.
+std::string TitleOfCell(const TTableCell& cell);
+
+/// Whether the cell holds nothing but blanks.
+bool IsEmptyCell(const TTableCell& cell);
+
+} // namespace zelk

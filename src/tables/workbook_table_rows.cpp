@@ -1,0 +1,70 @@
+#include "tables/workbook_table_rows.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "xlsx/cell_reference.h"
+
+namespace zelk {
+
+namespace {
+
+/// Moves the workbook's cell into the table's, in the kind and text the table's cells have.
+void TakeCell(TWorkbookCell& from, TTableCell& to) {
+    using TKind = TTableCell::TKind;
+    switch (from.Kind) {
+    case TCellKind::Empty:
+        to.Kind = TKind::Text;
+        to.Text.clear();
+        return;
+    case TCellKind::Number:
+        to.Kind = TKind::Number;
+        break;
+    case TCellKind::Text:
+        to.Kind = TKind::Text;
+        break;
+    case TCellKind::Boolean:
+        to.Kind = TKind::Boolean;
+        to.Text = from.Text == "0" ? "FALSE" : "TRUE";
+        return;
+    case TCellKind::Error:
+        to.Kind = TKind::Error;
+        break;
+    case TCellKind::FormulaWithoutValue:
+        to.Kind = TKind::NoCachedValue;
+        from.Text.insert(0, 1, '=');
+        break;
+    }
+    std::swap(to.Text, from.Text);
+}
+
+} // namespace
+
+TWorkbookRowReader::TWorkbookRowReader(std::string path, std::string sheet)
+    : Path(std::move(path)), Sheet(std::move(sheet)) {}
+
+bool TWorkbookRowReader::NextRow(TTableRow& row) {
+    if (!Book)
+        Book.emplace(Path, Sheet);
+    if (!Book->NextRow(Read))
+        return false;
+    row.Line = 0;
+    row.SheetRow = Read.Number;
+    Width = std::max(Width, Read.Cells.size());
+    row.Cells.resize(Width);
+    for (std::size_t column = 0; column < Width; ++column) {
+        if (column < Read.Cells.size()) {
+            TakeCell(Read.Cells[column], row.Cells[column]);
+        } else {
+            row.Cells[column].Kind = TTableCell::TKind::Text;
+            row.Cells[column].Text.clear();
+        }
+    }
+    return true;
+}
+
+std::string TWorkbookRowReader::CellPlace(const TTableRow& row, std::size_t column) const {
+    return CellReference(Book->SheetName(), row.SheetRow, column);
+}
+
+} // namespace zelk

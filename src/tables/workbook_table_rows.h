@@ -1,0 +1,38 @@
+// A workbook's worksheet as the rows of a table, for the same table source as a CSV file.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "tables/table_rows.h"
+#include "xlsx/workbook_read_ahead.h"
+
+namespace zelk {
+
+class TWorkbookRowReader : public TTableRowReader {
+public:
+    /// Reads the sheet named `sheet` of the workbook file `path`, or its first worksheet when
+    /// `sheet` is empty, ahead in a thread of its own (TWorkbookReadAhead). The workbook is
+    /// opened at the first row asked for, so that its refusals come where a table's failures of
+    /// reading come, after the report's headings.
+    TWorkbookRowReader(std::string path, std::string sheet);
+
+    /// Cells keep their kinds; a boolean's text is TRUE or FALSE, a formula without a value
+    /// its formula with "=". A missing cell is an empty one, and each row is given at least as
+    /// wide as every row before it, so that no row is shorter than the header. SheetRow is the
+    /// row's number in the sheet; Line is 0, the places being cells. Raises the workbook
+    /// reader's errors.
+    bool NextRow(TTableRow& row) override;
+    /// The cell's reference with its sheet, for example "Sheet1!F12".
+    std::string CellPlace(const TTableRow& row, std::size_t column) const override;
+
+private:
+    std::string Path;
+    std::string Sheet;
+    std::optional<TWorkbookReadAhead> Book;
+    TWorkbookRow Read;
+    std::size_t Width = 0;
+};
+
+} // namespace zelk

@@ -1,0 +1,162 @@
+#include "widgets/qt_prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+namespace zelk {
+
+namespace {
+
+void SelectInitialName(QFileDialog& dialog, const QString& initialName) {
+    if (initialName.isEmpty())
+        return;
+    QFileInfo info(initialName);
+    if (info.isAbsolute())
+        dialog.setDirectory(info.absolutePath());
+    dialog.selectFile(info.fileName());
+}
+
+// The filters of a file dialog whose modes are set, the first of them selected, and the name
+// it offers.
+void OfferFiltersAndName(QFileDialog& dialog, const QStringList& nameFilters,
+                         const QString& initialName) {
+    dialog.setNameFilters(nameFilters);
+    if (!nameFilters.isEmpty())
+        dialog.selectNameFilter(nameFilters.first());
+    SelectInitialName(dialog, initialName);
+}
+
+QString ChosenFile(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+constexpr struct {
+    TPrompts::Button Button;
+    QMessageBox::StandardButton Qt;
+} ButtonMap[] = {
+    {TPrompts::Yes, QMessageBox::Yes},
+    {TPrompts::No, QMessageBox::No},
+    {TPrompts::Ok, QMessageBox::Ok},
+    {TPrompts::Cancel, QMessageBox::Cancel},
+};
+
+} // namespace
+
+QStringList TQtPrompts::QtNameFilters(const QString& filters) {
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    const QStringList parts = filters.split(QLatin1Char('|'));
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString label = parts[i];
+        label.remove(trailingPatterns);
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& pattern : patterns) {
+            pattern = pattern.trimmed();
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+        }
+        result << label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                      QLatin1Char(')');
+    }
+    return result;
+}
+
+QString TQtPrompts::AddDefaultExtension(const QString& path, const QString& extension) {
+    if (path.isEmpty() || extension.isEmpty() || QFileInfo(path).fileName().contains('.'))
+        return path;
+    return path + QLatin1Char('.') + extension;
+}
+
+std::unique_ptr<QFileDialog> TQtPrompts::MakeOpenDialog(const QString& filters,
+                                                        const QString& initialName,
+                                                        bool mustExist, QWidget* parent) {
+    auto dialog = std::make_unique<QFileDialog>(parent);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    OfferFiltersAndName(*dialog, QtNameFilters(filters), initialName);
+    return dialog;
+}
+
+std::unique_ptr<QFileDialog> TQtPrompts::MakeSaveDialog(const QString& filters,
+                                                        const QString& initialName,
+                                                        QWidget* parent) {
+    auto dialog = std::make_unique<QFileDialog>(parent);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    OfferFiltersAndName(*dialog, QtNameFilters(filters), initialName);
+    return dialog;
+}
+
+std::unique_ptr<QMessageBox> TQtPrompts::MakeMessageBox(Icon icon, const QString& title,
+                                                        const QString& text, Buttons buttons,
+                                                        QWidget* parent) {
+    QMessageBox::Icon qtIcon = icon == Icon::Warning       ? QMessageBox::Warning
+                               : icon == Icon::Information ? QMessageBox::Information
+                                                           : QMessageBox::NoIcon;
+    QMessageBox::StandardButtons qtButtons;
+    for (const auto& entry : ButtonMap)
+        if (buttons & entry.Button)
+            qtButtons |= entry.Qt;
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    auto box = std::make_unique<QMessageBox>(qtIcon, title, shown, qtButtons, parent);
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+std::unique_ptr<QMessageBox> TQtPrompts::MakeErrorBox(const QString& text, const QString& detail,
+                                                      QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical,
+                                             QString::fromLatin1(ApplicationTitle),
+                                             text + QLatin1Char('.'), QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    if (!detail.isEmpty()) {
+        box->setInformativeText(detail);
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            label->setTextFormat(Qt::PlainText);
+            QFont smaller = label->font();
+            if (smaller.pointSizeF() > 0)
+                smaller.setPointSizeF(smaller.pointSizeF() * 0.85);
+            else
+                smaller.setPixelSize(qMax(1, smaller.pixelSize() * 85 / 100));
+            label->setFont(smaller);
+        }
+    }
+    return box;
+}
+
+QString TQtPrompts::OpenFileName(const QString& filters, const QString& initialName,
+                                 bool mustExist) {
+    auto dialog = MakeOpenDialog(filters, initialName, mustExist, QApplication::activeWindow());
+    return ChosenFile(*dialog);
+}
+
+QString TQtPrompts::SaveFileName(const QString& filters, const QString& defaultExtension,
+                                 const QString& initialName) {
+    auto dialog = MakeSaveDialog(filters, initialName, QApplication::activeWindow());
+    return AddDefaultExtension(ChosenFile(*dialog), defaultExtension);
+}
+
+TPrompts::Button TQtPrompts::Message(Icon icon, const QString& title, const QString& text,
+                                     Buttons buttons) {
+    auto box = MakeMessageBox(icon, title, text, buttons, QApplication::activeWindow());
+    const int answer = box->exec();
+    for (const auto& entry : ButtonMap)
+        if (answer == entry.Qt)
+            return entry.Button;
+    return NoButton;
+}
+
+void TQtPrompts::ErrorBox(const QString& text, const QString& detail) {
+    MakeErrorBox(text, detail, QApplication::activeWindow())->exec();
+}
+
+} // namespace zelk

@@ -1,0 +1,63 @@
+// A workbook's sheet read in a thread of its own, a few batches of rows ahead of its reader, so
+// that inflating and parsing the sheet overlap with the computation of its analyses.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "xlsx/workbook_row.h"
+
+namespace zelk {
+
+class TWorkbookReadAhead {
+public:
+    /// Starts reading the sheet named `sheet` of the workbook file `path`, or its first
+    /// worksheet when `sheet` is empty, as TWorkbookRows::Open and NextRow read it.
+    TWorkbookReadAhead(const std::string& path, const std::string& sheet);
+    /// Stops the reading wherever it is.
+    ~TWorkbookReadAhead();
+    TWorkbookReadAhead(const TWorkbookReadAhead&) = delete;
+    TWorkbookReadAhead& operator=(const TWorkbookReadAhead&) = delete;
+
+    /// The sheet's next row into `row`, as TWorkbookRows::NextRow gives it; false after the
+    /// last. Raises what opening or reading the workbook raised, once the rows read before the
+    /// failure are taken; the sheet then counts as ended.
+    bool NextRow(TWorkbookRow& row);
+    /// The name of the sheet being read; known once NextRow has given a row.
+    const std::string& SheetName() const { return Sheet; }
+
+private:
+    using TBatch = std::vector<TWorkbookRow>;
+    /// The thread's work: opens the workbook and reads its rows, a batch at a time.
+    void Read(const std::string& path, const std::string& sheet);
+    /// Hands `batch` to the reader, after waiting for room, and gives back a batch the reader is
+    /// done with, or an empty one; `failure`, when there is one, ends the rows. False once the
+    /// reader has stopped.
+    bool Hand(TBatch& batch, bool last, std::exception_ptr failure);
+
+    std::mutex Lock;
+    std::condition_variable Changed;
+    // Shared, under Lock.
+    std::deque<TBatch> Ready;
+    bool Ended = false;
+    bool Stopped = false;
+    std::exception_ptr Failure;
+    std::string Sheet; // set before the first batch is handed
+    // Batches taken, handed back so that their rows' storage is used again.
+    std::vector<TBatch> Spare;
+
+    // The reader's own.
+    TBatch Taking;
+    std::size_t Taken = 0;
+
+    // Started last, once everything it uses is there.
+    std::thread Reader;
+};
+
+} // namespace zelk

@@ -1,0 +1,96 @@
+// The XML side of a workbook: a part parsed as it is inflated, element by element, with
+// DOCTYPEs refused (so no entity can expand) and the nesting bounded.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "xlsx/xlsx_archive.h"
+
+struct XML_ParserStruct;
+
+namespace zelk {
+
+/// The attributes of an element as the parser gives them.
+class TXmlAttributes {
+  public:
+    explicit TXmlAttributes(const char** attributes) : Attributes(attributes) {}
+    /// The value of the first attribute whose name without its namespace is `name`, or null.
+    const char* Find(std::string_view name) const;
+
+  private:
+    const char** Attributes;
+};
+
+/// The text of an element, gathered from its pieces, within a bound of characters.
+class TBoundedText {
+  public:
+    TBoundedText(std::size_t maxChars, const std::string& part) : MaxChars(maxChars), Part(part) {}
+    void Clear() {
+        Text.clear();
+        Chars = 0;
+    }
+    /// Adds a piece; raises "Workbook too large" when the text passes the bound.
+    void Append(std::string_view piece);
+    std::string& Str() { return Text; }
+
+  private:
+    std::size_t MaxChars;
+    const std::string& Part;
+    std::string Text;
+    std::size_t Chars = 0;
+};
+
+/// Parses one part of the archive and hands its elements, without their namespaces, to the
+/// overridden handlers. Errors raised by a handler end the parse and come out of Parse.
+class TXmlPartReader {
+  public:
+    TXmlPartReader(TXlsxPart& part, int maxDepth);
+    virtual ~TXmlPartReader();
+    TXmlPartReader(const TXmlPartReader&) = delete;
+    TXmlPartReader& operator=(const TXmlPartReader&) = delete;
+
+    /// Parses on until a handler calls Pause or the part ends. Returns true when paused,
+    /// false at the end of the part. Raises "is malformed" naming the part for what is no
+    /// well-formed XML or holds a DOCTYPE, "Workbook too large" for elements nested deeper
+    /// than the bound, and what a handler raised. After an error the part counts as ended.
+    bool Parse();
+    /// Parses the whole part.
+    void ParseAll() {
+        while (Parse()) {
+        }
+    }
+
+    const std::string& PartName() const { return Part.Name(); }
+
+  protected:
+    virtual void StartElement(std::string_view name, const TXmlAttributes& attributes) = 0;
+    virtual void EndElement(std::string_view name) = 0;
+    virtual void Text(std::string_view text) = 0;
+    /// Called from a handler: Parse returns once the current element event is done.
+    void Pause();
+
+  private:
+    static void OnStart(void* self, const char* name, const char** attributes);
+    static void OnEnd(void* self, const char* name);
+    static void OnText(void* self, const char* text, int size);
+    static void OnDoctype(void* self, const char*, const char*, const char*, int);
+    /// Runs a handler; what it raises stops the parser and waits in Failure.
+    template <typename Handler> void Guard(Handler&& handler);
+    void Fail(std::exception_ptr failure);
+    /// Raises the error that made the parser stop, or the parser's own.
+    [[noreturn]] void RaiseParseError();
+
+    TXlsxPart& Part;
+    int MaxDepth;
+    int Depth = 0;
+    XML_ParserStruct* Parser;
+    std::exception_ptr Failure;
+    bool Suspended = false;
+    bool InputDone = false;
+    bool Ended = false;
+};
+
+} // namespace zelk

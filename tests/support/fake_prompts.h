@@ -1,0 +1,75 @@
+// Answers the windows' prompts from preset lists and records what was asked.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "widgets/prompts.h"
+#include "widgets/qt_prompts.h"
+
+struct TFakePrompts : zelk::TPrompts {
+    struct Asked {
+        QString Kind; // "open", "save", "message" or "error"
+        QString Filters;
+        QString Initial;
+        QString DefaultExtension;
+        bool MustExist = false;
+        Icon MessageIcon = Icon::Plain;
+        QString Title;
+        QString Text;
+        Buttons MessageButtons = 0;
+        QString Detail;
+    };
+    QList<Asked> Log;
+    QStringList FileAnswers;         // one per file dialog, in order; none left: cancelled
+    QList<Button> ButtonAnswers;     // one per message box, in order; none left: closed
+
+    QString OpenFileName(const QString& filters, const QString& initialName,
+                         bool mustExist) override {
+        Asked asked;
+        asked.Kind = "open";
+        asked.Filters = filters;
+        asked.Initial = initialName;
+        asked.MustExist = mustExist;
+        Log << asked;
+        return FileAnswers.isEmpty() ? QString() : FileAnswers.takeFirst();
+    }
+    QString SaveFileName(const QString& filters, const QString& defaultExtension,
+                         const QString& initialName) override {
+        Asked asked;
+        asked.Kind = "save";
+        asked.Filters = filters;
+        asked.Initial = initialName;
+        asked.DefaultExtension = defaultExtension;
+        Log << asked;
+        // The default extension is the dialog's business, as in the real one.
+        return zelk::TQtPrompts::AddDefaultExtension(
+            FileAnswers.isEmpty() ? QString() : FileAnswers.takeFirst(), defaultExtension);
+    }
+    Button Message(Icon icon, const QString& title, const QString& text,
+                   Buttons buttons) override {
+        Asked asked;
+        asked.Kind = "message";
+        asked.MessageIcon = icon;
+        asked.Title = title;
+        asked.Text = text;
+        asked.MessageButtons = buttons;
+        Log << asked;
+        return ButtonAnswers.isEmpty() ? NoButton : ButtonAnswers.takeFirst();
+    }
+    void ErrorBox(const QString& text, const QString& detail) override {
+        Asked asked;
+        asked.Kind = "error";
+        asked.Text = text;
+        asked.Detail = detail;
+        Log << asked;
+    }
+
+    QStringList Kinds() const {
+        QStringList kinds;
+        for (const Asked& asked : Log)
+            kinds << asked.Kind;
+        return kinds;
+    }
+};

@@ -1,0 +1,181 @@
+// The header of a table matched onto the fields: spellings, units, suffixes, the title's
+// columns, choices by name and every refusal.
+#include "tables/table_columns.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "support/temp_dir.h"
+#include "support/raises.h"
+
+namespace zelk::test {
+namespace {
+
+TTableRow HeaderOf(const std::string& names) {
+    TTableRow header;
+    header.Line = 3;
+    header.SheetRow = 3;
+    std::stringstream in(names);
+    std::string name;
+    while (std::getline(in, name, ','))
+        header.Cells.push_back({TTableCell::TKind::Text, name});
+    return header;
+}
+
+const std::string Eleven = "SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O";
+
+/// The header's name for each field, "-" for none: "SiO2 ... K2O | XAb | title".
+std::string Matched(const std::string& names, const TColumnChoices& choices = {}) {
+    const TTableRow header = HeaderOf(names);
+    const TTableColumns columns = MatchTableColumns(header, choices);
+    std::string shown;
+    for (int field = 1; field <= TableFields; ++field) {
+        const int c = columns.Column[field];
+        shown += (field == 1 ? "" : field >= XAbField ? " | " : " ") +
+                 (c == NoColumn ? std::string("-") : header.Cells[c].Text);
+    }
+    return shown;
+}
+
+TEST(TableColumns, NamesAnswerTheirFields) {
+    struct Row {
+        const char* name;
+        std::string header;
+        std::string matched;
+    };
+    const Row rows[] = {
+        {"the names as a data file writes them", Eleven + ",XAb,title",
+         "SiO2 TiO2 Al2O3 Cr2O3 Fe2O3 FeO MnO MgO CaO Na2O K2O | XAb | title"},
+        {"any case, blanks around, units after",
+         " sio2 (wt%),TIO2 [wt.%],Al2O3(wt%) ,cr2o3,FE2O3,FeO,MnO,MgO,CaO,Na2O,K2O,x(ab) (mol),"
+         "TITLE",
+         " sio2 (wt%) TIO2 [wt.%] Al2O3(wt%)  cr2o3 FE2O3 FeO MnO MgO CaO Na2O K2O | x(ab) (mol) | "
+         "TITLE"},
+        {"amphibole suffixes",
+         "SiO2_Amp,TiO2_amph,Al2O3_Hbl,Cr2O3_AMP,Fe2O3_Amp,FeO_Amp,MnO_Amp,MgO_Amp (wt%),CaO,"
+         "Na2O,K2O,XAb",
+         "SiO2_Amp TiO2_amph Al2O3_Hbl Cr2O3_AMP Fe2O3_Amp FeO_Amp MnO_Amp MgO_Amp (wt%) CaO Na2O "
+         "K2O | XAb | -"},
+        {"other phases are no amphibole oxides; shuffled and extra columns",
+         "note,K2O,SiO2_Plag,Na2O,CaO,MgO,MnO,FeO,Cr2O3,Al2O3,TiO2,SiO2,CaO_Plag,SiO2_Cpx,XAb",
+         "SiO2 TiO2 Al2O3 Cr2O3 - FeO MnO MgO CaO Na2O K2O | XAb | -"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Matched(row.header), row.matched);
+    }
+}
+
+TEST(TableColumns, TotalIronAndXAbSpellings) {
+    const std::string others = "SiO2,TiO2,Al2O3,Cr2O3,MnO,MgO,CaO,Na2O,K2O,";
+    for (const char* iron : {"FeO", "FeOt", "FeOT", "FeO*", "FeOtot", "FeOtotal", "FeO(t)",
+                             "FeOt_Amp", "FeO*_Hbl", "FeO(t) (wt%)", "feototal_amph"}) {
+        SCOPED_TRACE(iron);
+        const TTableRow header = HeaderOf(others + iron + ",XAb");
+        EXPECT_EQ(MatchTableColumns(header, {}).Column[FeO], 9);
+    }
+    for (const char* xab : {"X(ab)", "XAb", "Xab", "X_Ab", "XAb_plag", "XAb_noOr", "x_ab_rim",
+                            "X(ab)_plag", "XAb (mol)"}) {
+        SCOPED_TRACE(xab);
+        const TTableRow header = HeaderOf(Eleven + "," + xab);
+        EXPECT_EQ(MatchTableColumns(header, {}).Column[XAbField], 11);
+    }
+    for (const char* other : {"XAbplag", "X", "Xab2", "An_mol_pct", "FeOx", "FeO_Plag", "FeOt_Cpx",
+                              "SiO2 Amp", "SiO2_"}) {
+        SCOPED_TRACE(other);
+        const TTableRow header = HeaderOf(Eleven + ",XAb," + other);
+        const TTableColumns columns = MatchTableColumns(header, {});
+        for (int field = 1; field <= TableFields; ++field)
+            EXPECT_NE(columns.Column[field], 12);
+    }
+}
+
+TEST(TableColumns, TitleColumnByPreference) {
+    struct Row {
+        const char* name;
+        std::string extra;
+        std::string title;
+    };
+    const Row rows[] = {
+        {"title before the others", "analysis,sample,Title", "Title"},
+        {"sample before the later names", "analysis,comment,label,name,sample_id,sample", "sample"},
+        {"sample_id", "analysis,comment,label,name,Sample_ID", "Sample_ID"},
+        {"name", "analysis,comment,label,Name", "Name"},
+        {"label", "analysis,comment,label", "label"},
+        {"comment", "analysis,Comment (free text)", "Comment (free text)"},
+        {"analysis", "Analysis", "Analysis"},
+        {"none: row N", "sample name,id", "-"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string matched = Matched(Eleven + ",XAb," + row.extra);
+        EXPECT_EQ(matched.substr(matched.rfind("| ") + 2), row.title);
+    }
+}
+
+TEST(TableColumns, ChosenColumnsOverrideTheRules) {
+    const std::string header = Eleven.substr(0, Eleven.find(",FeO")) +
+                               ",FeO,FeOt,MnO,MgO,CaO,Na2O,K2O,XAb_mean,XAb_median, Spot ,title";
+    const TColumnChoices choices = {{FeO, "FeOt"},
+                                    {XAbField, "XAb_mean"},
+                                    {XAbField, "XAb_median"},
+                                    {TitleField, "Spot"}};
+    EXPECT_EQ(Matched(header, choices),
+              "SiO2 TiO2 Al2O3 Cr2O3 Fe2O3 FeOt MnO MgO CaO Na2O K2O | XAb_median |  Spot ");
+    // A choice takes any column, also one that the rules would give another field or none.
+    EXPECT_EQ(Matched(Eleven + ",XAb,K2O_Plag", {{K2O, "K2O_Plag"}}),
+              "SiO2 TiO2 Al2O3 Cr2O3 Fe2O3 FeO MnO MgO CaO Na2O K2O_Plag | XAb | -");
+}
+
+TEST(TableColumns, FieldsByTheNamesOfAChoice) {
+    EXPECT_EQ(TableFieldNamed("SiO2"), SiO2);
+    EXPECT_EQ(TableFieldNamed("fe2o3"), Fe2O3);
+    EXPECT_EQ(TableFieldNamed("XAb"), XAbField);
+    EXPECT_EQ(TableFieldNamed("X(ab)"), XAbField);
+    EXPECT_EQ(TableFieldNamed("x_ab"), XAbField);
+    EXPECT_EQ(TableFieldNamed("Title"), TitleField);
+    EXPECT_EQ(TableFieldNamed("FeOt"), std::nullopt);
+    EXPECT_EQ(TableFieldNamed("sample"), std::nullopt);
+    EXPECT_EQ(TableFieldNamed(""), std::nullopt);
+}
+
+TEST(TableColumns, RefusalsNameTheFieldAndEveryCandidate) {
+    struct Row {
+        const char* name;
+        std::string header;
+        TColumnChoices choices;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"two X(ab) columns", Eleven + ",XAb_plag_mean,XAb_plag_median", {},
+         "Several columns could be X(ab): XAb_plag_mean, XAb_plag_median"},
+        {"FeO and total iron", Eleven + ",FeOt,XAb", {}, "Several columns could be FeO: FeO, FeOt"},
+        {"an oxide with and without its suffix", Eleven + ",XAb,MgO_Amp", {},
+         "Several columns could be MgO: MgO, MgO_Amp"},
+        {"two titles", Eleven + ",XAb,title,Title ", {},
+         "Several columns could be title: title, Title "},
+        {"a chosen name written twice", Eleven + ",XAb,XAb", {{XAbField, "XAb"}},
+         "Several columns could be X(ab): XAb, XAb"},
+        {"oxides and X(ab) missing, Fe2O3 and the title may be",
+         "SiO2,TiO2,Al2O3,Cr2O3,FeO,CaO,Na2O", {}, "No column could be MnO, MgO, K2O, X(ab)"},
+        {"only another phase's oxide", Eleven.substr(5) + ",SiO2_Plag,XAb", {},
+         "No column could be SiO2"},
+        {"empty header", "", {},
+         "No column could be SiO2, TiO2, Al2O3, Cr2O3, FeO, MnO, MgO, CaO, Na2O, K2O, X(ab)"},
+        {"a choice of a column that is not there", Eleven + ",XAb", {{XAbField, "XAb_med"}},
+         "No column \"XAb_med\" for X(ab)"},
+        {"a choice in another case", Eleven + ",XAb", {{TitleField, "TITLE"}},
+         "No column \"TITLE\" for title"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TTableRow header = HeaderOf(row.header);
+        auto raised = EXPECT_RAISES(InOutError, MatchTableColumns(header, row.choices), row.text);
+        ASSERT_TRUE(raised);
+        EXPECT_EQ(raised->Line, 3);
+    }
+}
+
+} // namespace
+} // namespace zelk::test

@@ -1,5 +1,6 @@
 #include "uncertainty/sigmas.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -81,6 +82,19 @@ std::string SigmasText(const TSigmas& sigmas) {
             text += '%';
     }
     return text;
+}
+
+bool ReadSigmas(std::string_view text, TSigmas& sigmas) {
+    TSigmas read = sigmas;
+    std::size_t at = 0;
+    while ((at = text.find_first_not_of(' ', at)) != std::string_view::npos) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        if (!AddSigma(text.substr(at, end - at), read))
+            return false;
+        at = end;
+    }
+    sigmas = read;
+    return true;
 }
 
 double AbsoluteSigma(const std::optional<TSigma>& sigma, double value) {

@@ -39,6 +39,10 @@ bool AddSigma(std::string_view text, TSigmas& sigmas);
 /// workbook's about sheet and for the windows' settings. Empty when none is given.
 std::string SigmasText(const TSigmas& sigmas);
 
+/// Adds each of the blank-separated `FIELD=VALUE` of `text` (what SigmasText gives); false, with
+/// `sigmas` unchanged, when one is not such.
+bool ReadSigmas(std::string_view text, TSigmas& sigmas);
+
 /// The absolute σ of a field of value `value`, 0 when none is given.
 double AbsoluteSigma(const std::optional<TSigma>& sigma, double value);
 

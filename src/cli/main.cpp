@@ -1,6 +1,7 @@
 // zelk-run: runs data files from the command line, exactly as the Run File command does.
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "batch/batch_run.h"
 #include "batch/results_table_sink.h"
 #include "batch/run_files.h"
+#include "uncertainty/draws_about.h"
 #include "core/version.h"
 #include "core/zelk_error.h"
 #include "core/text_out_file.h"
@@ -28,11 +30,13 @@ namespace {
 
 constexpr const char* Usage =
     "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] [--table csv|xlsx]...\n"
-    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n";
+    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--sigma FIELD=VALUE[%]]...\n"
+    "                [--draws N] [--seed S] [--threads N] DATAFILE...\n";
 
 constexpr const char* Help =
     "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] [--table csv|xlsx]...\n"
-    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n"
+    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--sigma FIELD=VALUE[%]]...\n"
+    "                [--draws N] [--seed S] [--threads N] DATAFILE...\n"
     "\n"
     "Computes amphibole-plagioclase temperatures (edenite-tremolite and edenite-richterite,\n"
     "at 0, 5, 10 and 15 kbar) for every analysis of each data file, and writes the report\n"
@@ -80,6 +84,19 @@ constexpr const char* Help =
     "             the same diagram as a PNG picture, NAME.tp.png\n"
     "  --plot-size WIDTHxHEIGHT\n"
     "             the diagram's size in pixels (900x640 unless given)\n"
+    "  --sigma FIELD=VALUE\n"
+    "             the analytical error (1 sigma) of FIELD in its unit, or with VALUE%\n"
+    "             as a per cent of its value: FIELD an oxide, XAb, oxides (every oxide)\n"
+    "             or P; one --sigma for each. The tables then also hold, for every\n"
+    "             temperature, its mean, sd and 2.5 and 97.5 percentiles over Monte\n"
+    "             Carlo draws of the analysis within its errors (..._mean, ..._sd,\n"
+    "             ..._p2.5, ..._p97.5) and each thermometer's share of valid draws\n"
+    "             (edtr_valid_fraction, edri_valid_fraction)\n"
+    "  --draws N  the draws of each analysis (1000 unless given)\n"
+    "  --seed S   the seed of the draws (1 unless given): the same seed gives the same\n"
+    "             numbers on any machine with any number of threads\n"
+    "  --threads N\n"
+    "             the threads that compute the draws (one per core unless given)\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
@@ -120,21 +137,22 @@ void PrintFailure(const std::string& dataFile, const ZelkError& e) {
 
 // The report of one data file on standard output, which stays open for whoever reads it.
 long RunFileToStandardOutput(const std::string& dataFile, std::span<TResultSink* const> tables,
-                             const TTableOptions& table) {
+                             const TTableOptions& table, const TUncertaintyOptions& uncertainty) {
     TDescriptorSink standardOutput(1, "standard output", false);
     InName = dataFile;
     InFile.Open(InName);
     OutFile.Attach(standardOutput);
-    return RunOpenFiles(tables, table);
+    return RunOpenFiles(tables, table, uncertainty);
 }
 
 // The tables that --table asks for, beside the data file's report.
 std::vector<std::unique_ptr<TResultsTableSink>>
-MakeTables(const std::string& dataFile, const std::vector<TTableFormat>& formats) {
+MakeTables(const std::string& dataFile, const std::vector<TTableFormat>& formats,
+           const TUncertaintyOptions& uncertainty) {
     std::vector<std::unique_ptr<TResultsTableSink>> tables;
     for (const TTableFormat format : formats)
-        tables.push_back(
-            std::make_unique<TResultsTableSink>(MakeTableName(dataFile, format), format, dataFile));
+        tables.push_back(std::make_unique<TResultsTableSink>(
+            MakeTableName(dataFile, format), format, dataFile, DrawsAbout(uncertainty)));
     return tables;
 }
 
@@ -201,6 +219,20 @@ std::vector<std::unique_ptr<TDiagramFileSink>> MakeDiagrams(const TPlotRequest& 
 }
 #endif
 
+// A whole number from `least` to `most`, all of `text`.
+template <typename T> bool ReadWhole(const char* text, T least, T most, T& value) {
+    const char* end = text + std::strlen(text);
+    T read{};
+    const auto [stop, error] = std::from_chars(text, end, read);
+    if (error != std::errc() || stop != end || stop == text || read < least || read > most)
+        return false;
+    value = read;
+    return true;
+}
+
+constexpr long MaxDraws = 10000000;
+constexpr int MaxThreads = 1024;
+
 /// The column choice of `--map FIELD=COLUMN`, or nothing when FIELD names no field.
 std::optional<TColumnChoice> ColumnChoiceOf(const std::string& map) {
     const std::size_t equals = map.find('=');
@@ -219,6 +251,7 @@ int main(int argc, char** argv) {
     TTableOptions table;
     std::vector<TTableFormat> tableFormats;
     TPlotRequest plot;
+    TUncertaintyOptions uncertainty;
     std::vector<std::string> dataFiles;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -270,6 +303,37 @@ int main(int argc, char** argv) {
                 return 2;
             }
             ++i;
+        } else if (!optionsEnded && std::strcmp(arg, "--sigma") == 0) {
+            if (i + 1 == argc || !AddSigma(argv[i + 1], uncertainty.Sigmas)) {
+                std::fprintf(stderr,
+                             "zelk-run: --sigma takes FIELD=VALUE or FIELD=VALUE%%, FIELD an "
+                             "oxide name, XAb, oxides or P, VALUE a number of at least 0\n%s",
+                             Usage);
+                return 2;
+            }
+            ++i;
+        } else if (!optionsEnded && std::strcmp(arg, "--draws") == 0) {
+            if (i + 1 == argc || !ReadWhole(argv[i + 1], 1L, MaxDraws, uncertainty.Draws)) {
+                std::fprintf(stderr, "zelk-run: --draws takes a whole number from 1 to %ld\n%s",
+                             MaxDraws, Usage);
+                return 2;
+            }
+            ++i;
+        } else if (!optionsEnded && std::strcmp(arg, "--seed") == 0) {
+            if (i + 1 == argc ||
+                !ReadWhole(argv[i + 1], std::uint64_t(0), UINT64_MAX, uncertainty.Seed)) {
+                std::fprintf(stderr, "zelk-run: --seed takes a whole number of at least 0\n%s",
+                             Usage);
+                return 2;
+            }
+            ++i;
+        } else if (!optionsEnded && std::strcmp(arg, "--threads") == 0) {
+            if (i + 1 == argc || !ReadWhole(argv[i + 1], 1, MaxThreads, uncertainty.Threads)) {
+                std::fprintf(stderr, "zelk-run: --threads takes a whole number from 1 to %d\n%s",
+                             MaxThreads, Usage);
+                return 2;
+            }
+            ++i;
         } else if (!optionsEnded && std::strcmp(arg, "--") == 0)
             optionsEnded = true;
         else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
@@ -300,7 +364,7 @@ int main(int argc, char** argv) {
     bool anyFailed = false;
     for (const std::string& dataFile : dataFiles) {
         try {
-            const auto tables = MakeTables(dataFile, tableFormats);
+            const auto tables = MakeTables(dataFile, tableFormats, uncertainty);
             std::vector<TResultSink*> sinks;
             for (const auto& t : tables)
                 sinks.push_back(t.get());
@@ -310,9 +374,9 @@ int main(int argc, char** argv) {
                 sinks.push_back(diagram.get());
 #endif
             if (toStandardOutput) {
-                RunFileToStandardOutput(dataFile, sinks, table);
+                RunFileToStandardOutput(dataFile, sinks, table, uncertainty);
             } else {
-                const long analyses = RunFile(dataFile, sinks, table);
+                const long analyses = RunFile(dataFile, sinks, table, uncertainty);
                 PrintWritten(OutName, analyses);
                 for (const auto& t : tables)
                     PrintWritten(t->Path(), analyses);

@@ -1,0 +1,121 @@
+// A run that draws the analytical errors: the same bytes whatever the threads, the central
+// columns untouched, and a failure met where the one-by-one run meets it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "batch/batch_run.h"
+#include "batch/results_table_sink.h"
+#include "batch/run_files.h"
+#include "support/raises.h"
+#include "support/temp_dir.h"
+#include "support/template_analysis.h"
+#include "uncertainty/draws_about.h"
+
+namespace zelk::test {
+namespace {
+
+TUncertaintyOptions Drawing(int threads, long draws = 200, std::uint64_t seed = 1) {
+    TUncertaintyOptions options;
+    EXPECT_TRUE(AddSigma("oxides=1%", options.Sigmas));
+    EXPECT_TRUE(AddSigma("XAb=0.02", options.Sigmas));
+    options.Draws = draws;
+    options.Seed = seed;
+    options.Threads = threads;
+    return options;
+}
+
+// The report and the CSV table of running `dataFile` (copied into a scratch folder).
+struct TRun {
+    std::string Report, Table;
+};
+
+TRun RunCopy(const std::string& dataFile, const std::string& name,
+             const TUncertaintyOptions& uncertainty) {
+    TempDir dir;
+    const std::string path = dir.Path(name);
+    std::filesystem::copy_file(dataFile, path);
+    TResultsTableSink table(dir.Path("t.csv"), TTableFormat::Csv, path, DrawsAbout(uncertainty));
+    TResultSink* sinks[] = {&table};
+    RunFile(path, sinks, {}, uncertainty);
+    return {ReadFile(OutName), ReadFile(dir.Path("t.csv"))};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+const std::string Lepr = ZELK_REALDATA_DIR "/hbl_plag_LEPR_experiments_pairs.csv";
+
+TEST(DrawsRun, SameBytesWithOneAndWithEightThreads) {
+    if (!std::filesystem::exists(Lepr))
+        GTEST_SKIP() << "no real data in " ZELK_REALDATA_DIR;
+    const TRun one = RunCopy(Lepr, "lepr.csv", Drawing(1));
+    const TRun eight = RunCopy(Lepr, "lepr.csv", Drawing(8));
+    const TRun three = RunCopy(Lepr, "lepr.csv", Drawing(3));
+    EXPECT_EQ(Lines(one.Table).size(), 148u);
+    EXPECT_EQ(one.Table, eight.Table);
+    EXPECT_EQ(one.Table, three.Table);
+    EXPECT_EQ(one.Report, eight.Report);
+    // Another seed, other draws.
+    EXPECT_NE(RunCopy(Lepr, "lepr.csv", Drawing(8, 200, 2)).Table, one.Table);
+}
+
+TEST(DrawsRun, TheReportAndTheCentralColumnsAreThoseOfTheRunWithoutDraws) {
+    if (!std::filesystem::exists(Lepr))
+        GTEST_SKIP() << "no real data in " ZELK_REALDATA_DIR;
+    const TRun drawn = RunCopy(Lepr, "lepr.csv", Drawing(4, 50));
+    const TRun plain = RunCopy(Lepr, "lepr.csv", {});
+    EXPECT_EQ(drawn.Report, plain.Report);
+    const std::vector<std::string> d = Lines(drawn.Table), p = Lines(plain.Table);
+    ASSERT_EQ(d.size(), p.size());
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        SCOPED_TRACE(i);
+        // The titles hold no commas; each drawn line begins with the plain one and a comma.
+        EXPECT_EQ(d[i].substr(0, p[i].size() - 1) + "\r", p[i]);
+        EXPECT_EQ(d[i][p[i].size() - 1], ',');
+    }
+    EXPECT_TRUE(d[0].substr(p[0].size() - 1).starts_with(
+        ",edtr_valid_fraction,edri_valid_fraction,T_edtr_0kbar_C_mean,T_edtr_0kbar_C_sd,"))
+        << d[0];
+}
+
+TEST(DrawsRun, AFaultStopsTheRunAtItsAnalysisAsWithoutDraws) {
+    // The third of five analyses holds no oxygen: the first two are reported, then the fault
+    // with its place, whichever analyses of the batch were computed first.
+    const std::string good = TemplateAnalysis;
+    const std::string none = "empty\r\n0 0 0 0 0 0 0 0 0 0 0 0.37\r\n";
+    TempDir dir;
+    const std::string data =
+        dir.Write("f.dat", TemplateHeaderLine + good + good + none + good + good + "*\r\n");
+    std::string reports[2], texts[2];
+    long lines[2] = {};
+    for (int drawing = 0; drawing < 2; ++drawing) {
+        const auto raised = Raised<ArithmeticError>([&] {
+            RunFile(data, {}, {}, drawing ? Drawing(4) : TUncertaintyOptions{});
+        });
+        ASSERT_TRUE(raised);
+        texts[drawing] = raised->Text();
+        lines[drawing] = raised->Line;
+        EXPECT_EQ(raised->Title, "empty");
+        reports[drawing] = ReadFile(dir.Path("f.out"));
+    }
+    EXPECT_EQ(texts[1], texts[0]);
+    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_EQ(reports[1], reports[0]);
+}
+
+TEST(DrawsAbout, SaysDrawsSeedAndSigmas) {
+    EXPECT_EQ(DrawsAbout({}), std::nullopt);
+    EXPECT_EQ(DrawsAbout(Drawing(0, 1000, 42)),
+              "1000 draws, seed 42, Philox4x32-10; 1σ: SiO2=1% TiO2=1% Al2O3=1% Cr2O3=1% "
+              "Fe2O3=1% FeO=1% MnO=1% MgO=1% CaO=1% Na2O=1% K2O=1% XAb=0.02");
+}
+
+} // namespace
+} // namespace zelk::test

@@ -1,13 +1,21 @@
 #include "app/main_form.h"
 
+#include <exception>
+#include <thread>
+
+#include <QAction>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 
+#include "app/draw_settings.h"
 #include "app/show_report.h"
 #include "batch/batch_run.h"
 #include "batch/collecting_sink.h"
@@ -118,10 +126,33 @@ void TZelkMainForm::CreateControls() {
         connect(button.Control, &QPushButton::clicked, this, button.Click);
     }
     ButtonExit->setDefault(true);
+    CreateRunProgress();
     setTabOrder(ButtonRunFile, ButtonNew);
     setTabOrder(ButtonNew, ButtonExit);
     // The fonts named are seldom installed, and a font standing in for one may be wider.
     FitTextsToControls(*this);
+}
+
+// Beside the window's own controls, between the panel and the buttons, and hidden but for a
+// long run: its progress and its Cancel. The analytical errors' dialog has no control of its
+// own on this window: Ctrl+E and the context menu reach it.
+void TZelkMainForm::CreateRunProgress() {
+    RunProgressLabel = new QLabel(this);
+    RunProgressLabel->setObjectName(QStringLiteral("RunProgressLabel"));
+    RunProgressLabel->setGeometry(33, 138, 240, 20);
+    RunProgressLabel->hide();
+    ButtonCancelRun = new QPushButton(QStringLiteral("Cancel"), this);
+    ButtonCancelRun->setObjectName(QStringLiteral("ButtonCancelRun"));
+    ButtonCancelRun->setGeometry(281, 132, 89, 30);
+    ButtonCancelRun->setAutoDefault(false);
+    ButtonCancelRun->hide();
+    connect(ButtonCancelRun, &QPushButton::clicked, this, &TZelkMainForm::ButtonCancelRunClick);
+    ActionDrawChoices = new QAction(QStringLiteral("Analytical &errors..."), this);
+    ActionDrawChoices->setObjectName(QStringLiteral("MainDrawChoices"));
+    ActionDrawChoices->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(ActionDrawChoices, &QAction::triggered, this, &TZelkMainForm::DrawChoicesClick);
+    addAction(ActionDrawChoices);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void TZelkMainForm::PlaceWindow() {
@@ -178,7 +209,7 @@ void TZelkMainForm::ButtonRunFileClick() {
     TCollectingSink collected;
     TResultSink *const extraSinks[] = {&collected};
     try {
-        RunFile(QFile::encodeName(chosen).toStdString(), extraSinks);
+        RunInThread(QFile::encodeName(chosen).toStdString(), extraSinks);
     } catch (const ZelkError &error) {
         SetButtonsEnabled(true);
         ShowErrorBox(*Prompts, error);
@@ -191,6 +222,76 @@ void TZelkMainForm::ButtonRunFileClick() {
         TextWForm->SetResultsItemsEnabled(true);
     } catch (const ZelkError &error) {
         ShowErrorBox(*Prompts, error);
+    }
+}
+
+namespace {
+
+// The run's side of the window: what it has done, and whether to stop.
+class TWindowProgress : public TRunProgress {
+  public:
+    void Done(long analyses) override { Analyses.store(analyses, std::memory_order_relaxed); }
+    bool Cancelled() const override { return Cancel.load(std::memory_order_relaxed); }
+    std::atomic<long> Analyses{0};
+    std::atomic<bool> Cancel{false};
+};
+
+} // namespace
+
+// The run goes on in a thread of its own while this one serves the windows, so that they stay
+// responsive and Cancel can be clicked; it returns, or raises the run's failure, once the run
+// has ended. The run's files are touched by nothing else meanwhile: the buttons are disabled.
+void TZelkMainForm::RunInThread(const std::string &chosen, std::span<TResultSink *const> sinks) {
+    TWindowProgress progress;
+    const TUncertaintyOptions uncertainty = UncertaintyOf(Draws);
+    std::exception_ptr failure;
+    QEventLoop loop;
+    std::thread run([&] {
+        try {
+            RunFile(chosen, sinks, {}, uncertainty, &progress);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    Cancel = &progress.Cancel;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer tick;
+    tick.setInterval(100);
+    connect(&tick, &QTimer::timeout, this, [&] {
+        if (elapsed.elapsed() < ProgressDelayMs)
+            return;
+        const long done = progress.Analyses.load(std::memory_order_relaxed);
+        RunProgressLabel->setText(
+            QStringLiteral("%1 %2 done").arg(done).arg(done == 1 ? "analysis" : "analyses"));
+        RunProgressLabel->show();
+        ButtonCancelRun->show();
+    });
+    tick.start();
+    loop.exec();
+    run.join();
+    tick.stop();
+    Cancel = nullptr;
+    RunProgressLabel->hide();
+    ButtonCancelRun->hide();
+    ButtonCancelRun->setEnabled(true);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TZelkMainForm::ButtonCancelRunClick() {
+    if (Cancel)
+        Cancel->store(true);
+    ButtonCancelRun->setEnabled(false);
+}
+
+void TZelkMainForm::DrawChoicesClick() {
+    if (Running())
+        return;
+    if (const std::optional<TDrawChoices> chosen = Prompts->DrawChoices(Draws)) {
+        Draws = *chosen;
+        emit DrawChoicesChanged(Draws);
     }
 }
 
@@ -212,6 +313,13 @@ void TZelkMainForm::ButtonExitClick() {
 }
 
 void TZelkMainForm::closeEvent(QCloseEvent *event) {
+    // A run going on is cancelled first; the window closes once it has ended.
+    if (Running()) {
+        ButtonCancelRunClick();
+        event->ignore();
+        QTimer::singleShot(50, this, &QWidget::close);
+        return;
+    }
     // Ending the application would silently drop edits that were never saved.
     if (TextWForm && !TextWForm->FormCloseQuery())
         event->ignore();

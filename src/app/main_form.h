@@ -1,12 +1,18 @@
 // The main window: the program's name, and the commands Run File, New file and Exit.
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <span>
+#include <string>
 
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 
+#include "widgets/prompts.h"
+
+class QAction;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -15,6 +21,7 @@ namespace zelk {
 
 class TPrompts;
 struct TRunResults;
+class TResultSink;
 
 /// The application's main window. It works on the one text window, TextWForm, which must be
 /// set before a command runs; every dialog it shows goes through its TPrompts.
@@ -37,16 +44,35 @@ class TZelkMainForm : public QWidget {
     QPushButton *ButtonRunFile = nullptr;
     QPushButton *ButtonNew = nullptr;
     QPushButton *ButtonExit = nullptr;
+    /// Shown while a run that has taken longer than ProgressDelayMs goes on: how many
+    /// analyses are done, and a button that cancels the run.
+    QLabel *RunProgressLabel = nullptr;
+    QPushButton *ButtonCancelRun = nullptr;
+    int ProgressDelayMs = 1000;
+    /// The analytical errors' dialog (Ctrl+E, and the window's context menu).
+    QAction *ActionDrawChoices = nullptr;
+
+    /// The analytical errors that Run File draws; no σ, no draws.
+    const TDrawChoices &DrawChoices() const { return Draws; }
+    void SetDrawChoices(const TDrawChoices &choices) { Draws = choices; }
+    /// Whether a run is going on.
+    bool Running() const { return Cancel != nullptr; }
 
   signals:
     /// Run File succeeded: the records that the run computed, handed over before the report
     /// is shown.
     void RunSucceeded(std::shared_ptr<const zelk::TRunResults> results);
+    /// The analytical errors' dialog was answered with OK: its choices, to be remembered.
+    void DrawChoicesChanged(const zelk::TDrawChoices &choices);
 
   public slots:
     void ButtonRunFileClick();
     void ButtonNewClick();
     void ButtonExitClick();
+    /// Asks for the analytical errors of the next runs.
+    void DrawChoicesClick();
+    /// Stops the run going on; it fails as "Run cancelled".
+    void ButtonCancelRunClick();
 
   protected:
     /// Exit and the window's frame both close through here: unsaved edits in the text window
@@ -58,13 +84,17 @@ class TZelkMainForm : public QWidget {
 
   private:
     void CreateControls();
+    void CreateRunProgress();
     void PlaceWindow();
     void FitOuterSize();
     void SetButtonsEnabled(bool enabled);
+    void RunInThread(const std::string &chosen, std::span<TResultSink *const> sinks);
 
     TPrompts *Prompts;
     QString OpenDialog1FileName;
     bool OuterSizeFitted = false;
+    TDrawChoices Draws;
+    std::atomic<bool> *Cancel = nullptr; // the run's, while one goes on
 };
 
 /// The program's 32 x 32 picture: Image1, and the application's icon.

@@ -11,6 +11,7 @@
 #include "report/report_writer.h"
 #include "report/results_columns.h"
 #include "report/results_row.h"
+#include "report/uncertainty_columns.h"
 #include "report/utf8_text.h"
 #include "results/results_sort_proxy.h"
 
@@ -18,7 +19,7 @@ namespace zelk {
 
 namespace {
 
-enum class TKind { Title, Warnings, Temperature, WtPct, Cats, XAb, F };
+enum class TKind { Title, Warnings, Temperature, WtPct, Cats, XAb, F, Spread, Fraction };
 
 struct TViewColumn {
     int TableColumn;
@@ -30,6 +31,37 @@ const char* const OxideNames[] = {"SiO2", "TiO2", "Al2O3", "Cr2O3", "Fe2O3", "Fe
                                   "MnO",  "MgO",  "CaO",   "Na2O",  "K2O"};
 const char* const CationNames[] = {"Si", "Ti", "Al", "Cr", "Fe3", "Fe2",
                                    "Mn", "Mg", "Ca", "Na", "K"};
+
+// "T_edtr_0kbar_C_p97.5" is shown as "ed-tr 0 kbar\np97.5\n°C": the column's thermometer and
+// pressure, then the figure.
+QString DrawHeader(const TResultColumn& c) {
+    QString name = QString::fromUtf8(c.Name.data(), qsizetype(c.Name.size()));
+    const qsizetype figure = name.lastIndexOf(QLatin1Char('_'));
+    QString of = name.left(figure);
+    if (of.startsWith(QLatin1String("T_")) && of.endsWith(QLatin1String("_C")))
+        of = of.mid(2, of.size() - 4);
+    of.replace(QLatin1String("edtr"), QLatin1String("ed-tr"));
+    of.replace(QLatin1String("edri"), QLatin1String("ed-ri"));
+    of.replace(QLatin1String("kbar"), QLatin1String(" kbar"));
+    of.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return QStringLiteral("%1\n%2\n%3").arg(of, name.mid(figure + 1),
+                                             QString::fromUtf8(c.Unit.data(), qsizetype(c.Unit.size())));
+}
+
+// The draws' group, last: each thermometer's valid share, then every propagated column's
+// figures, in the results table's order. Shown only for a run that draws.
+void AddDrawColumns(std::vector<TViewColumn>& columns) {
+    columns.push_back({ResultColumnCount + EdTrValidFractionColumn, TKind::Fraction,
+                       QStringLiteral("ed-tr\nvalid\nshare")});
+    columns.push_back({ResultColumnCount + EdRiValidFractionColumn, TKind::Fraction,
+                       QStringLiteral("ed-ri\nvalid\nshare")});
+    const std::vector<TResultColumn>& added = UncertaintyColumns();
+    for (std::size_t j = DrawFiguresColumns; j < added.size(); ++j)
+        columns.push_back({ResultColumnCount + int(j),
+                           (j - DrawFiguresColumns) % FiguresPerColumn == 1 ? TKind::Spread
+                                                                             : TKind::Temperature,
+                           DrawHeader(added[j])});
+}
 
 // The temperatures first after the title, then warnings, X(ab), the ferric-iron range, the wt%
 // and the cations: what a reader looks at first, first.
@@ -57,6 +89,7 @@ std::vector<TViewColumn> MakeViewColumns() {
     for (int i = 0; i < 11; ++i)
         columns.push_back(
             {CatsColumns + i, TKind::Cats, QStringLiteral("%1\napfu").arg(CationNames[i])});
+    AddDrawColumns(columns);
     return columns;
 }
 
@@ -64,6 +97,8 @@ const std::vector<TViewColumn>& ViewColumns() {
     static const std::vector<TViewColumn> columns = MakeViewColumns();
     return columns;
 }
+
+std::size_t DrawViewColumns() { return UncertaintyColumns().size(); }
 
 // The report's figures: whole degrees rounded as the report rounds, fixed decimals as it
 // writes them.
@@ -79,7 +114,11 @@ QString Figure(double value, TKind kind) {
         AppendFixed(text, value, 0, 2);
         break;
     case TKind::Cats:
+    case TKind::Fraction:
         AppendFixed(text, value, 0, 3);
+        break;
+    case TKind::Spread:
+        AppendFixed(text, value, 0, 1);
         break;
     default:
         AppendFixed(text, value, 0, 5);
@@ -101,6 +140,7 @@ void TResultsModel::SetRecords(const std::vector<TAnalysisRecord>* records) {
     Records = records;
     Texts.clear();
     Numbers.clear();
+    HasDraws = Records && !Records->empty() && Records->front().Draws.has_value();
     if (Records) {
         const std::vector<TViewColumn>& columns = ViewColumns();
         Texts.reserve(Records->size());
@@ -114,10 +154,10 @@ void TResultsModel::SetRecords(const std::vector<TAnalysisRecord>* records) {
             };
             Texts.push_back({text(TitleColumn), text(WarningsColumn)});
             for (const TViewColumn& column : columns) {
-                const TResultCell& cell = row.Cells[std::size_t(column.TableColumn)];
-                Numbers.push_back(cell.Kind == TResultCell::TKind::Number
-                                      ? std::optional(cell.Number)
-                                      : std::nullopt);
+                const std::size_t at = std::size_t(column.TableColumn);
+                const bool number =
+                    at < row.Cells.size() && row.Cells[at].Kind == TResultCell::TKind::Number;
+                Numbers.push_back(number ? std::optional(row.Cells[at].Number) : std::nullopt);
             }
         }
     }
@@ -129,7 +169,9 @@ int TResultsModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TResultsModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(ViewColumns().size());
+    if (parent.isValid())
+        return 0;
+    return HasDraws ? int(ViewColumns().size()) : int(ViewColumns().size() - DrawViewColumns());
 }
 
 int TResultsModel::TableColumnOf(int column) {
@@ -167,7 +209,9 @@ QVariant TResultsModel::data(const QModelIndex& index, int role) const {
         if (column.Kind == TKind::Title)
             lines << texts.Title;
         if (column.Kind == TKind::Temperature && !value)
-            lines << (column.TableColumn < FColumn
+            lines << (column.TableColumn >= ResultColumnCount
+                          ? QStringLiteral("No valid draw")
+                      : column.TableColumn < FColumn
                           ? QStringLiteral("Flagged: outside the thermometer's range of validity")
                           : QStringLiteral("No temperature at this limit: no ferric-iron range, "
                                            "or the thermometer is flagged or faulted there"));
@@ -184,7 +228,7 @@ QVariant TResultsModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation == Qt::Vertical)
         return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
     const TViewColumn& column = ViewColumns()[std::size_t(section)];
-    const TResultColumn& described = ResultColumns[std::size_t(column.TableColumn)];
+    const TResultColumn& described = TableColumns(true)[std::size_t(column.TableColumn)];
     switch (role) {
     case Qt::DisplayRole:
         return column.Header;

@@ -32,7 +32,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    /// The column of the results table that a column of the model shows.
+    /// The column of the results table (TableColumns with the draws) that a column of the model
+    /// shows.
     static int TableColumnOf(int column);
 
 private:
@@ -42,6 +43,7 @@ private:
         QString Warnings;
     };
     const std::vector<TAnalysisRecord>* Records = nullptr;
+    bool HasDraws = false; // the draws' columns are shown only then
     std::vector<TRowTexts> Texts;
     std::vector<std::optional<double>> Numbers; // by row, then column; none for an empty cell
 };

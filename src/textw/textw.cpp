@@ -474,17 +474,20 @@ void TTextWForm::FlushAppendedLines() const {
     // top and a search after it starts there, not at the end of what was appended.
     const QTextCursor caret = Memo1->textCursor();
     const int anchor = caret.anchor(), position = caret.position();
+    // Taken before inserting: the insertion sends the control events (an input method's query
+    // when it has the focus), and this filter would insert the same lines again from them.
+    const QString lines = NormaliseLineBreaks(Pending);
+    Pending.clear();
+    PendingLength = 0;
     QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(NormaliseLineBreaks(Pending));
+    cursor.insertText(lines);
     QTextCursor restored(doc);
     restored.setPosition(anchor);
     restored.setPosition(position, QTextCursor::KeepAnchor);
     Memo1->setTextCursor(restored);
     doc->setUndoRedoEnabled(undo);
     doc->setModified(modified);
-    Pending.clear();
-    PendingLength = 0;
 }
 
 void TTextWForm::SetHelpItemVisible(bool visible) { MainMenuHelp->setVisible(visible); }

@@ -13,6 +13,8 @@ class QWidget;
 
 namespace zelk {
 
+class TDrawChoicesDialog;
+
 /// Each dialog is parented to the active window, so that it is modal to it and centred on it.
 class TQtPrompts : public TPrompts {
 public:
@@ -23,6 +25,7 @@ public:
     Button Message(Icon icon, const QString& title, const QString& text,
                    Buttons buttons) override;
     void ErrorBox(const QString& text, const QString& detail) override;
+    std::optional<TDrawChoices> DrawChoices(const TDrawChoices& current) override;
 
     // The dialogs as they are set up before they run, so that a headless test can look at them.
 
@@ -40,6 +43,8 @@ public:
     static std::unique_ptr<QMessageBox> MakeMessageBox(Icon icon, const QString& title,
                                                        const QString& text, Buttons buttons,
                                                        QWidget* parent);
+    static std::unique_ptr<TDrawChoicesDialog> MakeDrawChoicesDialog(const TDrawChoices& current,
+                                                                     QWidget* parent);
     static std::unique_ptr<QMessageBox> MakeErrorBox(const QString& text, const QString& detail,
                                                      QWidget* parent);
 };

@@ -112,7 +112,9 @@ TEST(ZelkRun, Usage) {
               "zelk-run: --table takes csv or xlsx\n"
               "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] "
               "[--table csv|xlsx]...\n"
-              "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] DATAFILE...\n");
+              "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--sigma "
+              "FIELD=VALUE[%]]...\n"
+              "                [--draws N] [--seed S] [--threads N] DATAFILE...\n");
 }
 
 TEST(ZelkRun, TablesBesideTheReport) {

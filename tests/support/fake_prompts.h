@@ -24,6 +24,8 @@ struct TFakePrompts : zelk::TPrompts {
     QList<Asked> Log;
     QStringList FileAnswers;         // one per file dialog, in order; none left: cancelled
     QList<Button> ButtonAnswers;     // one per message box, in order; none left: closed
+    QList<zelk::TDrawChoices> DrawAnswers; // one per draws dialog; none left: cancelled
+    QList<zelk::TDrawChoices> DrawOffered; // what each draws dialog started from
 
     QString OpenFileName(const QString& filters, const QString& initialName,
                          bool mustExist) override {
@@ -64,6 +66,16 @@ struct TFakePrompts : zelk::TPrompts {
         asked.Text = text;
         asked.Detail = detail;
         Log << asked;
+    }
+
+    std::optional<zelk::TDrawChoices> DrawChoices(const zelk::TDrawChoices& current) override {
+        Asked asked;
+        asked.Kind = "draws";
+        Log << asked;
+        DrawOffered << current;
+        if (DrawAnswers.isEmpty())
+            return std::nullopt;
+        return DrawAnswers.takeFirst();
     }
 
     QStringList Kinds() const {

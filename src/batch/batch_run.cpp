@@ -60,6 +60,8 @@ void PutToEverySink(const TAnalysisInput& input, TAnalysisRecord& record, bool w
     PutRecord(record, sinks);
 }
 
+bool Cancelled(const TRunProgress* progress) { return progress && progress->Cancelled(); }
+
 void TellProgress(TRunProgress* progress, long analyses) {
     if (!progress)
         return;
@@ -119,6 +121,9 @@ long RunWithDraws(TAnalysisSource& source, std::span<TResultSink* const> sinks, 
     for (bool ended = false; !ended;) {
         const std::exception_ptr readFailure = ReadBatch(source, batch, ended);
         pool.ForEach(batch.Size, [&](std::size_t k, int thread) {
+            // A cancelled run stops before it puts another record, so the rest is not computed.
+            if (Cancelled(progress))
+                return;
             TAnalysisRecord& record = batch.Records[k];
             batch.Faults[k] = nullptr;
             try {
@@ -130,6 +135,8 @@ long RunWithDraws(TAnalysisSource& source, std::span<TResultSink* const> sinks, 
             }
         });
         for (std::size_t k = 0; k < batch.Size; ++k) {
+            if (Cancelled(progress))
+                throw ZelkError(RunCancelledText);
             if (batch.Faults[k]) {
                 try {
                     std::rethrow_exception(batch.Faults[k]);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QTableView>
 
@@ -41,7 +42,16 @@ TResultsWindow::TResultsWindow(TPrompts& prompts, QWidget* parent)
     : QMainWindow(parent), Prompts(&prompts) {
     CreateTable();
     CreateDiagram();
+    CreateMenu();
     PlaceWindow();
+}
+
+// The run is the main window's: the window only asks for what its runs draw.
+void TResultsWindow::CreateMenu() {
+    QMenu* draws = menuBar()->addMenu(QStringLiteral("&Draws"));
+    ActionDrawChoices = draws->addAction(QStringLiteral("Analytical &errors..."));
+    ActionDrawChoices->setObjectName(QStringLiteral("ResultsDrawChoices"));
+    connect(ActionDrawChoices, &QAction::triggered, this, &TResultsWindow::DrawChoicesClicked);
 }
 
 void TResultsWindow::CreateTable() {

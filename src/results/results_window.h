@@ -10,6 +10,7 @@
 
 #include "results/tp_diagram.h"
 
+class QAction;
 class QChartView;
 class QSplitter;
 class QTableView;
@@ -48,6 +49,11 @@ public:
     TTpDiagram* Diagram = nullptr;
     TResultsModel* Model = nullptr;
     TResultsSortProxy* Proxy = nullptr;
+    /// Draws > Analytical errors...: the dialog of the errors that the next runs draw.
+    QAction* ActionDrawChoices = nullptr;
+
+signals:
+    void DrawChoicesClicked();
 
 public slots:
     /// Shows the window, not modal, and brings it to the front.
@@ -60,6 +66,7 @@ public slots:
 private:
     void CreateTable();
     void CreateDiagram();
+    void CreateMenu();
     void PlaceWindow();
     void FitColumnWidths();
     void DrawSoon();

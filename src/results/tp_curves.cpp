@@ -1,7 +1,10 @@
 #include "results/tp_curves.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "report/results_columns.h"
+#include "report/uncertainty_columns.h"
 #include "report/utf8_text.h"
 
 namespace zelk {
@@ -27,11 +30,35 @@ TTpThermometer ThermometerOf(const TAnalysisRecord& record, bool edTr) {
     return thermometer;
 }
 
+// The line less and plus twice the draws' sd of its four temperatures, which begin at `first`
+// among the results table's columns.
+void AddSpread(const TAnalysisRecord& record, int first, TTpThermometer& thermometer) {
+    if (!record.Draws || !thermometer.Line)
+        return;
+    const std::vector<int>& propagated = PropagatedColumns();
+    TPressureRow minus{}, plus{};
+    for (int k = 0; k < 4; ++k) {
+        const auto at = std::find(propagated.begin(), propagated.end(), first + k);
+        if (at == propagated.end())
+            return;
+        const TDrawStatistics& s = record.Draws->Columns[std::size_t(at - propagated.begin())];
+        if (s.Count < 2)
+            return;
+        minus[std::size_t(k)] = (*thermometer.Line)[std::size_t(k)] - 2 * s.Sd;
+        plus[std::size_t(k)] = (*thermometer.Line)[std::size_t(k)] + 2 * s.Sd;
+    }
+    thermometer.Minus2Sd = minus;
+    thermometer.Plus2Sd = plus;
+}
+
 } // namespace
 
 TTpAnalysis TpAnalysisOf(const TAnalysisRecord& record) {
-    return {QString::fromStdString(Utf8FromTitle(record.Result.Input.Title)),
-            ThermometerOf(record, true), ThermometerOf(record, false)};
+    TTpAnalysis analysis{QString::fromStdString(Utf8FromTitle(record.Result.Input.Title)),
+                         ThermometerOf(record, true), ThermometerOf(record, false)};
+    AddSpread(record, TemperatureColumns, analysis.EdTr);
+    AddSpread(record, TemperatureColumns + 4, analysis.EdRi);
+    return analysis;
 }
 
 } // namespace zelk

@@ -34,12 +34,18 @@ const TKindLook& LookOf(TSeriesKind kind) {
         {"T (ed-ri)", "ed-ri", QColor(0xc2, 0x3b, 0x22)},
         {"ed-tr, Fe3min to Fe3max", "ed-tr", QColor(0x1f, 0x5f, 0xa8, 0x40)},
         {"ed-ri, Fe3min to Fe3max", "ed-ri", QColor(0xc2, 0x3b, 0x22, 0x40)},
+        {"ed-tr, \u00b12\u03c3 of the draws", "ed-tr", QColor(0x1f, 0x5f, 0xa8, 0x22)},
+        {"ed-ri, \u00b12\u03c3 of the draws", "ed-ri", QColor(0xc2, 0x3b, 0x22, 0x22)},
     };
     return looks[int(kind)];
 }
 
+bool IsSpread(TSeriesKind kind) {
+    return kind == TSeriesKind::EdTrSpread || kind == TSeriesKind::EdRiSpread;
+}
+
 bool IsBand(TSeriesKind kind) {
-    return kind == TSeriesKind::EdTrBand || kind == TSeriesKind::EdRiBand;
+    return kind == TSeriesKind::EdTrBand || kind == TSeriesKind::EdRiBand || IsSpread(kind);
 }
 
 QLineSeries* LineThrough(const TPressureRow& t, QObject* parent) {
@@ -132,16 +138,21 @@ void TTpDiagram::Draw(std::span<const TTpAnalysis> analyses, qsizetype total) {
     // every line, so that no band covers a line.
     std::vector<TDrawnSeries> lines, bands;
     for (std::size_t i = 0; i < Analyses.size(); ++i)
-        for (const auto& [thermometer, line, band] :
-             {std::tuple(&Analyses[i].EdTr, TSeriesKind::EdTrLine, TSeriesKind::EdTrBand),
-              std::tuple(&Analyses[i].EdRi, TSeriesKind::EdRiLine, TSeriesKind::EdRiBand)}) {
+        for (const auto& [thermometer, line, band, spread] :
+             {std::tuple(&Analyses[i].EdTr, TSeriesKind::EdTrLine, TSeriesKind::EdTrBand,
+                         TSeriesKind::EdTrSpread),
+              std::tuple(&Analyses[i].EdRi, TSeriesKind::EdRiLine, TSeriesKind::EdRiBand,
+                         TSeriesKind::EdRiSpread)}) {
             if (thermometer->Line)
                 lines.push_back({line, qsizetype(i)});
             if (thermometer->AtFe3Min && thermometer->AtFe3Max)
                 bands.push_back({band, qsizetype(i)});
+            if (thermometer->Minus2Sd && thermometer->Plus2Sd)
+                bands.push_back({spread, qsizetype(i)});
         }
     for (TSeriesKind kind : {TSeriesKind::EdTrLine, TSeriesKind::EdRiLine, TSeriesKind::EdTrBand,
-                             TSeriesKind::EdRiBand}) {
+                             TSeriesKind::EdRiBand, TSeriesKind::EdTrSpread,
+                             TSeriesKind::EdRiSpread}) {
         const auto& of = IsBand(kind) ? bands : lines;
         if (std::any_of(of.begin(), of.end(),
                         [kind](const TDrawnSeries& d) { return d.Kind == kind; }))
@@ -159,17 +170,31 @@ void TTpDiagram::Draw(std::span<const TTpAnalysis> analyses, qsizetype total) {
 
 const TTpThermometer& TTpDiagram::ThermometerOf(TSeriesKind kind, qsizetype analysis) const {
     const TTpAnalysis& of = Analyses[std::size_t(analysis)];
-    return kind == TSeriesKind::EdTrLine || kind == TSeriesKind::EdTrBand ? of.EdTr : of.EdRi;
+    return kind == TSeriesKind::EdTrLine || kind == TSeriesKind::EdTrBand ||
+                   kind == TSeriesKind::EdTrSpread
+               ? of.EdTr
+               : of.EdRi;
 }
 
 QAbstractSeries* TTpDiagram::NewSeries(TSeriesKind kind, const TTpThermometer* thermometer) {
     const TKindLook& look = LookOf(kind);
     QAbstractSeries* series = nullptr;
     if (IsBand(kind)) {
-        auto* area = thermometer ? new QAreaSeries(LineThrough(*thermometer->AtFe3Min, this),
-                                                   LineThrough(*thermometer->AtFe3Max, this))
-                                 : new QAreaSeries(new QLineSeries(this));
-        area->setPen(Qt::NoPen);
+        const bool spread = IsSpread(kind);
+        auto* area = !thermometer ? new QAreaSeries(new QLineSeries(this))
+                     : spread     ? new QAreaSeries(LineThrough(*thermometer->Minus2Sd, this),
+                                                    LineThrough(*thermometer->Plus2Sd, this))
+                                  : new QAreaSeries(LineThrough(*thermometer->AtFe3Min, this),
+                                                    LineThrough(*thermometer->AtFe3Max, this));
+        // The draws' band is outlined, so that it reads apart from the ferric-iron range's.
+        if (spread) {
+            QColor edge = look.Colour;
+            edge.setAlpha(0x90);
+            QPen pen(edge, 1, Qt::DashLine);
+            area->setPen(pen);
+        } else {
+            area->setPen(Qt::NoPen);
+        }
         area->setBrush(look.Colour);
         series = area;
     } else {
@@ -179,7 +204,7 @@ QAbstractSeries* TTpDiagram::NewSeries(TSeriesKind kind, const TTpThermometer* t
         line->setPen(pen);
         series = line;
     }
-    series->setName(QString::fromLatin1(look.Name));
+    series->setName(QString::fromUtf8(look.Name));
     addSeries(series);
     series->attachAxis(TemperatureAxis);
     series->attachAxis(PressureAxis);
@@ -226,7 +251,11 @@ QString TTpDiagram::HoverText(const QAbstractSeries* series, QPointF point) cons
     const QString at = QStringLiteral(" at %1 kbar").arg(p, 0, 'f', 1);
     QString text = analysis.Title + QLatin1Char('\n') +
                    QString::fromLatin1(LookOf(drawn->Kind).Thermometer) + QStringLiteral(": ");
-    if (IsBand(drawn->Kind))
+    if (IsSpread(drawn->Kind))
+        text += QStringLiteral("\u00b12\u03c3 of the draws %1 to %2")
+                    .arg(Degrees(TemperatureAt(*thermometer.Minus2Sd, p)),
+                         Degrees(TemperatureAt(*thermometer.Plus2Sd, p)));
+    else if (IsBand(drawn->Kind))
         text += QStringLiteral("Fe3min %1, Fe3max %2")
                     .arg(Degrees(TemperatureAt(*thermometer.AtFe3Min, p)),
                          Degrees(TemperatureAt(*thermometer.AtFe3Max, p)));
@@ -257,6 +286,8 @@ void TTpDiagram::FitTemperatureAxis() {
             take(thermometer->Line);
             take(thermometer->AtFe3Min);
             take(thermometer->AtFe3Max);
+            take(thermometer->Minus2Sd);
+            take(thermometer->Plus2Sd);
         }
     const TAxisRange range = FitTemperatureRange(lo, hi);
     TemperatureAxis->setRange(range.Min, range.Max);

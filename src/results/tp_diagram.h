@@ -29,6 +29,9 @@ struct TTpThermometer {
     /// At Fe3min and at Fe3max; none where the range does not exist or the thermometer is
     /// flagged (or faulted) at either limit.
     std::optional<TPressureRow> AtFe3Min, AtFe3Max;
+    /// The line less and plus twice the sd of its Monte Carlo draws at each pressure; none
+    /// without draws, or where a pressure has too few valid draws for an sd.
+    std::optional<TPressureRow> Minus2Sd, Plus2Sd;
 };
 
 /// One analysis as the diagram draws it.
@@ -38,7 +41,7 @@ struct TTpAnalysis {
 };
 
 /// What a series of the diagram stands for.
-enum class TSeriesKind { EdTrLine, EdRiLine, EdTrBand, EdRiBand };
+enum class TSeriesKind { EdTrLine, EdRiLine, EdTrBand, EdRiBand, EdTrSpread, EdRiSpread };
 
 /// The most analyses drawn at once; beyond them the diagram says how many it left out.
 inline constexpr qsizetype MaxDrawnAnalyses = 200;

@@ -230,7 +230,11 @@ namespace {
 // The run's side of the window: what it has done, and whether to stop.
 class TWindowProgress : public TRunProgress {
   public:
-    void Done(long analyses) override { Analyses.store(analyses, std::memory_order_relaxed); }
+    void Done(long analyses) override {
+        long shown = Analyses.load(std::memory_order_relaxed);
+        while (shown < analyses && !Analyses.compare_exchange_weak(shown, analyses))
+            ;
+    }
     bool Cancelled() const override { return Cancel.load(std::memory_order_relaxed); }
     std::atomic<long> Analyses{0};
     std::atomic<bool> Cancel{false};

@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -118,8 +119,10 @@ long RunWithDraws(TAnalysisSource& source, std::span<TResultSink* const> sinks, 
     const std::size_t room = std::size_t(32 * pool.Threads());
     TDrawnBatch batch{std::vector<TAnalysisRecord>(room), std::vector<std::exception_ptr>(room)};
     long analyses = 0;
+    std::atomic<long> computed{0}; // of the batch, for a progress that moves within it
     for (bool ended = false; !ended;) {
         const std::exception_ptr readFailure = ReadBatch(source, batch, ended);
+        computed = 0;
         pool.ForEach(batch.Size, [&](std::size_t k, int thread) {
             // A cancelled run stops before it puts another record, so the rest is not computed.
             if (Cancelled(progress))
@@ -130,6 +133,8 @@ long RunWithDraws(TAnalysisSource& source, std::span<TResultSink* const> sinks, 
                 ComputeRecord(record.Result.Input, record, withRange);
                 ComputeDraws(record, uncertainty, std::uint64_t(analyses) + k,
                              scratch[std::size_t(thread)]);
+                if (progress)
+                    progress->Done(analyses + ++computed);
             } catch (const ArithmeticError&) {
                 batch.Faults[k] = std::current_exception();
             }

@@ -6,7 +6,8 @@ namespace zelk {
 class TRunProgress {
   public:
     virtual ~TRunProgress() = default;
-    /// `analyses` have gone to every sink so far. Called from the run's thread.
+    /// At least `analyses` are computed: called as analyses go to the sinks, and as the draws of
+    /// each are done, from any of the run's threads, so calls may come out of their order.
     virtual void Done(long analyses) = 0;
     /// Whether the run is to stop: it then fails as RunCancelledText, leaving what a failed
     /// run leaves. Called from the run's thread; may be asked from any thread.

@@ -8,9 +8,11 @@
 #include "batch/batch_run.h"
 #include "batch/results_table_sink.h"
 #include "batch/run_files.h"
+#include "report/uncertainty_columns.h"
 #include "support/raises.h"
 #include "support/temp_dir.h"
 #include "support/template_analysis.h"
+#include "support/workbook_readback.h"
 #include "uncertainty/draws_about.h"
 
 namespace zelk::test {
@@ -108,6 +110,30 @@ TEST(DrawsRun, AFaultStopsTheRunAtItsAnalysisAsWithoutDraws) {
     EXPECT_EQ(texts[1], texts[0]);
     EXPECT_EQ(lines[1], lines[0]);
     EXPECT_EQ(reports[1], reports[0]);
+}
+
+TEST(DrawsRun, TheWorkbookNamesTheSeedAndHoldsTheDrawsColumns) {
+    TempDir dir;
+    const std::string data = dir.Write("w.dat", TemplateHeaderLine + TemplateAnalysis + "*\r\n");
+    const TUncertaintyOptions options = Drawing(2, 100, 42);
+    TResultsTableSink table(dir.Path("w.xlsx"), TTableFormat::Workbook, data, DrawsAbout(options));
+    TResultSink* sinks[] = {&table};
+    RunFile(data, sinks, {}, options);
+    const std::string workbook = ReadFile(dir.Path("w.xlsx"));
+    const auto about = ReadSheetCells(workbook, "about");
+    EXPECT_EQ(about.at("A5").Text, "draws");
+    EXPECT_EQ(about.at("B5").Text, *DrawsAbout(options));
+    const auto results = ReadSheetCells(workbook, "results");
+    const std::span<const TResultColumn> columns = TableColumns(true);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        SCOPED_TRACE(columns[c].Name);
+        EXPECT_EQ(results.at(CellRef(0, c)).Text, columns[c].Name);
+    }
+    // The share of valid draws: a number, as the workbook stores it.
+    const double valid = std::stod(results.at(CellRef(1, ResultColumnCount)).Text);
+    EXPECT_GT(valid, 0.5);
+    EXPECT_LE(valid, 1.0);
+    EXPECT_EQ(results.count(CellRef(1, columns.size())), 0u);
 }
 
 TEST(DrawsAbout, SaysDrawsSeedAndSigmas) {

@@ -19,6 +19,7 @@ struct TNoPrompts : zelk::TPrompts {
     std::optional<zelk::TDrawChoices> DrawChoices(const zelk::TDrawChoices &) override {
         return std::nullopt;
     }
+    bool ChooseColumns(zelk::TColumnQuestion &) override { return false; }
 };
 
 // One analysis's lines as the report writes them, the driver's empty line first: the worked

@@ -31,6 +31,7 @@ struct TNoPrompts : zelk::TPrompts {
     std::optional<zelk::TDrawChoices> DrawChoices(const zelk::TDrawChoices &) override {
         return std::nullopt;
     }
+    bool ChooseColumns(zelk::TColumnQuestion &) override { return false; }
 };
 
 // Analyses around the worked example, each a little different, so that a sort has work to do

@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include "app/draw_settings.h"
+#include "app/column_choices.h"
 #include "app/show_report.h"
 #include "batch/batch_run.h"
 #include "batch/collecting_sink.h"
@@ -36,7 +37,7 @@ namespace {
 const QString Caption = QStringLiteral("Hornblende-Plagioclase");
 const QString RunFileFilters =
     QStringLiteral("Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|"
-                   "Spreadsheet Files (*.csv;*.tsv;*.xlsx;*.xlsm)|*.csv;*.tsv;*.xlsx;*.xlsm");
+                   "Spreadsheet Files (*.csv;*.tsv;*.xlsx;*.xlsm;*.ods)|*.csv;*.tsv;*.xlsx;*.xlsm;*.ods");
 const QString NewFileTitle = QStringLiteral("NewFile.dat");
 const QString NewFileTemplate =
     QStringLiteral("SiO2  TiO2  Al2O3  Cr2O3  Fe2O3  MgO  MnO  FeO  CaO  Na2O  K2O\r\n"
@@ -77,7 +78,7 @@ QPixmap ZelkPicture() {
 }
 
 TZelkMainForm::TZelkMainForm(TPrompts &prompts, QWidget *parent)
-    : QWidget(parent), Prompts(&prompts) {
+    : QWidget(parent), Prompts(&prompts), ColumnChoices(std::make_unique<TColumnChoiceMemory>()) {
     CreateControls();
     PlaceWindow();
 }
@@ -191,6 +192,8 @@ bool TZelkMainForm::event(QEvent *event) {
     return handled;
 }
 
+TZelkMainForm::~TZelkMainForm() = default;
+
 void TZelkMainForm::SetButtonsEnabled(bool enabled) {
     for (QPushButton *button : {ButtonExit, ButtonNew, ButtonRunFile})
         button->setEnabled(enabled);
@@ -208,13 +211,8 @@ void TZelkMainForm::ButtonRunFileClick() {
     // The results window's records come from the run itself, not from its report.
     TCollectingSink collected;
     TResultSink *const extraSinks[] = {&collected};
-    try {
-        RunInThread(QFile::encodeName(chosen).toStdString(), extraSinks);
-    } catch (const ZelkError &error) {
-        SetButtonsEnabled(true);
-        ShowErrorBox(*Prompts, error);
+    if (!RunChosenFile(QFile::encodeName(chosen).toStdString(), extraSinks))
         return;
-    }
     SetButtonsEnabled(true);
     emit RunSucceeded(collected.TakeResults());
     try {
@@ -245,14 +243,15 @@ class TWindowProgress : public TRunProgress {
 // The run goes on in a thread of its own while this one serves the windows, so that they stay
 // responsive and Cancel can be clicked; it returns, or raises the run's failure, once the run
 // has ended. The run's files are touched by nothing else meanwhile: the buttons are disabled.
-void TZelkMainForm::RunInThread(const std::string &chosen, std::span<TResultSink *const> sinks) {
+void TZelkMainForm::RunInThread(const std::string &chosen, std::span<TResultSink *const> sinks,
+                                const TTableOptions &table) {
     TWindowProgress progress;
     const TUncertaintyOptions uncertainty = UncertaintyOf(Draws);
     std::exception_ptr failure;
     QEventLoop loop;
     std::thread run([&] {
         try {
-            RunFile(chosen, sinks, {}, uncertainty, &progress);
+            RunFile(chosen, sinks, table, uncertainty, &progress);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -296,6 +295,33 @@ void TZelkMainForm::DrawChoicesClick() {
     if (const std::optional<TDrawChoices> chosen = Prompts->DrawChoices(Draws)) {
         Draws = *chosen;
         emit DrawChoicesChanged(Draws);
+    }
+}
+
+// A header the rules cannot resolve is a question for the user rather than an error: each
+// answer runs the file again with the choices of --map and --sheet, which may ask again (a
+// sheet chosen has a header of its own), a few times at most.
+bool TZelkMainForm::RunChosenFile(const std::string &path,
+                                  std::span<TResultSink *const> extraSinks) {
+    constexpr int MaxQuestions = 4;
+    TTableOptions options;
+    for (int asked = 0;; ++asked) {
+        try {
+            RunInThread(path, extraSinks, options);
+            return true;
+        } catch (const TableHeaderError &refusal) {
+            TColumnQuestion question = ColumnChoices->QuestionFor(refusal);
+            if (asked == MaxQuestions || !Prompts->ChooseColumns(question)) {
+                SetButtonsEnabled(true);
+                ShowErrorBox(*Prompts, refusal);
+                return false;
+            }
+            ColumnChoices->Answer(refusal, question, options);
+        } catch (const ZelkError &error) {
+            SetButtonsEnabled(true);
+            ShowErrorBox(*Prompts, error);
+            return false;
+        }
     }
 }
 

@@ -19,9 +19,11 @@ class QPushButton;
 
 namespace zelk {
 
+class TColumnChoiceMemory;
 class TPrompts;
-struct TRunResults;
 class TResultSink;
+struct TRunResults;
+struct TTableOptions;
 
 /// The application's main window. It works on the one text window, TextWForm, which must be
 /// set before a command runs; every dialog it shows goes through its TPrompts.
@@ -31,6 +33,7 @@ class TZelkMainForm : public QWidget {
   public:
     /// `prompts` answers every dialog and message box; it must outlive the window.
     explicit TZelkMainForm(TPrompts &prompts, QWidget *parent = nullptr);
+    ~TZelkMainForm() override;
 
     void SetPrompts(TPrompts &prompts) { Prompts = &prompts; }
 
@@ -88,9 +91,17 @@ class TZelkMainForm : public QWidget {
     void PlaceWindow();
     void FitOuterSize();
     void SetButtonsEnabled(bool enabled);
-    void RunInThread(const std::string &chosen, std::span<TResultSink *const> sinks);
+    /// Runs `chosen` in a thread of its own, with the analytical errors chosen, while this one
+    /// serves the windows; raises the run's failure.
+    void RunInThread(const std::string &chosen, std::span<TResultSink *const> sinks,
+                     const TTableOptions &table);
+    /// Runs the file, asking through the column chooser when its header leaves fields
+    /// unresolved; false after a failure, shown in the error box once the buttons are enabled.
+    bool RunChosenFile(const std::string &path, std::span<TResultSink *const> extraSinks);
 
     TPrompts *Prompts;
+    /// The column chooser's answers, offered again for the same header row.
+    std::unique_ptr<TColumnChoiceMemory> ColumnChoices;
     QString OpenDialog1FileName;
     bool OuterSizeFitted = false;
     TDrawChoices Draws;

@@ -12,6 +12,7 @@
 #include "batch/table_source.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
+#include "tables/ods_table_rows.h"
 #include "tables/workbook_table_rows.h"
 #include "thermo/compute_analysis.h"
 #include "uncertainty/compute_draws.h"
@@ -71,12 +72,21 @@ void TellProgress(TRunProgress* progress, long analyses) {
         throw ZelkError(RunCancelledText);
 }
 
+// Once the source has read what names its columns, before the first Put.
+void TellInputColumns(const TAnalysisSource& source, std::span<TResultSink* const> sinks) {
+    const std::vector<std::string> otherColumns = source.OtherColumnNames();
+    for (TResultSink* sink : sinks)
+        sink->InputColumns(otherColumns);
+}
+
 long RunOneByOne(TAnalysisSource& source, std::span<TResultSink* const> sinks, bool withRange,
                  TRunProgress* progress) {
     long analyses = 0;
     // One record for the whole run, so its storage is reused; each input is read into it.
     TAnalysisRecord record;
-    while (source.ReadNext(record.Result.Input)) {
+    bool more = source.ReadNext(record.Result.Input);
+    TellInputColumns(source, sinks);
+    for (; more; more = source.ReadNext(record.Result.Input)) {
         PutToEverySink(record.Result.Input, record, withRange, sinks);
         TellProgress(progress, ++analyses);
     }
@@ -120,8 +130,13 @@ long RunWithDraws(TAnalysisSource& source, std::span<TResultSink* const> sinks, 
     TDrawnBatch batch{std::vector<TAnalysisRecord>(room), std::vector<std::exception_ptr>(room)};
     long analyses = 0;
     std::atomic<long> computed{0}; // of the batch, for a progress that moves within it
-    for (bool ended = false; !ended;) {
+    for (bool ended = false, first = true; !ended; first = false) {
         const std::exception_ptr readFailure = ReadBatch(source, batch, ended);
+        if (first) {
+            if (readFailure && batch.Size == 0)
+                std::rethrow_exception(readFailure);
+            TellInputColumns(source, sinks);
+        }
         computed = 0;
         pool.ForEach(batch.Size, [&](std::size_t k, int thread) {
             // A cancelled run stops before it puts another record, so the rest is not computed.
@@ -165,15 +180,21 @@ struct TInFileClosed {
 };
 
 // The data file was opened only to meet its failures where a data file's come; the workbook
-// reader opens it on its own.
+// and spreadsheet readers open it on their own.
 std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions& table) {
     if (const auto delimiters = TableDelimitersOf(InName))
         return std::make_unique<TTableSource>(std::make_unique<TCsvRowReader>(InFile, *delimiters),
-                                              table.Columns);
+                                              table.Columns, table.Skipped);
     if (IsWorkbookName(InName)) {
         InFile.Close();
         return std::make_unique<TTableSource>(
-            std::make_unique<TWorkbookRowReader>(InName, table.Sheet), table.Columns);
+            std::make_unique<TWorkbookRowReader>(InName, table.Sheet), table.Columns,
+            table.Skipped);
+    }
+    if (IsOdsName(InName)) {
+        InFile.Close();
+        return std::make_unique<TTableSource>(std::make_unique<TOdsRowReader>(InName, table.Sheet),
+                                              table.Columns, table.Skipped);
     }
     return std::make_unique<TDataFileSource>();
 }
@@ -219,6 +240,7 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
         throw InOutError(WouldReplaceDataFileText);
     InFile.Open(InName);
     try {
+        RefuseUnreadableSpreadsheet(InName);
         OutFile.Create(OutName);
     } catch (const ZelkError&) {
         InFile.Close();

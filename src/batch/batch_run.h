@@ -13,7 +13,8 @@
 namespace zelk {
 
 /// Runs the data file `chosen` into its report file beside it: InName and OutName are set, the
-/// data file is opened, then the report file created, and RunOpenFiles writes the report and
+/// data file is opened, a spreadsheet that cannot be read refused (RefuseUnreadableSpreadsheet),
+/// then the report file created, and RunOpenFiles writes the report and
 /// hands every analysis to `extraSinks` too. Returns the number of analyses written. A failure
 /// is raised as a ZelkError; both files are then closed, with what was written before the
 /// failure in the report. `uncertainty` and `progress` go to RunAnalyses.
@@ -24,7 +25,8 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
 /// then `extraSinks`), closing both files on every path. The source is chosen by InName: a
 /// table (TCsvRowReader into TTableSource, read by `table`) when it ends in .csv or .tsv, a
 /// workbook's sheet (TWorkbookRowReader, which opens the file on its own) when it ends in .xlsx
-/// or .xlsm, else the data file to its end marker (TDataFileSource). Returns the number of
+/// or .xlsm, a spreadsheet's table (TOdsRowReader, the same) when it ends in .ods, else the data
+/// file to its end marker (TDataFileSource). Returns the number of
 /// analyses written.
 long RunOpenFiles(std::span<TResultSink* const> extraSinks = {}, const TTableOptions& table = {},
                   const TUncertaintyOptions& uncertainty = {}, TRunProgress* progress = nullptr);

@@ -15,6 +15,8 @@ struct TRunResults {
     std::string DataFileName; // InName of the run
     std::string ReportName;   // OutName of the run
     std::vector<TAnalysisRecord> Records;
+    /// The names of the input's other columns, which each record's Input.OtherCells follows.
+    std::vector<std::string> InputColumns;
 };
 
 /// Keeps every record of a run, with its ferric-iron range.
@@ -23,6 +25,9 @@ public:
     bool WantsFerricIronRange() const override { return true; }
     /// Takes the run's names from InName and OutName and starts with no records.
     void Start() override;
+    void InputColumns(const std::vector<std::string>& names) override {
+        Results->InputColumns = names;
+    }
     void Put(const TAnalysisRecord& record) override { Results->Records.push_back(record); }
     void Finish() override {}
     /// Keeps the records of the analyses before the failure.

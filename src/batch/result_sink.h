@@ -1,6 +1,9 @@
 // Where a run's results go: the report writer, and tables and windows beside it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "thermo/analysis_record.h"
 
 namespace zelk {
@@ -16,6 +19,10 @@ public:
     virtual bool WantsFerricIronRange() const { return false; }
     /// Before the first analysis is read. InName and OutName name the run's files.
     virtual void Start() {}
+    /// After Start, once the source has read what names its columns, before the first Put: the
+    /// names of the input's other columns, which each record's Input.OtherCells follows. A run
+    /// always calls it; an output that is handed records without a run may not be.
+    virtual void InputColumns(const std::vector<std::string>& /*names*/) {}
     /// One computed analysis: its result, and its range when some output wants it (otherwise
     /// AtFe3Min and AtFe3Max are empty). An ArithmeticError raised here is given the analysis's
     /// place.

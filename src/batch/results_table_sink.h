@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "batch/output_names.h"
 #include "batch/result_sink.h"
@@ -24,8 +25,11 @@ class TResultsTableSink : public TResultSink {
                       std::optional<std::string> drawsAbout = std::nullopt);
 
     bool WantsFerricIronRange() const override { return true; }
-    /// Creates the file, raising the system's error when it cannot, and writes the header.
+    /// Creates the file, raising the system's error when it cannot.
     void Start() override;
+    /// Writes the header: the results' columns, then the input's other columns `names`. A
+    /// table given records without it (or abandoned before it) has the results' columns only.
+    void InputColumns(const std::vector<std::string>& names) override;
     void Put(const TAnalysisRecord& record) override;
     /// Closes the file; a workbook is written into it only now.
     void Finish() override;
@@ -34,6 +38,8 @@ class TResultsTableSink : public TResultSink {
     const std::string& Path() const { return Path_; }
 
   private:
+    void StartWriter(const std::vector<std::string>& names);
+
     std::string Path_;
     TTableFormat Format_;
     std::string DataFileName_;
@@ -45,9 +51,12 @@ class TResultsTableSink : public TResultSink {
 
 /// Writes `records` to `path` as the table that a run's TResultsTableSink writes for them: for
 /// a window that holds a run's records and saves them. Raises as the sink does; the file is
-/// closed on every path and keeps the rows written before a failure.
+/// closed on every path and keeps the rows written before a failure. `inputColumns` name the
+/// records' Input.OtherCells, as the run gave them (TRunResults::InputColumns); `drawsAbout`
+/// how the run drew its records' draws, when it did.
 void WriteResultsTable(std::span<const TAnalysisRecord> records, const std::string& path,
                        TTableFormat format, const std::string& dataFileName,
+                       const std::vector<std::string>& inputColumns = {},
                        const std::optional<std::string>& drawsAbout = std::nullopt);
 
 } // namespace zelk

@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <utility>
 
+#include "report/results_columns.h"
 #include "tables/table_cells.h"
+#include "tables/table_text.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
 
 namespace zelk {
 
-TTableSource::TTableSource(TTableRowReader& rows, TColumnChoices choices)
-    : Rows(rows), Choices(std::move(choices)) {}
+TTableSource::TTableSource(TTableRowReader& rows, TColumnChoices choices, TSkippedRows* skipped)
+    : Rows(rows), Choices(std::move(choices)), Told(skipped) {}
 
-TTableSource::TTableSource(std::unique_ptr<TTableRowReader> rows, TColumnChoices choices)
-    : OwnRows(std::move(rows)), Rows(*OwnRows), Choices(std::move(choices)) {}
+TTableSource::TTableSource(std::unique_ptr<TTableRowReader> rows, TColumnChoices choices,
+                           TSkippedRows* skipped)
+    : OwnRows(std::move(rows)), Rows(*OwnRows), Choices(std::move(choices)), Told(skipped) {}
 
 bool TTableSource::IsEmptyRow(const TTableRow& row) {
     return std::all_of(row.Cells.begin(), row.Cells.end(), IsEmptyCell);
@@ -22,29 +25,97 @@ bool TTableSource::IsEmptyRow(const TTableRow& row) {
 // A table without a header row is refused as one whose header names no column.
 void TTableSource::ReadHeader() {
     HeaderRead = true;
-    while (Rows.NextRow(Header))
-        if (!IsEmptyRow(Header))
+    TTableRow best;
+    int bestFound = -1;
+    bool bestBelow = false;
+    for (int looked = 0; looked < HeaderSearchRows && Rows.NextRow(Row);) {
+        if (IsEmptyRow(Row))
+            continue;
+        if (IsHeaderRow(Row, Choices)) {
+            std::swap(Header, Row);
             break;
-    if (IsEmptyRow(Header))
-        Header = TTableRow{};
-    try {
-        Columns = MatchTableColumns(Header, Choices);
-    } catch (ZelkError& e) {
-        // A workbook's header is found at its first cell that holds anything.
-        const auto first = std::find_if_not(Header.Cells.begin(), Header.Cells.end(), IsEmptyCell);
-        if (first != Header.Cells.end())
-            e.Cell = Rows.CellPlace(Header, static_cast<std::size_t>(first - Header.Cells.begin()));
-        throw;
+        }
+        const int found = NeededFieldsFound(Row, Choices);
+        if (found > bestFound) {
+            // Only a row that names some field is worth naming.
+            bestFound = found;
+            bestBelow = looked > 0 && found > 0;
+            best = Row;
+        }
+        ++looked;
     }
+    // Without any field named, the first row that is not empty stands for the header.
+    const bool found = !Header.Cells.empty();
+    if (!found)
+        Header = std::move(best);
+    try {
+        Matched = MatchTableColumns(Header, Choices);
+    } catch (ZelkError& e) {
+        RefuseHeader(e, Header, !found && bestBelow);
+    }
+    FindOtherColumns();
+}
+
+// A column without a name carries nothing anyone could find again.
+void TTableSource::FindOtherColumns() {
+    for (int c = 0; c < static_cast<int>(Header.Cells.size()); ++c) {
+        const std::string_view name = WithoutBlanks(Header.Cells[c].Text);
+        if (name.empty() || std::find(Matched.Column.begin(), Matched.Column.end(), c) !=
+                                Matched.Column.end())
+            continue;
+        const bool taken =
+            std::any_of(ResultColumns.begin(), ResultColumns.end(),
+                        [name](const TResultColumn& column) { return column.Name == name; }) ||
+            std::find(OtherNames.begin(), OtherNames.end(), name) != OtherNames.end();
+        Others.push_back(c);
+        OtherNames.push_back((taken ? "input:" : "") + std::string(name));
+    }
+}
+
+void TTableSource::RefuseHeader(ZelkError& e, const TTableRow& header, bool below) {
+    // A workbook's header is found at its first cell that holds anything.
+    const auto first = std::find_if_not(header.Cells.begin(), header.Cells.end(), IsEmptyCell);
+    if (first != header.Cells.end())
+        e.Cell = Rows.CellPlace(header, static_cast<std::size_t>(first - header.Cells.begin()));
+    auto* refusal = dynamic_cast<TableHeaderError*>(&e);
+    if (refusal == nullptr)
+        throw;
+    refusal->Sheets = Rows.SheetNames();
+    refusal->Sheet = Rows.SheetName();
+    refusal->NoHeaderRow = NeededFieldsFound(header, Choices) == 0;
+    if (below)
+        throw TableHeaderError(*refusal, std::string(refusal->what()) + " (row " +
+                                             std::to_string(header.SheetRow) +
+                                             ", the row that names most fields)");
+    throw;
+}
+
+bool TTableSource::HoldsNoValues(const TTableRow& row) const {
+    for (int field = 1; field <= XAbField; ++field) {
+        const int column = Matched.Column[field];
+        if (column != NoColumn && static_cast<std::size_t>(column) < row.Cells.size() &&
+            !IsEmptyCell(row.Cells[column]))
+            return false;
+    }
+    return true;
 }
 
 bool TTableSource::ReadNext(TAnalysisInput& input) {
     if (!HeaderRead)
         ReadHeader();
-    do
+    for (;;) {
         if (!Rows.NextRow(Row))
             return false;
-    while (IsEmptyRow(Row));
+        if (!HoldsNoValues(Row))
+            break;
+        if (IsEmptyRow(Row))
+            continue;
+        if (SkippedRows.First.size() < TSkippedRows::Shown)
+            SkippedRows.First.push_back(Row.SheetRow);
+        ++SkippedRows.Count;
+        if (Told != nullptr)
+            *Told = SkippedRows;
+    }
     ReadRow(input);
     return true;
 }
@@ -59,20 +130,20 @@ void TTableSource::ReadRow(TAnalysisInput& input) {
     int field = 0;
     try {
         for (field = 1; field <= NumOxides; ++field) {
-            const int column = Columns.Column[field];
+            const int column = Matched.Column[field];
             input.WtPct[field] =
                 column == NoColumn ? 0 : OxideCellValue(Row.Cells[column], decimalComma);
         }
         field = XAbField;
-        input.XAb = XAbCellValue(Row.Cells[Columns.Column[XAbField]], decimalComma);
+        input.XAb = XAbFractionOfCell(Row.Cells[Matched.Column[XAbField]], decimalComma);
         field = TitleField;
-        const int titleColumn = Columns.Column[TitleField];
+        const int titleColumn = Matched.Column[TitleField];
         if (titleColumn == NoColumn)
             input.Title = "row " + std::to_string(Row.SheetRow);
         else
             input.Title = TitleOfCell(Row.Cells[titleColumn]);
     } catch (ZelkError& e) {
-        const int column = Columns.Column[field];
+        const int column = Matched.Column[field];
         e.Line = Row.Line;
         e.Cell = Rows.CellPlace(Row, static_cast<std::size_t>(column));
         e.HasColumn = true;
@@ -80,6 +151,9 @@ void TTableSource::ReadRow(TAnalysisInput& input) {
         throw;
     }
     input.TitleLine = Row.Line;
+    input.OtherCells.resize(Others.size());
+    for (std::size_t i = 0; i < Others.size(); ++i)
+        input.OtherCells[i] = Row.Cells[static_cast<std::size_t>(Others[i])].Text;
 }
 
 } // namespace zelk

@@ -49,27 +49,34 @@ constexpr const char* Help =
     "line that begins with *.\n"
     "\n"
     "A data file whose name ends in .csv or .tsv is a spreadsheet table, one analysis per\n"
-    "row, and gives the report of the same numbers in a data file. Its first row names the\n"
-    "columns: the eleven oxides (SiO2, SiO2_Amp or SiO2 (wt%) in any case; FeO also as\n"
-    "FeOt; without an Fe2O3 column Fe2O3 is 0), X(ab) (XAb, X_Ab, XAb_plag...) and the\n"
-    "title (title, else sample, name, label, comment or analysis; else \"row N\"). Other\n"
-    "columns are ignored. An empty oxide cell, bdl, n.d., - and <0.01 read as 0. A .csv\n"
-    "file is separated by commas, or by semicolons with decimal commas; a .tsv file by\n"
-    "tabs. A field that several columns could be, or that none is, refuses the table.\n"
+    "row, and gives the report of the same numbers in a data file. Its header row (the\n"
+    "first of the first 20 rows that names every oxide but Fe2O3 and X(ab); title rows\n"
+    "above it are passed over) names the columns: the eleven oxides (SiO2, SiO2_Amp,\n"
+    "SiO2 (wt%) or SiO2 wt% in any case; FeO also as FeOt; without an Fe2O3 column Fe2O3\n"
+    "is 0), X(ab) (XAb, X_Ab, XAb_plag...) and the title (title, else sample, name, label,\n"
+    "comment or analysis; else \"row N\"). A field's name with _sd, _2s, _err... after it\n"
+    "is its uncertainty, never the field itself. Other columns are ignored. An empty oxide\n"
+    "cell, bdl, n.d., - and <0.01 read as 0; X(ab) must be a fraction from 0 to 1. Rows\n"
+    "without oxide and X(ab) values (notes) are skipped and counted. A .csv file is\n"
+    "separated by commas, or by semicolons with decimal commas; a .tsv file by tabs, with\n"
+    "decimal commas too. A field that several columns could be, or that none is, refuses\n"
+    "the table: choose one with --map.\n"
     "\n"
-    "A data file whose name ends in .xlsx or .xlsm is an Excel workbook, read as the same\n"
-    "table from its first worksheet (RIM12.xlsx gives RIM12x.out). Number cells give the\n"
-    "number the workbook stores, formulas their saved result; a boolean or an error value\n"
-    "(#N/A) in an oxide or X(ab) column, and a formula without a saved result, fail at\n"
-    "their cell. Old .xls files are refused: save them as .xlsx or .csv.\n"
+    "A data file whose name ends in .xlsx or .xlsm is an Excel workbook, and one that ends\n"
+    "in .ods an OpenDocument spreadsheet, read as the same table from its first sheet\n"
+    "(RIM12.xlsx gives RIM12.out). Number cells give the number the file stores, formulas\n"
+    "their saved result; a boolean or an error value (#N/A) in an oxide or X(ab) column,\n"
+    "and a formula without a saved result, fail at their cell. Files ending in .xls,\n"
+    ".xlsb or .numbers are refused before anything is written: save them as .xlsx, .ods\n"
+    "or .csv.\n"
     "\n"
     "  --stdout   write the report of a single data file to standard output\n"
     "  --map FIELD=COLUMN\n"
     "             read FIELD (an oxide name, XAb or title) of a table from the column\n"
     "             headed COLUMN, whatever the rules say; one --map for each such field\n"
     "  --sheet NAME\n"
-    "             read workbooks from the sheet named NAME (exactly, with its case)\n"
-    "             instead of the first worksheet\n"
+    "             read workbooks and .ods spreadsheets from the sheet named NAME\n"
+    "             (exactly, with its case) instead of the first\n"
     "  --table csv\n"
     "             also write the results as a table beside the report, NAME.results.csv\n"
     "             (RIM12.dat gives RIM12.results.csv)\n"
@@ -106,6 +113,7 @@ constexpr const char* Help =
     "(T_edtr_0kbar_C ... T_edri_15kbar_C, empty where flagged); F, the factor the ferric-iron\n"
     "estimate chose; and the ferric-iron range: Fe3_min_apfu, Fe3_max_apfu and the\n"
     "temperatures with F at its limits (..._Fe3min, ..._Fe3max). Numbers are unrounded.\n"
+    "A table's other columns (T_C, sample...) follow, each cell as its text.\n"
     "docs/results-table.md describes every column.\n"
     "\n"
     "Prints the report's name and the number of analyses for each file; each failure goes\n"
@@ -113,6 +121,18 @@ constexpr const char* Help =
     "(read \"TEXT\", column \"NAME\"); a workbook's cell takes the line's place, as in\n"
     "DATAFILE:Sheet1!F12: TEXT. Exit status: 0 when every file succeeded, 1 when any\n"
     "failed, 2 for a usage error.\n";
+
+// What the runner offers for a header it cannot resolve: a sheet without one names the others,
+// any other refusal the option that chooses a column.
+std::string HeaderRemedy(const TableHeaderError& e) {
+    if (e.NoHeaderRow && e.Sheets.size() > 1) {
+        std::string sheets;
+        for (const std::string& sheet : e.Sheets)
+            sheets += (sheets.empty() ? "" : ", ") + sheet;
+        return " (the workbook's sheets: " + sheets + "); choose one with --sheet NAME";
+    }
+    return "; choose one with --map FIELD=COLUMN";
+}
 
 void PrintFailure(const std::string& dataFile, const ZelkError& e) {
     std::string line = dataFile + ":";
@@ -122,6 +142,9 @@ void PrintFailure(const std::string& dataFile, const ZelkError& e) {
         line += std::to_string(e.Line) + ":";
     line += " ";
     line += e.what();
+    if (const auto* header = dynamic_cast<const TableHeaderError*>(&e);
+        header != nullptr && !header->ChoiceNotFound)
+        line += HeaderRemedy(*header);
     if (e.HasTitle)
         line += " (analysis \"" + e.Title + "\")";
     if (e.HasOffending || e.HasColumn) {
@@ -156,8 +179,18 @@ MakeTables(const std::string& dataFile, const std::vector<TTableFormat>& formats
     return tables;
 }
 
-void PrintWritten(const std::string& name, long analyses) {
-    std::printf("%s: %ld %s\n", name.c_str(), analyses, analyses == 1 ? "analysis" : "analyses");
+void PrintWritten(const std::string& name, long analyses, const TSkippedRows& skipped = {}) {
+    std::string line =
+        name + ": " + std::to_string(analyses) + (analyses == 1 ? " analysis" : " analyses");
+    if (skipped.Count > 0) {
+        line += "; " + std::to_string(skipped.Count) +
+                (skipped.Count == 1 ? " row without values skipped (row "
+                                    : " rows without values skipped (rows ");
+        for (std::size_t i = 0; i < skipped.First.size(); ++i)
+            line += (i == 0 ? "" : ", ") + std::to_string(skipped.First[i]);
+        line += static_cast<std::size_t>(skipped.Count) > skipped.First.size() ? ", ...)" : ")";
+    }
+    std::printf("%s\n", line.c_str());
 }
 
 // Adds the format named by the argument of --table; false for a format it does not know.
@@ -376,8 +409,11 @@ int main(int argc, char** argv) {
             if (toStandardOutput) {
                 RunFileToStandardOutput(dataFile, sinks, table, uncertainty);
             } else {
-                const long analyses = RunFile(dataFile, sinks, table, uncertainty);
-                PrintWritten(OutName, analyses);
+                TSkippedRows skipped;
+                TTableOptions options = table;
+                options.Skipped = &skipped;
+                const long analyses = RunFile(dataFile, sinks, options, uncertainty);
+                PrintWritten(OutName, analyses, skipped);
                 for (const auto& t : tables)
                     PrintWritten(t->Path(), analyses);
 #ifdef ZELK_PLOT

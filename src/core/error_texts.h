@@ -41,10 +41,12 @@ inline constexpr const char* SeveralColumnsText = "Several columns could be ";
 inline constexpr const char* NoColumnText = "No column could be ";
 /// Followed by the chosen column's name in quotes, " for " and the field.
 inline constexpr const char* NoChosenColumnText = "No column ";
+/// A table's X(ab) cell that is a number but no fraction (X(ab) in percent, most often).
+inline constexpr const char* XAbNotAFractionText = "X(ab) must be a fraction from 0 to 1";
 
 // The reading of a workbook.
 /// What to do with a file that is a workbook of another kind, or no workbook at all.
-inline constexpr const char* SaveAsXlsxOrCsvText = "Save the workbook as .xlsx or .csv";
+inline constexpr const char* SaveAsXlsxOrCsvText = "Save the workbook as .xlsx, .ods or .csv";
 
 // The writing of a results table.
 inline constexpr const char* WorkbookFullText = "Workbook holds at most 1048575 analyses";

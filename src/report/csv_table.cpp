@@ -48,12 +48,17 @@ void AppendCsvField(std::string& out, std::string_view field) {
     out += '"';
 }
 
-void WriteCsvHeader(TTextOutFile& out, std::span<const TResultColumn> columns) {
+void WriteCsvHeader(TTextOutFile& out, std::span<const TResultColumn> columns,
+                    const std::vector<std::string>& others) {
     std::string line;
     for (const TResultColumn& column : columns) {
         if (!line.empty())
             line += ',';
         AppendCsvField(line, column.Name);
+    }
+    for (const std::string& name : others) {
+        line += ',';
+        AppendCsvField(line, name);
     }
     line += LineEnd;
     out.Write(line);
@@ -64,6 +69,10 @@ void AppendCsvRow(std::string& out, const TResultsRow& row) {
         if (i > 0)
             out += ',';
         AppendCell(out, row.Cells[i]);
+    }
+    for (const std::string_view other : row.Others) {
+        out += ',';
+        AppendCsvField(out, other);
     }
     out += LineEnd;
 }

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/results_row.h"
 #include "core/text_out_file.h"
@@ -18,11 +19,14 @@ void AppendShortestNumber(std::string& out, double value);
 /// when it holds a comma, a double quote, a carriage return or a line feed.
 void AppendCsvField(std::string& out, std::string_view field);
 
-/// Writes the header row: the names of `columns`.
-void WriteCsvHeader(TTextOutFile& out, std::span<const TResultColumn> columns = ResultColumns);
+/// Writes the header row: the names of `columns`, then `others`, the names of the input's other
+/// columns.
+void WriteCsvHeader(TTextOutFile& out, std::span<const TResultColumn> columns = ResultColumns,
+                    const std::vector<std::string>& others = {});
 
 /// Appends one row with its line end: numbers as AppendShortestNumber gives them, flags as
-/// "true" or "false", texts as AppendCsvField gives them, and nothing for an empty cell.
+/// "true" or "false", texts as AppendCsvField gives them, and nothing for an empty cell; then the
+/// row's Others as texts.
 void AppendCsvRow(std::string& out, const TResultsRow& row);
 
 /// Writes the row that AppendCsvRow gives.

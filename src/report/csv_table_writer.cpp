@@ -15,10 +15,11 @@ void TCsvTableWriter::TBatch::Clear() {
     Texts.clear();
 }
 
-TCsvTableWriter::TCsvTableWriter(TTextOutFile& out, std::span<const TResultColumn> columns)
-    : Out_(out), Columns_(columns.size()), Filling_(Columns_),
+TCsvTableWriter::TCsvTableWriter(TTextOutFile& out, std::span<const TResultColumn> columns,
+                                 const std::vector<std::string>& others)
+    : Out_(out), Columns_(columns.size()), Others_(others.size()), Filling_(Columns_),
       Formatters_{TFormatter(Columns_), TFormatter(Columns_)} {
-    WriteCsvHeader(Out_, columns);
+    WriteCsvHeader(Out_, columns, others);
     for (TFormatter& f : Formatters_)
         f.Thread = std::thread([this, &f] { Format(f); });
 }
@@ -34,7 +35,11 @@ void TCsvTableWriter::WriteRow(const TResultsRow& row) {
     // In a local: the batch's count would be reloaded at every cell, as the stores of the kinds
     // might alias it.
     double* number = &b.Numbers[b.NumberCount];
-    for (const TResultCell& cell : row.Cells) {
+    // A row of other columns than the table's is cut or padded to them: the buffers have room
+    // for the table's columns only.
+    static const TResultCell NoCell;
+    for (std::size_t i = 0; i < b.Columns; ++i) {
+        const TResultCell& cell = i < row.Cells.size() ? row.Cells[i] : NoCell;
         switch (cell.Kind) {
         case TResultCell::TKind::Empty:
             *kind++ = TBatch::Empty;
@@ -54,6 +59,11 @@ void TCsvTableWriter::WriteRow(const TResultsRow& row) {
         }
     }
     b.NumberCount = number - b.Numbers.get();
+    for (std::size_t i = 0; i < Others_; ++i) {
+        if (i < row.Others.size())
+            b.Texts += row.Others[i];
+        b.TextEnds.push_back(b.Texts.size());
+    }
     if (++b.Rows == BatchRows)
         HandOver();
 }
@@ -150,7 +160,7 @@ void TCsvTableWriter::Format(TFormatter& f) {
     }
 }
 
-void TCsvTableWriter::FormatBatch(const TBatch& batch, std::string& lines) {
+void TCsvTableWriter::FormatBatch(const TBatch& batch, std::string& lines) const {
     lines.clear();
     TResultsRow row;
     row.Cells.resize(batch.Columns);
@@ -177,6 +187,12 @@ void TCsvTableWriter::FormatBatch(const TBatch& batch, std::string& lines) {
                 break;
             }
             }
+        }
+        row.Others.resize(Others_);
+        for (std::string_view& other : row.Others) {
+            const std::size_t end = batch.TextEnds[nextText++];
+            other = std::string_view(batch.Texts).substr(textStart, end - textStart);
+            textStart = end;
         }
         AppendCsvRow(lines, row);
     }

@@ -25,9 +25,11 @@ namespace zelk {
 class TCsvTableWriter : public TResultsTableWriter {
   public:
     /// Starts the table of `columns` in `out`, which is open and stays alive until Close or
-    /// Abandon; every row has a cell for each of `columns`.
+    /// Abandon, with `others` the names of the input's other columns after them
+    /// (WriteCsvHeader); every row has a cell for each of `columns`.
     explicit TCsvTableWriter(TTextOutFile& out,
-                             std::span<const TResultColumn> columns = ResultColumns);
+                             std::span<const TResultColumn> columns = ResultColumns,
+                             const std::vector<std::string>& others = {});
     TCsvTableWriter(const TCsvTableWriter&) = delete;
     TCsvTableWriter& operator=(const TCsvTableWriter&) = delete;
     /// Abandons a table that was not closed.
@@ -45,7 +47,8 @@ class TCsvTableWriter : public TResultsTableWriter {
     static constexpr std::size_t BatchRows = 1024;
 
     /// Rows copied for a formatting thread, packed: the kind of every cell (a flag's value in
-    /// it), the numbers one after the other, and the bytes of the texts one after the other.
+    /// it), the numbers one after the other, and the bytes of the texts one after the other, a
+    /// row's Others (always texts, so without kinds) among them after its cells.
     struct TBatch {
         enum TPackedKind : std::uint8_t { Empty, Number, False, True, Text };
         explicit TBatch(std::size_t columns);
@@ -75,10 +78,11 @@ class TCsvTableWriter : public TResultsTableWriter {
     void WaitUntilIdle(std::unique_lock<std::mutex>& lock);
     void Stop() noexcept;
     void Format(TFormatter& formatter);
-    static void FormatBatch(const TBatch& batch, std::string& lines);
+    void FormatBatch(const TBatch& batch, std::string& lines) const;
 
     TTextOutFile& Out_;
     std::size_t Columns_;
+    std::size_t Others_; // the input's other columns in every row
     TBatch Filling_; // the calling thread's
     std::array<TFormatter, 2> Formatters_;
     std::size_t HandedOver_ = 0; // batches handed over so far

@@ -60,6 +60,7 @@ void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row) {
     auto& cells = row.Cells;
     cells.resize(TableColumns(record.Draws.has_value()).size());
     cells[TitleColumn] = TextCell(r.Input.Title);
+    row.Others.assign(r.Input.OtherCells.begin(), r.Input.OtherCells.end());
     for (int i = 1; i <= NumOxides; ++i) {
         cells[WtPctColumns + i - 1] = NumberCell(r.WtPct[i]);
         cells[CatsColumns + i - 1] = NumberCell(r.Cats[i]);

@@ -24,6 +24,8 @@ struct TResultCell {
 /// into WarningsText, so a row is filled in place and never copied.
 struct TResultsRow {
     std::vector<TResultCell> Cells = std::vector<TResultCell>(ResultColumnCount);
+    /// After the results, the texts of the input's other columns (TAnalysisInput::OtherCells).
+    std::vector<std::string_view> Others;
     std::string WarningsText;
 
     TResultsRow() = default;
@@ -56,8 +58,8 @@ inline TResultCell TextCell(std::string_view text) {
 /// X(ab), the warnings separated by one blank, both validity flags, the temperatures of each
 /// thermometer that is not flagged, F when the estimate ran, and Fe3+ and the temperatures at
 /// each limit of the range that has a result; then, when the record has draws, their cells
-/// (UncertaintyColumns). Every other cell is empty. The title cell points into `record`, which
-/// must outlive the row's use.
+/// (UncertaintyColumns). Every other cell is empty. Others are the input's other cells. The
+/// title and Others point into `record`, which must outlive the row's use.
 void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row);
 
 } // namespace zelk

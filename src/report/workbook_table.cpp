@@ -67,10 +67,12 @@ std::string FileNamePart(const std::string& path) {
 } // namespace
 
 TWorkbookWriter::TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName,
+                                 const std::vector<std::string>& others,
                                  const std::optional<std::string>& drawsAbout)
     : Out_(out), TempPath_(MakeTempPath()),
       CNumbers_(newlocale(LC_NUMERIC_MASK, "C", locale_t(0))),
-      Columns_(TableColumns(drawsAbout.has_value())), Widths_(Columns_.size()) {
+      Columns_(TableColumns(drawsAbout.has_value())), Others_(others.size()),
+      Widths_(Columns_.size() + others.size()) {
     const TPointDecimals pointDecimals(CNumbers_);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // a row at a time, whatever the number of analyses
@@ -86,8 +88,8 @@ TWorkbookWriter::TWorkbookWriter(TTextOutFile& out, const std::string& dataFileN
     lxw_worksheet* about = workbook_add_worksheet(Workbook_, "about");
     Bold_ = workbook_add_format(Workbook_);
     format_set_bold(Bold_);
-    WriteHeader();
-    WriteAboutSheet(about, dataFileName, drawsAbout);
+    WriteHeader(others);
+    WriteAboutSheet(about, dataFileName, others, drawsAbout);
 }
 
 TWorkbookWriter::~TWorkbookWriter() {
@@ -104,17 +106,24 @@ void TWorkbookWriter::FreeLocale() noexcept {
     CNumbers_ = locale_t(0);
 }
 
-void TWorkbookWriter::WriteHeader() {
+void TWorkbookWriter::WriteHeader(const std::vector<std::string>& others) {
     for (std::size_t i = 0; i < Columns_.size(); ++i) {
         const std::string name(Columns_[i].Name);
         worksheet_write_string(Results_, 0, static_cast<lxw_col_t>(i), name.c_str(), Bold_);
         Widths_[i] = name.size();
+    }
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        const std::string name = Utf8FromTitle(others[i]);
+        worksheet_write_string(Results_, 0, static_cast<lxw_col_t>(Columns_.size() + i),
+                               name.c_str(), Bold_);
+        Widths_[Columns_.size() + i] = std::min(Utf8Length(name), WidestColumn);
     }
     worksheet_freeze_panes(Results_, 1, 0);
     NextRow_ = 1;
 }
 
 void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& dataFileName,
+                                      const std::vector<std::string>& others,
                                       const std::optional<std::string>& drawsAbout) {
     lxw_row_t row = 0;
     auto line = [&](const std::string& a, const std::string& b, const std::string& c,
@@ -137,6 +146,8 @@ void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& d
     for (const TResultColumn& column : Columns_)
         line(std::string(column.Name), std::string(column.Unit), std::string(column.Description),
              nullptr);
+    for (const std::string& name : others)
+        line(Utf8FromTitle(name), "", "a column of the data file, as its text", nullptr);
     worksheet_set_column(about, 0, 0, 24, nullptr);
     worksheet_set_column(about, 1, 1, 40, nullptr);
     worksheet_set_column(about, 2, 2, 100, nullptr);
@@ -171,12 +182,21 @@ void TWorkbookWriter::WriteRow(const TResultsRow& row) {
         }
         }
     }
+    for (std::size_t i = 0; i < Others_ && i < row.Others.size(); ++i) {
+        if (row.Others[i].empty())
+            continue;
+        const std::string text = Utf8FromTitle(row.Others[i]);
+        const auto col = static_cast<int>(Columns_.size() + i);
+        worksheet_write_string(Results_, NextRow_, static_cast<lxw_col_t>(col), text.c_str(),
+                               nullptr);
+        Widen(col, Utf8Length(text));
+    }
     ++NextRow_;
 }
 
 void TWorkbookWriter::SetColumnWidths() {
     // A little room beside the widest text, as a spreadsheet's own "fit" leaves.
-    for (std::size_t i = 0; i < Columns_.size(); ++i)
+    for (std::size_t i = 0; i < Widths_.size(); ++i)
         worksheet_set_column(Results_, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i),
                              static_cast<double>(Widths_[i] + 2), nullptr);
 }

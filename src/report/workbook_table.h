@@ -29,8 +29,10 @@ class TWorkbookWriter : public TResultsTableWriter {
     /// Starts the workbook for the data file named `dataFileName` (whose directories are left
     /// out of the "about" sheet); `out` is open and stays alive until Close or Abandon. When
     /// the run draws, `drawsAbout` says how (the about sheet's "draws" line) and the table has
-    /// the draws' columns. Raises the system's error when no temporary file can be made.
+    /// the draws' columns. `others` name the input's other columns, which follow the results'
+    /// as texts. Raises the system's error when no temporary file can be made.
     TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName,
+                    const std::vector<std::string>& others = {},
                     const std::optional<std::string>& drawsAbout = std::nullopt);
     TWorkbookWriter(const TWorkbookWriter&) = delete;
     TWorkbookWriter& operator=(const TWorkbookWriter&) = delete;
@@ -47,8 +49,9 @@ class TWorkbookWriter : public TResultsTableWriter {
     void Abandon() noexcept override;
 
   private:
-    void WriteHeader();
+    void WriteHeader(const std::vector<std::string>& others);
     void WriteAboutSheet(lxw_worksheet* about, const std::string& dataFileName,
+                         const std::vector<std::string>& others,
                          const std::optional<std::string>& drawsAbout);
     void SetColumnWidths();
     void Widen(int column, std::size_t chars);
@@ -64,6 +67,7 @@ class TWorkbookWriter : public TResultsTableWriter {
     lxw_format* Bold_ = nullptr;
     std::uint32_t NextRow_ = 0;
     std::span<const TResultColumn> Columns_;
+    std::size_t Others_; // the input's other columns in every row
     std::vector<std::size_t> Widths_;
 };
 

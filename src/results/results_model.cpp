@@ -7,6 +7,8 @@
 
 #include <QColor>
 
+#include "core/number_rule.h"
+#include "core/zelk_error.h"
 #include "report/report_format.h"
 #include "report/report_writer.h"
 #include "report/results_columns.h"
@@ -89,7 +91,6 @@ std::vector<TViewColumn> MakeViewColumns() {
     for (int i = 0; i < 11; ++i)
         columns.push_back(
             {CatsColumns + i, TKind::Cats, QStringLiteral("%1\napfu").arg(CationNames[i])});
-    AddDrawColumns(columns);
     return columns;
 }
 
@@ -98,7 +99,19 @@ const std::vector<TViewColumn>& ViewColumns() {
     return columns;
 }
 
-std::size_t DrawViewColumns() { return UncertaintyColumns().size(); }
+const std::vector<TViewColumn>& ViewColumnsWithDraws() {
+    static const std::vector<TViewColumn> columns = [] {
+        std::vector<TViewColumn> all = MakeViewColumns();
+        AddDrawColumns(all);
+        return all;
+    }();
+    return columns;
+}
+
+// The model's columns before the input's: the draws' group only for a run that drew.
+const std::vector<TViewColumn>& ShownColumns(bool hasDraws) {
+    return hasDraws ? ViewColumnsWithDraws() : ViewColumns();
+}
 
 // The report's figures: whole degrees rounded as the report rounds, fixed decimals as it
 // writes them.
@@ -129,20 +142,39 @@ QString Figure(double value, TKind kind) {
 
 const QColor WarnedRowColour(0xff, 0xf1, 0xc8);
 
+// An input cell's number, for sorting: by the number rule, blanks around dropped.
+std::optional<double> NumberOfText(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    try {
+        return ReadNumberText(text);
+    } catch (const ZelkError&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 TResultsModel::TResultsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 // The cells come from the results table's own rows, so the window and the saved table leave
 // the same cells empty; they are taken once, since sorting reads every row many times.
-void TResultsModel::SetRecords(const std::vector<TAnalysisRecord>* records) {
+void TResultsModel::SetRecords(const std::vector<TAnalysisRecord>* records,
+                               const std::vector<std::string>& inputColumns) {
     beginResetModel();
     Records = records;
     Texts.clear();
     Numbers.clear();
     HasDraws = Records && !Records->empty() && Records->front().Draws.has_value();
+    InputColumns.clear();
+    InputTexts.clear();
+    InputNumbers.clear();
+    for (const std::string& name : inputColumns)
+        InputColumns << QString::fromStdString(Utf8FromTitle(name));
     if (Records) {
-        const std::vector<TViewColumn>& columns = ViewColumns();
+        const std::vector<TViewColumn>& columns = ShownColumns(HasDraws);
         Texts.reserve(Records->size());
         Numbers.reserve(Records->size() * columns.size());
         TResultsRow row;
@@ -159,6 +191,12 @@ void TResultsModel::SetRecords(const std::vector<TAnalysisRecord>* records) {
                     at < row.Cells.size() && row.Cells[at].Kind == TResultCell::TKind::Number;
                 Numbers.push_back(number ? std::optional(row.Cells[at].Number) : std::nullopt);
             }
+            for (qsizetype i = 0; i < InputColumns.size(); ++i) {
+                const std::string_view bytes =
+                    std::size_t(i) < row.Others.size() ? row.Others[std::size_t(i)] : "";
+                InputTexts.push_back(QString::fromStdString(Utf8FromTitle(bytes)));
+                InputNumbers.push_back(NumberOfText(bytes));
+            }
         }
     }
     endResetModel();
@@ -169,19 +207,25 @@ int TResultsModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TResultsModel::columnCount(const QModelIndex& parent) const {
-    if (parent.isValid())
-        return 0;
-    return HasDraws ? int(ViewColumns().size()) : int(ViewColumns().size() - DrawViewColumns());
+    return parent.isValid() ? 0 : int(ShownColumns(HasDraws).size()) + int(InputColumns.size());
 }
 
 int TResultsModel::TableColumnOf(int column) {
-    return ViewColumns()[std::size_t(column)].TableColumn;
+    const std::size_t results = ViewColumns().size();
+    return std::size_t(column) < results ? ViewColumns()[std::size_t(column)].TableColumn
+                                         : ResultColumnCount + int(std::size_t(column) - results);
+}
+
+bool TResultsModel::IsInputColumn(int column) const {
+    return std::size_t(column) >= ShownColumns(HasDraws).size();
 }
 
 QVariant TResultsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !Records)
         return QVariant();
-    const std::vector<TViewColumn>& columns = ViewColumns();
+    const std::vector<TViewColumn>& columns = ShownColumns(HasDraws);
+    if (std::size_t(index.column()) >= columns.size())
+        return InputData(index, role);
     const TViewColumn& column = columns[std::size_t(index.column())];
     const TRowTexts& texts = Texts[std::size_t(index.row())];
     const std::optional<double>& value =
@@ -224,10 +268,37 @@ QVariant TResultsModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+QVariant TResultsModel::InputData(const QModelIndex& index, int role) const {
+    const std::size_t column = std::size_t(index.column()) - ShownColumns(HasDraws).size();
+    const std::size_t at = std::size_t(index.row()) * std::size_t(InputColumns.size()) + column;
+    switch (role) {
+    case Qt::DisplayRole:
+        return InputTexts[at];
+    case SortRole:
+        return InputNumbers[at] ? QVariant(*InputNumbers[at]) : QVariant(InputTexts[at]);
+    case Qt::TextAlignmentRole:
+        return InputNumbers[at] ? int(Qt::AlignRight | Qt::AlignVCenter)
+                                : int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        return Texts[std::size_t(index.row())].Warnings.isEmpty() ? QVariant()
+                                                                   : QVariant(WarnedRowColour);
+    default:
+        return QVariant();
+    }
+}
+
 QVariant TResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Vertical)
         return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
-    const TViewColumn& column = ViewColumns()[std::size_t(section)];
+    if (std::size_t(section) >= ShownColumns(HasDraws).size()) {
+        const QString& name = InputColumns[section - qsizetype(ShownColumns(HasDraws).size())];
+        if (role == Qt::DisplayRole)
+            return name + QStringLiteral("\ninput");
+        if (role == Qt::ToolTipRole)
+            return name + QStringLiteral(": a column of the data file, as its text");
+        return QVariant();
+    }
+    const TViewColumn& column = ShownColumns(HasDraws)[std::size_t(section)];
     const TResultColumn& described = TableColumns(true)[std::size_t(column.TableColumn)];
     switch (role) {
     case Qt::DisplayRole:

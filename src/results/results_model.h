@@ -3,10 +3,12 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <QStringList>
 
 #include "thermo/analysis_record.h"
 
@@ -22,8 +24,11 @@ class TResultsModel : public QAbstractTableModel {
 public:
     explicit TResultsModel(QObject* parent = nullptr);
 
-    /// Shows `records` (kept alive by the caller until the next call), or none.
-    void SetRecords(const std::vector<TAnalysisRecord>* records);
+    /// Shows `records` (kept alive by the caller until the next call), or none, and after the
+    /// results' columns the input's other columns `inputColumns`, which each record's
+    /// Input.OtherCells follows: their texts, sorted as numbers where they read as numbers.
+    void SetRecords(const std::vector<TAnalysisRecord>* records,
+                    const std::vector<std::string>& inputColumns = {});
     const TAnalysisRecord& Record(int row) const { return (*Records)[std::size_t(row)]; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -32,11 +37,16 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    /// The column of the results table (TableColumns with the draws) that a column of the model
-    /// shows.
+    /// The column of the results table that a column of the model shows, for a run without
+    /// draws; an input column's is its place after the results' columns (ResultColumnCount and
+    /// on). With draws their group comes between the two.
     static int TableColumnOf(int column);
+    /// Whether a column of the model is one of the input's other columns.
+    bool IsInputColumn(int column) const;
 
 private:
+    QVariant InputData(const QModelIndex& index, int role) const;
+
     // What the table needs of each record, taken once: the titles and warnings as texts.
     struct TRowTexts {
         QString Title;
@@ -46,6 +56,10 @@ private:
     bool HasDraws = false; // the draws' columns are shown only then
     std::vector<TRowTexts> Texts;
     std::vector<std::optional<double>> Numbers; // by row, then column; none for an empty cell
+    QStringList InputColumns;
+    // By row, then input column: the text, and its number when it reads as one.
+    std::vector<QString> InputTexts;
+    std::vector<std::optional<double>> InputNumbers;
 };
 
 } // namespace zelk

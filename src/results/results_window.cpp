@@ -14,6 +14,7 @@
 #include "batch/results_table_sink.h"
 #include "batch/output_names.h"
 #include "core/zelk_error.h"
+#include "report/results_columns.h"
 #include "results/diagram_export.h"
 #include "results/diagram_file_sink.h"
 #include "results/results_model.h"
@@ -109,7 +110,8 @@ void TResultsWindow::PlaceWindow() {
 
 void TResultsWindow::SetRun(std::shared_ptr<const TRunResults> run) {
     Run = std::move(run);
-    Model->SetRecords(Run ? &Run->Records : nullptr);
+    Model->SetRecords(Run ? &Run->Records : nullptr,
+                      Run ? Run->InputColumns : std::vector<std::string>{});
     Table->clearSelection();
     const QString dataFile =
         Run ? QFileInfo(FromFileName(Run->DataFileName)).fileName() : QString();
@@ -135,8 +137,9 @@ void TResultsWindow::FitColumnWidths() {
             width = std::max(width,
                              cells.horizontalAdvance(Model->index(row, column).data().toString()));
         width += ColumnPadding;
-        // Titles run long; the tooltip shows the whole of one.
-        Table->setColumnWidth(column, column == 0 ? std::min(width, MaxTitleWidth) : width);
+        // Titles and the input's texts (a citation) run long; the tooltip shows a whole title.
+        const bool text = column == 0 || Model->IsInputColumn(column);
+        Table->setColumnWidth(column, text ? std::min(width, MaxTitleWidth) : width);
     }
 }
 
@@ -197,7 +200,7 @@ void TResultsWindow::SaveTableClick() {
                                     : TTableFormat::Csv;
     try {
         WriteResultsTable(Run->Records, QFile::encodeName(chosen).toStdString(), format,
-                          Run->DataFileName);
+                          Run->DataFileName, Run->InputColumns);
     } catch (const ZelkError& error) {
         ShowErrorBox(*Prompts, error);
     }

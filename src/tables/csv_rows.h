@@ -33,8 +33,9 @@ public:
     /// inside an unquoted field or text after a closing quote, and "Double quote not closed" for
     /// a quoted field that runs to the end of the data, each at the line where its row starts.
     bool NextRow(TTableRow& row) override;
-    /// True with the semicolon.
-    bool DecimalComma() const override { return Delimiter == ';'; }
+    /// True with the semicolon and with the tab, as spreadsheets write in locales with a
+    /// decimal comma; a number never holds a comma otherwise.
+    bool DecimalComma() const override { return Delimiter == ';' || Delimiter == '\t'; }
     /// The delimiter chosen; known once the first row is read.
     char DelimiterChosen() const { return Delimiter; }
 

@@ -82,6 +82,14 @@ double XAbCellValue(const TTableCell& cell, bool decimalComma) {
     return NumberOf(text, cell, decimalComma);
 }
 
+// In a table X(ab) often comes in percent or as An; a data file's X(ab) keeps its own rules.
+double XAbFractionOfCell(const TTableCell& cell, bool decimalComma) {
+    const double xab = XAbCellValue(cell, decimalComma);
+    if (!(xab >= 0 && xab <= 1))
+        RaiseCell(XAbNotAFractionText, cell);
+    return xab;
+}
+
 std::string TitleOfCell(const TTableCell& cell) {
     RefuseFormulaWithoutValue(cell);
     std::string_view line = cell.Text;

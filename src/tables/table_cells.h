@@ -20,6 +20,10 @@ double OxideCellValue(const TTableCell& cell, bool decimalComma);
 /// raises "Invalid numeric input".
 double XAbCellValue(const TTableCell& cell, bool decimalComma);
 
+/// X(ab) of a cell as XAbCellValue reads it, which a table must give as a fraction: raises
+/// "X(ab) must be a fraction from 0 to 1" with the cell's text for a number outside 0 to 1.
+double XAbFractionOfCell(const TTableCell& cell, bool decimalComma);
+
 /// What a data file's title line would keep of the cell's text: the bytes up to a carriage
 /// return or the end-of-data byte 26, at most 70 of them, the leading blanks dropped. Raises
 /// "Formula has no saved value" as OxideCellValue does.

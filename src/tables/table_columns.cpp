@@ -1,6 +1,7 @@
 #include "tables/table_columns.h"
 
 #include <algorithm>
+#include <span>
 
 #include "tables/table_text.h"
 #include "core/error_texts.h"
@@ -24,15 +25,73 @@ bool StartsWithLetters(std::string_view text, std::string_view start) {
     return text.size() >= start.size() && SameLetters(text.substr(0, start.size()), start);
 }
 
-/// The name without a unit in parentheses or brackets at its end ("SiO2 (wt%)"), or nothing when
-/// it has none. The name is tried with and without it, so that X(ab) and FeO(t) stay names.
+// Units written after a blank or "_" rather than in brackets.
+constexpr std::string_view PlainUnits[] = {"wt%", "wt.%", "wt. %", "wt %"};
+// The endings of a field's uncertainty, after a blank, "_" or "-"; those of two standard
+// deviations first.
+constexpr std::string_view TwoSigmaEndings[] = {"2s", "2sd", "2sigma"};
+constexpr std::string_view OneSigmaEndings[] = {"sd",  "1sd",   "1s",    "sigma", "1sigma", "err",
+                                                "error", "stdev", "std", "unc"};
+
+bool IsSeparator(char c) { return c == ' ' || c == '_' || c == '-'; }
+
+bool IsOneOf(std::string_view text, std::span<const std::string_view> spellings) {
+    return std::any_of(spellings.begin(), spellings.end(),
+                       [text](std::string_view s) { return SameLetters(text, s); });
+}
+
+/// The name without a unit at its end ("SiO2 (wt%)", "SiO2 [wt%]", "SiO2 wt.%", "SiO2_wt%"),
+/// or nothing when it has none. The name is tried with and without it, so that X(ab) and FeO(t)
+/// stay names.
 std::optional<std::string_view> WithoutUnit(std::string_view name) {
+    for (const std::string_view unit : PlainUnits) {
+        if (name.size() <= unit.size() + 1)
+            continue;
+        const std::size_t at = name.size() - unit.size();
+        if (SameLetters(name.substr(at), unit) && (name[at - 1] == ' ' || name[at - 1] == '_'))
+            return WithoutBlanks(name.substr(0, at - 1));
+    }
     if (name.empty() || (name.back() != ')' && name.back() != ']'))
         return std::nullopt;
     const std::size_t open = name.rfind(name.back() == ')' ? '(' : '[');
     if (open == std::string_view::npos || open == 0)
         return std::nullopt;
     return WithoutBlanks(name.substr(0, open));
+}
+
+/// A name read as an uncertainty: the field's name it stands for, and whether it gives two
+/// standard deviations.
+struct TUncertaintyName {
+    std::string Base;
+    bool TwoSigma = false;
+};
+
+/// Whether `word` is an uncertainty ending, and of which kind.
+std::optional<bool> UncertaintyWord(std::string_view word) {
+    if (IsOneOf(word, TwoSigmaEndings))
+        return true;
+    if (IsOneOf(word, OneSigmaEndings))
+        return false;
+    return std::nullopt;
+}
+
+/// The name read as an uncertainty, its ending last ("XAb_plag_sd") or before a last word
+/// ("SiO2_sd_Amp", read as the uncertainty of "SiO2_Amp"); nothing for another name.
+std::optional<TUncertaintyName> UncertaintyNameOf(std::string_view name) {
+    const std::size_t last = name.find_last_of(" _-");
+    if (last == std::string_view::npos || last == 0)
+        return std::nullopt;
+    if (const auto twoSigma = UncertaintyWord(name.substr(last + 1)))
+        return TUncertaintyName{std::string(WithoutBlanks(name.substr(0, last))), *twoSigma};
+    const std::string_view head = name.substr(0, last);
+    const std::size_t before = head.find_last_of(" _-");
+    if (before == std::string_view::npos || before == 0 || !IsSeparator(name[last]))
+        return std::nullopt;
+    if (const auto twoSigma = UncertaintyWord(head.substr(before + 1)))
+        return TUncertaintyName{std::string(head.substr(0, before)) + "_" +
+                                    std::string(name.substr(last + 1)),
+                                *twoSigma};
+    return std::nullopt;
 }
 
 bool IsOxideSpelling(std::string_view name, std::string_view spelling) {
@@ -67,13 +126,36 @@ std::optional<std::size_t> TitleRank(std::string_view name) {
     return std::nullopt;
 }
 
-/// Whether the header name `text` answers the field, with its unit or without.
-template <typename Test> bool Answers(std::string_view text, Test&& test) {
-    const std::string_view name = WithoutBlanks(text);
+/// Whether the name, blanks around it dropped, answers the field, with its unit or without.
+template <typename Test> bool AnswersBare(std::string_view name, Test&& test) {
     if (test(name))
         return true;
     const std::optional<std::string_view> bare = WithoutUnit(name);
     return bare && test(*bare);
+}
+
+/// The name's uncertainty reading, its unit dropped first when it has one.
+std::optional<TUncertaintyName> UncertaintyOf(std::string_view text) {
+    const std::string_view name = WithoutBlanks(text);
+    if (const std::optional<std::string_view> bare = WithoutUnit(name))
+        if (auto reading = UncertaintyNameOf(*bare))
+            return reading;
+    return UncertaintyNameOf(name);
+}
+
+/// Whether the header name `text` answers the field, with its unit or without. An uncertainty
+/// answers no field, even when its name would ("XAb_plag_sd" for X(ab)).
+template <typename Test> bool Answers(std::string_view text, Test&& test) {
+    if (UncertaintyOf(text))
+        return false;
+    return AnswersBare(WithoutBlanks(text), test);
+}
+
+/// Whether the name answers the oxide or X(ab) field, by the rules.
+bool AnswersValueField(std::string_view text, int field) {
+    return field == XAbField
+               ? Answers(text, NamesXAb)
+               : Answers(text, [field](std::string_view name) { return NamesOxide(name, field); });
 }
 
 std::string Listed(const TTableRow& header, const std::vector<int>& columns) {
@@ -83,10 +165,19 @@ std::string Listed(const TTableRow& header, const std::vector<int>& columns) {
     return list;
 }
 
-[[noreturn]] void RefuseHeader(const std::string& text, const TTableRow& header) {
-    InOutError error(text);
+[[noreturn]] void RefuseHeader(TableHeaderError error, const TTableRow& header) {
     error.Line = header.Line;
+    for (const TTableCell& cell : header.Cells)
+        if (!WithoutBlanks(cell.Text).empty())
+            error.Columns.push_back(cell.Text);
     throw error;
+}
+
+std::vector<std::string> NamesOf(const TTableRow& header, const std::vector<int>& columns) {
+    std::vector<std::string> names;
+    for (const int column : columns)
+        names.push_back(header.Cells[column].Text);
+    return names;
 }
 
 /// The columns that answer the field by the rules, in the header's order.
@@ -110,15 +201,9 @@ std::vector<int> Candidates(const TTableRow& header, int field) {
         }
         return columns;
     }
-    for (int c = 0; c < count; ++c) {
-        const bool answers =
-            field == XAbField
-                ? Answers(header.Cells[c].Text, NamesXAb)
-                : Answers(header.Cells[c].Text,
-                          [field](std::string_view name) { return NamesOxide(name, field); });
-        if (answers)
+    for (int c = 0; c < count; ++c)
+        if (AnswersValueField(header.Cells[c].Text, field))
             columns.push_back(c);
-    }
     return columns;
 }
 
@@ -128,11 +213,46 @@ std::vector<int> ChosenColumns(const TTableRow& header, const TColumnChoice& cho
     for (int c = 0; c < static_cast<int>(header.Cells.size()); ++c)
         if (WithoutBlanks(header.Cells[c].Text) == WithoutBlanks(choice.Column))
             columns.push_back(c);
-    if (columns.empty())
-        RefuseHeader(NoChosenColumnText + ("\"" + choice.Column + "\" for ") +
-                         TableFieldName(choice.Field),
-                     header);
+    if (columns.empty()) {
+        TableHeaderError error(NoChosenColumnText + ("\"" + choice.Column + "\" for ") +
+                               TableFieldName(choice.Field));
+        error.Fields.push_back({choice.Field, {}});
+        error.ChoiceNotFound = true;
+        RefuseHeader(std::move(error), header);
+    }
     return columns;
+}
+
+/// The last choice for the field, as the last of repeated options holds; null for none.
+const TColumnChoice* ChoiceFor(const TColumnChoices& choices, int field) {
+    const auto chosen = std::find_if(choices.rbegin(), choices.rend(),
+                                     [field](const TColumnChoice& c) { return c.Field == field; });
+    return chosen != choices.rend() ? &*chosen : nullptr;
+}
+
+bool IsNeededField(int field) { return field != Fe2O3 && field != TitleField; }
+
+/// The first column that is the field's uncertainty, and whether it gives two sigma.
+void FindUncertainty(const TTableRow& header, int field, TTableColumns& matched) {
+    matched.Uncertainty[field] = NoColumn;
+    matched.UncertaintyIsTwoSigma[field] = false;
+    if (field == TitleField)
+        return;
+    for (int c = 0; c < static_cast<int>(header.Cells.size()); ++c) {
+        const std::optional<TUncertaintyName> reading = UncertaintyOf(header.Cells[c].Text);
+        if (!reading || c == matched.Column[field])
+            continue;
+        const bool answers =
+            field == XAbField ? AnswersBare(reading->Base, NamesXAb)
+                              : AnswersBare(reading->Base, [field](std::string_view name) {
+                                    return NamesOxide(name, field);
+                                });
+        if (answers) {
+            matched.Uncertainty[field] = c;
+            matched.UncertaintyIsTwoSigma[field] = reading->TwoSigma;
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -157,27 +277,63 @@ std::string TableFieldName(int field) {
     return std::string(OxideNames[field]);
 }
 
+int NeededFieldsFound(const TTableRow& row, const TColumnChoices& choices) {
+    int found = 0;
+    for (int field = 1; field <= TableFields; ++field) {
+        if (!IsNeededField(field))
+            continue;
+        const TColumnChoice* chosen = ChoiceFor(choices, field);
+        const bool answered =
+            chosen ? std::any_of(row.Cells.begin(), row.Cells.end(),
+                                 [chosen](const TTableCell& cell) {
+                                     return WithoutBlanks(cell.Text) ==
+                                            WithoutBlanks(chosen->Column);
+                                 })
+                   : std::any_of(row.Cells.begin(), row.Cells.end(),
+                                 [field](const TTableCell& cell) {
+                                     return AnswersValueField(cell.Text, field);
+                                 });
+        found += answered ? 1 : 0;
+    }
+    return found;
+}
+
+bool IsHeaderRow(const TTableRow& row, const TColumnChoices& choices) {
+    int needed = 0;
+    for (int field = 1; field <= TableFields; ++field)
+        needed += IsNeededField(field) ? 1 : 0;
+    return NeededFieldsFound(row, choices) == needed;
+}
+
+// Every unresolved field is gathered before the refusal, so that a window can offer a choice
+// for each at once; the text names the first ambiguous field, else every missing one.
 TTableColumns MatchTableColumns(const TTableRow& header, const TColumnChoices& choices) {
     TTableColumns matched;
-    std::string missing;
+    std::string several, missing;
+    std::vector<TUnresolvedField> unresolved;
     for (int field = 1; field <= TableFields; ++field) {
-        // The last choice for a field holds, as the last of repeated options does.
-        const auto chosen = std::find_if(choices.rbegin(), choices.rend(),
-                                         [field](const TColumnChoice& c) {
-                                             return c.Field == field;
-                                         });
+        const TColumnChoice* chosen = ChoiceFor(choices, field);
         const std::vector<int> columns =
-            chosen != choices.rend() ? ChosenColumns(header, *chosen) : Candidates(header, field);
-        if (columns.size() > 1)
-            RefuseHeader(SeveralColumnsText + TableFieldName(field) + ": " +
-                             Listed(header, columns),
-                         header);
-        matched.Column[field] = columns.empty() ? NoColumn : columns.front();
-        if (columns.empty() && field != Fe2O3 && field != TitleField)
+            chosen ? ChosenColumns(header, *chosen) : Candidates(header, field);
+        if (columns.size() > 1) {
+            if (several.empty())
+                several = SeveralColumnsText + TableFieldName(field) + ": " +
+                          Listed(header, columns);
+            unresolved.push_back({field, NamesOf(header, columns)});
+        }
+        matched.Column[field] = columns.size() == 1 ? columns.front() : NoColumn;
+        if (columns.empty() && IsNeededField(field)) {
             missing += (missing.empty() ? "" : ", ") + TableFieldName(field);
+            unresolved.push_back({field, {}});
+        }
     }
-    if (!missing.empty())
-        RefuseHeader(NoColumnText + missing, header);
+    if (!unresolved.empty()) {
+        TableHeaderError error(!several.empty() ? several : NoColumnText + missing);
+        error.Fields = std::move(unresolved);
+        RefuseHeader(std::move(error), header);
+    }
+    for (int field = 1; field <= TableFields; ++field)
+        FindUncertainty(header, field, matched);
     return matched;
 }
 

@@ -1,6 +1,9 @@
 #include "tables/table_files.h"
 
+#include "ods/ods_reader.h"
 #include "tables/table_text.h"
+#include "xlsx/workbook_errors.h"
+#include "xlsx/workbook_reader.h"
 
 namespace zelk {
 
@@ -23,6 +26,22 @@ std::optional<TCsvRowReader::TDelimiters> TableDelimitersOf(const std::string& n
 
 bool IsWorkbookName(const std::string& name) {
     return EndsWithLetters(name, ".xlsx") || EndsWithLetters(name, ".xlsm");
+}
+
+bool IsOdsName(const std::string& name) { return EndsWithLetters(name, ".ods"); }
+
+// Opening is what refuses a whole file, and it reads no rows: cheap to do once more.
+void RefuseUnreadableSpreadsheet(const std::string& name) {
+    if (EndsWithLetters(name, ".xls"))
+        throw CompoundFileError(false);
+    if (EndsWithLetters(name, ".xlsb"))
+        throw BinaryWorkbookError();
+    if (EndsWithLetters(name, ".numbers"))
+        throw NumbersSpreadsheetError();
+    if (IsWorkbookName(name))
+        RefuseUnlessWorkbook(name);
+    if (IsOdsName(name))
+        TOdsRows().Open(name);
 }
 
 } // namespace zelk

@@ -2,12 +2,23 @@
 #pragma once
 
 #include <optional>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "tables/csv_rows.h"
 #include "tables/table_columns.h"
 
 namespace zelk {
+
+/// The rows a table's source passed over that held something but none of an analysis's values
+/// (a note, a caption): how many, and the first few of their numbers.
+struct TSkippedRows {
+    static constexpr std::size_t Shown = 5;
+    long Count = 0;
+    /// The rows' numbers as a spreadsheet shows them, at most Shown of them.
+    std::vector<long> First;
+};
 
 /// How tables are read.
 struct TTableOptions {
@@ -16,6 +27,9 @@ struct TTableOptions {
     /// The sheet of a workbook to read, by its name as written; the first worksheet when empty
     /// (zelk-run --sheet).
     std::string Sheet = {};
+    /// Where a table's run tells which rows it passed over without an analysis; not told
+    /// when null.
+    TSkippedRows* Skipped = nullptr;
 };
 
 /// The delimiters of the table in the file `name` when the name ends in .csv or .tsv, in any
@@ -24,5 +38,14 @@ std::optional<TCsvRowReader::TDelimiters> TableDelimitersOf(const std::string& n
 
 /// Whether the file `name` is a workbook: the name ends in .xlsx or .xlsm, in any case.
 bool IsWorkbookName(const std::string& name);
+
+/// Whether the file `name` is an OpenDocument spreadsheet: the name ends in .ods, in any case.
+bool IsOdsName(const std::string& name);
+
+/// Refuses a spreadsheet file that cannot be read, for a run to call before it writes
+/// anything: by its name an old .xls or a binary .xlsb workbook and a Numbers spreadsheet,
+/// and a workbook or .ods file that its reader refuses as a whole (no zip archive, no
+/// workbook or spreadsheet in it) with what to do. Raises nothing for another name.
+void RefuseUnreadableSpreadsheet(const std::string& name);
 
 } // namespace zelk

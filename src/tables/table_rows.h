@@ -41,6 +41,11 @@ public:
     virtual std::string CellPlace(const TTableRow& /*row*/, std::size_t /*column*/) const {
         return {};
     }
+    /// The workbook's sheets in its order, for a reader of a workbook's sheet; empty otherwise.
+    /// Known once the first row is read.
+    virtual std::vector<std::string> SheetNames() const { return {}; }
+    /// The name of the sheet read, for a reader of a workbook's sheet; empty otherwise.
+    virtual std::string SheetName() const { return {}; }
 };
 
 } // namespace zelk

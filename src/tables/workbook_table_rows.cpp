@@ -7,10 +7,7 @@
 
 namespace zelk {
 
-namespace {
-
-/// Moves the workbook's cell into the table's, in the kind and text the table's cells have.
-void TakeCell(TWorkbookCell& from, TTableCell& to) {
+void TakeWorkbookCell(TWorkbookCell& from, TTableCell& to) {
     using TKind = TTableCell::TKind;
     switch (from.Kind) {
     case TCellKind::Empty:
@@ -38,7 +35,20 @@ void TakeCell(TWorkbookCell& from, TTableCell& to) {
     std::swap(to.Text, from.Text);
 }
 
-} // namespace
+void TakeWorkbookRow(TWorkbookRow& read, TTableRow& row, std::size_t& width) {
+    row.Line = 0;
+    row.SheetRow = read.Number;
+    width = std::max(width, read.Cells.size());
+    row.Cells.resize(width);
+    for (std::size_t column = 0; column < width; ++column) {
+        if (column < read.Cells.size()) {
+            TakeWorkbookCell(read.Cells[column], row.Cells[column]);
+        } else {
+            row.Cells[column].Kind = TTableCell::TKind::Text;
+            row.Cells[column].Text.clear();
+        }
+    }
+}
 
 TWorkbookRowReader::TWorkbookRowReader(std::string path, std::string sheet)
     : Path(std::move(path)), Sheet(std::move(sheet)) {}
@@ -48,23 +58,24 @@ bool TWorkbookRowReader::NextRow(TTableRow& row) {
         Book.emplace(Path, Sheet);
     if (!Book->NextRow(Read))
         return false;
-    row.Line = 0;
-    row.SheetRow = Read.Number;
-    Width = std::max(Width, Read.Cells.size());
-    row.Cells.resize(Width);
-    for (std::size_t column = 0; column < Width; ++column) {
-        if (column < Read.Cells.size()) {
-            TakeCell(Read.Cells[column], row.Cells[column]);
-        } else {
-            row.Cells[column].Kind = TTableCell::TKind::Text;
-            row.Cells[column].Text.clear();
-        }
-    }
+    TakeWorkbookRow(Read, row, Width);
     return true;
 }
 
 std::string TWorkbookRowReader::CellPlace(const TTableRow& row, std::size_t column) const {
     return CellReference(Book->SheetName(), row.SheetRow, column);
+}
+
+} // namespace zelk
+
+namespace zelk {
+
+std::vector<std::string> TWorkbookRowReader::SheetNames() const {
+    return Book ? Book->SheetNames() : std::vector<std::string>{};
+}
+
+std::string TWorkbookRowReader::SheetName() const {
+    return Book ? Book->SheetName() : std::string{};
 }
 
 } // namespace zelk

@@ -10,6 +10,15 @@
 
 namespace zelk {
 
+/// Moves a workbook's cell into a table's, in the kind and text a table's cells have: a
+/// boolean's text TRUE or FALSE, a formula without a value its formula with "=", a missing
+/// cell an empty text.
+void TakeWorkbookCell(TWorkbookCell& from, TTableCell& to);
+
+/// Gives `read` as the table's row `row`, its cells moved: at least `width` cells wide, and
+/// `width` then the widest row so far, so that no row is shorter than the header.
+void TakeWorkbookRow(TWorkbookRow& read, TTableRow& row, std::size_t& width);
+
 class TWorkbookRowReader : public TTableRowReader {
 public:
     /// Reads the sheet named `sheet` of the workbook file `path`, or its first worksheet when
@@ -26,6 +35,8 @@ public:
     bool NextRow(TTableRow& row) override;
     /// The cell's reference with its sheet, for example "Sheet1!F12".
     std::string CellPlace(const TTableRow& row, std::size_t column) const override;
+    std::vector<std::string> SheetNames() const override;
+    std::string SheetName() const override;
 
 private:
     std::string Path;

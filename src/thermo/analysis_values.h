@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "thermo/formula.h"
 #include "thermo/oxide_table.h"
@@ -22,6 +23,9 @@ struct TAnalysisInput {
     double XAb = 0;
     /// The line of the title in the source, from 1; 0 when the source has no lines.
     long TitleLine = 0;
+    /// The texts of the source's other columns, which no field took (a table's T_C, sample
+    /// metadata), in the order of the source's names for them; none for a data file.
+    std::vector<std::string> OtherCells;
 
     bool operator==(const TAnalysisInput&) const = default;
 };

@@ -3,7 +3,9 @@
 
 #include <optional>
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace zelk {
 
@@ -22,6 +24,24 @@ struct TDrawChoices {
     quint64 Seed = 1;
 
     bool operator==(const TDrawChoices&) const = default;
+};
+
+/// What the column chooser asks: for each field of a table that the rules leave unresolved the
+/// columns it may be, and for a workbook its sheets; the answers are written back into it.
+struct TColumnQuestion {
+    struct TField {
+        /// The field's name as messages write it: "SiO2", "X(ab)".
+        QString Name;
+        /// The header's names it may be; the one chosen by index, -1 for none.
+        QStringList Candidates;
+        int Chosen = -1;
+    };
+    /// The refusal that asks, as the error box would show it.
+    QString Text;
+    QList<TField> Fields;
+    /// The workbook's sheets, empty for a text table; the one chosen by index.
+    QStringList Sheets;
+    int ChosenSheet = -1;
 };
 
 /// The modal dialogs and message boxes of the windows. Filter lists are written as the system
@@ -50,6 +70,11 @@ public:
     /// without one. Lines of `text` may be separated by CR LF.
     virtual Button Message(Icon icon, const QString& title, const QString& text,
                            Buttons buttons) = 0;
+
+    /// The column chooser: a list of candidates for each field of `question` and one of its
+    /// sheets, each opening at its Chosen entry (the first when none). True for OK, with the
+    /// entries chosen written into `question`; false for Cancel or a closed dialog.
+    virtual bool ChooseColumns(TColumnQuestion& question) = 0;
 
     /// The error box: caption ApplicationTitle, `text` followed by ".", stop icon, OK; a
     /// non-empty `detail` is shown below it as a second, smaller paragraph.

@@ -3,9 +3,13 @@
 #include "widgets/draw_choices_dialog.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QFormLayout>
 #include <QMessageBox>
 #include <QRegularExpression>
 
@@ -48,6 +52,20 @@ constexpr struct {
     {TPrompts::Ok, QMessageBox::Ok},
     {TPrompts::Cancel, QMessageBox::Cancel},
 };
+
+QComboBox* AddChoice(QFormLayout& form, const QString& label, const QString& name,
+                     const QStringList& entries, int chosen) {
+    auto* box = new QComboBox;
+    box->setObjectName(name);
+    box->addItems(entries);
+    box->setCurrentIndex(chosen >= 0 && chosen < entries.size() ? chosen : 0);
+    form.addRow(label, box);
+    return box;
+}
+
+QString FieldBoxName(const TColumnQuestion::TField& field) {
+    return QStringLiteral("ColumnFor") + field.Name;
+}
 
 } // namespace
 
@@ -171,6 +189,43 @@ std::optional<TDrawChoices> TQtPrompts::DrawChoices(const TDrawChoices& current)
     if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog->Choices();
+}
+
+std::unique_ptr<QDialog> TQtPrompts::MakeColumnDialog(const TColumnQuestion& question,
+                                                      QWidget* parent) {
+    auto dialog = std::make_unique<QDialog>(parent);
+    dialog->setWindowTitle(QString::fromLatin1(ApplicationTitle));
+    auto* form = new QFormLayout(dialog.get());
+    auto* text = new QLabel(question.Text + QStringLiteral("."));
+    text->setWordWrap(true);
+    form->addRow(text);
+    if (!question.Sheets.isEmpty())
+        AddChoice(*form, QStringLiteral("Sheet"), QStringLiteral("Sheet"), question.Sheets,
+                  question.ChosenSheet);
+    for (const TColumnQuestion::TField& field : question.Fields)
+        AddChoice(*form, QStringLiteral("Column for ") + field.Name, FieldBoxName(field),
+                  field.Candidates, field.Chosen);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
+    form->addRow(buttons);
+    return dialog;
+}
+
+void TQtPrompts::ChosenColumns(const QDialog& dialog, TColumnQuestion& question) {
+    if (const auto* sheet = dialog.findChild<QComboBox*>(QStringLiteral("Sheet")))
+        question.ChosenSheet = sheet->currentIndex();
+    for (TColumnQuestion::TField& field : question.Fields)
+        if (const auto* box = dialog.findChild<QComboBox*>(FieldBoxName(field)))
+            field.Chosen = box->currentIndex();
+}
+
+bool TQtPrompts::ChooseColumns(TColumnQuestion& question) {
+    const auto dialog = MakeColumnDialog(question, QApplication::activeWindow());
+    if (dialog->exec() != QDialog::Accepted)
+        return false;
+    ChosenColumns(*dialog, question);
+    return true;
 }
 
 } // namespace zelk

@@ -7,6 +7,7 @@
 
 #include "widgets/prompts.h"
 
+class QDialog;
 class QFileDialog;
 class QMessageBox;
 class QWidget;
@@ -26,6 +27,7 @@ public:
                    Buttons buttons) override;
     void ErrorBox(const QString& text, const QString& detail) override;
     std::optional<TDrawChoices> DrawChoices(const TDrawChoices& current) override;
+    bool ChooseColumns(TColumnQuestion& question) override;
 
     // The dialogs as they are set up before they run, so that a headless test can look at them.
 
@@ -45,6 +47,12 @@ public:
                                                        QWidget* parent);
     static std::unique_ptr<TDrawChoicesDialog> MakeDrawChoicesDialog(const TDrawChoices& current,
                                                                      QWidget* parent);
+    /// The column chooser: the refusal's text, a combo box "Column for NAME" (object name
+    /// "ColumnFor" and the field's name) per field and one "Sheet" (object name "Sheet") when
+    /// there are sheets, OK and Cancel. ChosenColumns reads its answers back into `question`.
+    static std::unique_ptr<QDialog> MakeColumnDialog(const TColumnQuestion& question,
+                                                     QWidget* parent);
+    static void ChosenColumns(const QDialog& dialog, TColumnQuestion& question);
     static std::unique_ptr<QMessageBox> MakeErrorBox(const QString& text, const QString& detail,
                                                      QWidget* parent);
 };

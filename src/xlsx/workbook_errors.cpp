@@ -21,6 +21,14 @@ InOutError CompoundFileError(bool encrypted) {
     return Refusal("An old .xls workbook cannot be read");
 }
 
+InOutError BinaryWorkbookError() {
+    return Refusal("A binary .xlsb workbook cannot be read");
+}
+
+InOutError NumbersSpreadsheetError() {
+    return Refusal("A Numbers spreadsheet cannot be read");
+}
+
 InOutError NoWorkbookPartError() {
     return Refusal("The file is a zip archive without xl/workbook.xml, not an .xlsx workbook");
 }

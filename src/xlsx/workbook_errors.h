@@ -14,6 +14,10 @@ namespace zelk {
 InOutError NotAWorkbookError();
 /// An OLE2 compound file: an old binary .xls workbook, or an encrypted one when `encrypted`.
 InOutError CompoundFileError(bool encrypted);
+/// A binary .xlsb workbook, refused by its name.
+InOutError BinaryWorkbookError();
+/// A Numbers spreadsheet, refused by its name.
+InOutError NumbersSpreadsheetError();
 /// A zip archive without xl/workbook.xml.
 InOutError NoWorkbookPartError();
 

@@ -38,6 +38,7 @@ void TWorkbookReadAhead::Read(const std::string& path, const std::string& sheet)
     {
         std::lock_guard lock(Lock);
         Sheet = rows.SheetName();
+        Sheets = rows.SheetNames();
     }
     TBatch batch;
     for (;;) {

@@ -31,6 +31,8 @@ public:
     bool NextRow(TWorkbookRow& row);
     /// The name of the sheet being read; known once NextRow has given a row.
     const std::string& SheetName() const { return Sheet; }
+    /// The names of the workbook's sheets; known once NextRow has given a row or raised.
+    const std::vector<std::string>& SheetNames() const { return Sheets; }
 
 private:
     using TBatch = std::vector<TWorkbookRow>;
@@ -49,6 +51,7 @@ private:
     bool Stopped = false;
     std::exception_ptr Failure;
     std::string Sheet; // set before the first batch is handed
+    std::vector<std::string> Sheets; // set with Sheet, or before a failure to open
     // Batches taken, handed back so that their rows' storage is used again.
     std::vector<TBatch> Spare;
 

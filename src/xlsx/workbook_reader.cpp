@@ -35,6 +35,13 @@ const TSheetEntry& ChosenSheet(const std::vector<TSheetEntry>& sheets, const std
 
 } // namespace
 
+void RefuseUnlessWorkbook(const std::string& path) {
+    TXlsxArchive archive;
+    archive.Open(path);
+    if (!archive.HasPart(WorkbookPartName))
+        throw NoWorkbookPartError();
+}
+
 // Declared in the order they depend on one another, so that they are destroyed the other way.
 struct TWorkbookRows::TOpenWorkbook {
     TWorkbookLimits Limits;

@@ -13,9 +13,14 @@
 
 namespace zelk {
 
+/// Refuses the file `path` as TWorkbookRows::Open does when it is no workbook at all (no zip
+/// archive, an old .xls or an encrypted workbook, no xl/workbook.xml), without reading its
+/// sheets; raises the system's error for a file that cannot be opened.
+void RefuseUnlessWorkbook(const std::string& path);
+
 /// The rows of one worksheet of a workbook. Every failure is an InOutError with a short text
 /// of what is wrong: a file that is no workbook is refused with what to do ("Save the
-/// workbook as .xlsx or .csv"), a bound passed gives "Workbook too large: " and which.
+/// workbook as .xlsx, .ods or .csv"), a bound passed gives "Workbook too large: " and which.
 class TWorkbookRows {
   public:
     TWorkbookRows();

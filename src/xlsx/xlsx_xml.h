@@ -19,6 +19,9 @@ class TXmlAttributes {
     explicit TXmlAttributes(const char** attributes) : Attributes(attributes) {}
     /// The value of the first attribute whose name without its namespace is `name`, or null.
     const char* Find(std::string_view name) const;
+    /// The value of the attribute named `qualifiedName` with its prefix ("calcext:value-type"),
+    /// or null: for a format whose attributes of the same local name differ by namespace.
+    const char* FindQualified(std::string_view qualifiedName) const;
 
   private:
     const char** Attributes;

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app_test_support.h"
+#include "batch/batch_run.h"
 #include "support/workbook_fixture.h"
 
 using zelk::TPrompts;
@@ -17,7 +18,7 @@ namespace {
 
 const QString RunFileFilters =
     "Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|"
-    "Spreadsheet Files (*.csv;*.tsv;*.xlsx;*.xlsm)|*.csv;*.tsv;*.xlsx;*.xlsm";
+    "Spreadsheet Files (*.csv;*.tsv;*.xlsx;*.xlsm;*.ods)|*.csv;*.tsv;*.xlsx;*.xlsm;*.ods";
 
 QByteArray WithBadNumber() {
     QByteArray bytes = TemplateBytes;
@@ -46,6 +47,8 @@ class MainFormTest : public QObject {
     void failedRun();
     void spreadsheetTable();
     void workbook();
+    void columnChooser();
+    void sheetChooser();
     void reportTooLargeForTheWindow();
 
     void newFile_data();
@@ -269,6 +272,72 @@ void MainFormTest::workbook() {
     QCOMPARE(b.Prompts.Log[2].Text, QString("Invalid numeric input"));
     QCOMPARE(b.Prompts.Log[2].Detail,
              QString("cell Sheet1!G2, read \"n.a.\", column \"MgO_Amp\""));
+}
+
+// The Bishop Tuff table names five X(ab) columns: Run File asks which, offers the answer again
+// for the same header, and Cancel shows the refusal as before.
+void MainFormTest::columnChooser() {
+    const QString realTable =
+        ZELK_REALDATA_DIR "/hbl_plag_BishopTuff_JollesLange2019_pairs.csv";
+    if (!QFile::exists(realTable))
+        QSKIP("no real data beside the project");
+    TBench b;
+    const QString table = b.Write("bt.csv", ReadBytes(realTable));
+    const QStringList candidates = {"XAb_plag_sample_median", "XAb_plag_mean", "XAb_plag_min",
+                                    "XAb_plag_max"};
+    b.Prompts.ColumnAnswers << [&](zelk::TColumnQuestion &question) {
+        [&] {
+            QCOMPARE(question.Text, QString("Several columns could be X(ab): "
+                                            "XAb_plag_sample_median, XAb_plag_mean, "
+                                            "XAb_plag_min, XAb_plag_max"));
+            QCOMPARE(question.Fields.size(), 1);
+            QCOMPARE(question.Fields[0].Name, QString("X(ab)"));
+            // The standard deviation beside them is no candidate.
+            QCOMPARE(question.Fields[0].Candidates, candidates);
+            QCOMPARE(question.Fields[0].Chosen, 0);
+            QVERIFY(question.Sheets.isEmpty());
+        }();
+        question.Fields[0].Chosen = 1;
+        return true;
+    };
+    b.RunFile(table);
+    QCOMPARE(b.Prompts.Kinds(), QStringList({"open", "columns"}));
+    QCOMPARE(b.Text.windowTitle(), b.Path("bt.out"));
+    // The report of --map XAb=XAb_plag_mean.
+    const QString mapped = b.Write("mapped.csv", ReadBytes(realTable));
+    zelk::TTableOptions options;
+    options.Columns = {{zelk::XAbField, "XAb_plag_mean"}};
+    zelk::RunFile(mapped.toStdString(), {}, options);
+    QCOMPARE(ReadBytes(b.Path("bt.out")), ReadBytes(b.Path("mapped.out")));
+
+    // The next time the same header offers the column chosen; Cancel shows the refusal.
+    int offered = -1;
+    b.Prompts.ColumnAnswers << [&](zelk::TColumnQuestion &question) {
+        offered = question.Fields[0].Chosen;
+        return false;
+    };
+    b.RunFile(table);
+    QCOMPARE(offered, 1);
+    QCOMPARE(b.Prompts.Kinds(), QStringList({"open", "columns", "open", "columns", "error"}));
+    QCOMPARE(b.Prompts.Log[4].Text, b.Prompts.Log[3].Text);
+    QVERIFY(b.ButtonsEnabled());
+}
+
+// A workbook whose first sheet holds no header row: Run File offers the other sheets.
+void MainFormTest::sheetChooser() {
+    TBench b;
+    QFile::copy(ZELK_SOURCE_DIR "/tests/ods/fixtures/rim12_sheets.ods", b.Path("rim12.ods"));
+    b.Prompts.ColumnAnswers << [&](zelk::TColumnQuestion &question) {
+        [&] {
+            QCOMPARE(question.Sheets, QStringList({"README", "Data"}));
+            QCOMPARE(question.ChosenSheet, 1);
+            QVERIFY(question.Fields.isEmpty());
+        }();
+        return true;
+    };
+    b.RunFile(b.Path("rim12.ods"));
+    QCOMPARE(b.Prompts.Kinds(), QStringList({"open", "columns"}));
+    QVERIFY(ReadBytes(b.Path("rim12.out")).contains("\r\nrim\r\n"));
 }
 
 void MainFormTest::failedRun_data() {

@@ -2,6 +2,7 @@
 // columns untouched, and a failure met where the one-by-one run meets it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -52,6 +53,24 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The fields of a CSV line, quotes taken off; the line's CR dropped.
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"')
+            fields.back() += line[++i];
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            fields.emplace_back();
+        else if (c != '\r' || quoted)
+            fields.back() += c;
+    }
+    return fields;
+}
+
 const std::string Lepr = ZELK_REALDATA_DIR "/hbl_plag_LEPR_experiments_pairs.csv";
 
 TEST(DrawsRun, SameBytesWithOneAndWithEightThreads) {
@@ -76,15 +95,22 @@ TEST(DrawsRun, TheReportAndTheCentralColumnsAreThoseOfTheRunWithoutDraws) {
     EXPECT_EQ(drawn.Report, plain.Report);
     const std::vector<std::string> d = Lines(drawn.Table), p = Lines(plain.Table);
     ASSERT_EQ(d.size(), p.size());
+    // The draws' group comes between the results' columns and the input's other columns, and
+    // leaves both as they are.
+    const std::size_t added = UncertaintyColumns().size();
     for (std::size_t i = 0; i < d.size(); ++i) {
         SCOPED_TRACE(i);
-        // The titles hold no commas; each drawn line begins with the plain one and a comma.
-        EXPECT_EQ(d[i].substr(0, p[i].size() - 1) + "\r", p[i]);
-        EXPECT_EQ(d[i][p[i].size() - 1], ',');
+        const std::vector<std::string> dc = Fields(d[i]), pc = Fields(p[i]);
+        ASSERT_EQ(dc.size(), pc.size() + added);
+        const auto results = std::ptrdiff_t(ResultColumnCount);
+        EXPECT_TRUE(std::equal(pc.begin(), pc.begin() + results, dc.begin()));
+        EXPECT_TRUE(std::equal(pc.begin() + results, pc.end(),
+                               dc.begin() + results + std::ptrdiff_t(added)));
+        if (i == 0) {
+            for (std::size_t c = 0; c < added; ++c)
+                EXPECT_EQ(dc[std::size_t(ResultColumnCount) + c], UncertaintyColumns()[c].Name);
+        }
     }
-    EXPECT_TRUE(d[0].substr(p[0].size() - 1).starts_with(
-        ",edtr_valid_fraction,edri_valid_fraction,T_edtr_0kbar_C_mean,T_edtr_0kbar_C_sd,"))
-        << d[0];
 }
 
 TEST(DrawsRun, AFaultStopsTheRunAtItsAnalysisAsWithoutDraws) {

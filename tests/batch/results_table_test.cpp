@@ -144,9 +144,10 @@ struct TTablesRun {
     std::string Report, Csv, Workbook;
 };
 
-TTablesRun RunWithTables(const TempDir& dir, const std::string& data) {
+TTablesRun RunWithTables(const TempDir& dir, const std::string& data,
+                         const std::string& name = "RIM12.dat") {
     TTablesRun run;
-    run.DataPath = dir.Write("RIM12.dat", data);
+    run.DataPath = dir.Write(name, data);
     TResultsTableSink csv(MakeTableName(run.DataPath, TTableFormat::Csv), TTableFormat::Csv,
                           run.DataPath);
     TResultsTableSink xlsx(MakeTableName(run.DataPath, TTableFormat::Workbook),
@@ -347,6 +348,45 @@ TEST(ResultsTable, TheWorkbookHoldsTheCellsOfTheCsvFile) {
             }
         }
     EXPECT_EQ(cells.size(), filled);
+}
+
+// The input's columns that no field took end each row, under their names, as their texts.
+TEST(ResultsTable, TheInputsOtherColumnsCarryThrough) {
+    TempDir dir;
+    const TTablesRun run = RunWithTables(
+        dir,
+        "title,T_C,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb,XAb_sd,F,,note\r\n"
+        "amph 5264,850,41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,0.37,0.02,x,y,"
+        "\"rim, zoned\"\r\n"
+        "rim,,45.2,1.35,10.5,0.02,0,13.0,0.29,12.5,11.1,1.63,0.52,0.35,,,,\r\n",
+        "RIM12.csv");
+    ASSERT_FALSE(run.Failure) << run.Failure->what();
+    const auto rows = ReadCsv(run.Csv);
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows[0].size(), std::size_t(ResultColumnCount) + 4);
+    // A name of a results column is marked as the input's; a column without a name is left out.
+    const std::vector<std::string> others(rows[0].begin() + ResultColumnCount, rows[0].end());
+    EXPECT_EQ(others, (std::vector<std::string>{"T_C", "XAb_sd", "input:F", "note"}));
+    EXPECT_EQ(std::vector<std::string>(rows[1].begin() + ResultColumnCount, rows[1].end()),
+              (std::vector<std::string>{"850", "0.02", "x", "rim, zoned"}));
+    EXPECT_EQ(std::vector<std::string>(rows[2].begin() + ResultColumnCount, rows[2].end()),
+              (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(run.Records[0].Result.Input.OtherCells,
+              (std::vector<std::string>{"850", "0.02", "x", "rim, zoned"}));
+    // The workbook holds the same, as texts.
+    const auto cells = ReadSheetCells(run.Workbook, "results");
+    EXPECT_EQ(cells.at(CellRef(0, ResultColumnCount)).Text, "T_C");
+    EXPECT_EQ(cells.at(CellRef(1, ResultColumnCount)).Kind, TCellKind::Text);
+    EXPECT_EQ(cells.at(CellRef(1, ResultColumnCount)).Text, "850");
+    EXPECT_EQ(cells.at(CellRef(1, ResultColumnCount + 3)).Text, "rim, zoned");
+    EXPECT_EQ(cells.count(CellRef(2, ResultColumnCount)), 0u);
+    // Saved again from the records, the tables are the run's.
+    WriteResultsTable(run.Records, dir.Path("saved.csv"), TTableFormat::Csv, run.DataPath, others);
+    EXPECT_EQ(ReadFile(dir.Path("saved.csv")), run.Csv);
+    // A data file has none.
+    EXPECT_EQ(ReadCsv(RunWithTables(dir, TemplateHeaderLine + TemplateAnalysis + "*\r\n").Csv)[0]
+                  .size(),
+              std::size_t(ResultColumnCount));
 }
 
 TEST(WriteResultsTable, RecordsInMemoryGiveTheRunsTables) {

@@ -182,6 +182,110 @@ TEST(TableRun, HeaderRefusalsComeBeforeAnyAnalysis) {
     EXPECT_RAISES(InOutError, RunFile(dir.Path("gone.csv")), "File not found");
 }
 
+// Tables as spreadsheets keep them: title rows above the header, units, uncertainties beside
+// their fields, notes under the data, a TSV with decimal commas.
+TEST(TableRun, HeadersAndRowsAsSpreadsheetsKeepThem) {
+    struct Row {
+        const char* name;
+        const char* file;
+        std::string table;
+        long skipped;
+        std::vector<long> skippedRows;
+    };
+    const std::string values = "41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,0.37";
+    const Row rows[] = {
+        {"title rows above the header", "t.csv",
+         "Amphiboles of RIM12,,,\r\nMeasured 2019,by EMP\r\n\r\n"
+         "title,SiO2 wt%,TiO2 wt.%,Al2O3 (wt. %),Cr2O3_wt%,Fe2O3 [wt%],FeO,MnO,MgO,CaO,Na2O,K2O,"
+         "XAb\r\namph 5264," + values + "\r\n",
+         0, {}},
+        {"uncertainty columns beside their fields", "t.csv",
+         "title,SiO2,SiO2_sd,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb_plag,"
+         "XAb_plag_2s\r\namph 5264,41.07,0.3,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,"
+         "0.37,0.02\r\n",
+         0, {}},
+        {"notes and captions under the data", "t.csv",
+         "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb,note\r\n"
+         "amph 5264," + values + ",\r\n,,,,,,,,,,,,,\r\nNote: FeO is total iron\r\n"
+         ",,,,,,,,,,,,,see the text\r\n",
+         2, {4, 5}},
+        {"TSV with decimal commas", "t.tsv",
+         "title\tSiO2\tTiO2\tAl2O3\tCr2O3\tFe2O3\tFeO\tMnO\tMgO\tCaO\tNa2O\tK2O\tXAb\n"
+         "amph 5264\t41,07\t2,46\t12,79\t0\t0\t11,89\t0,29\t15,07\t11,08\t2,29\t0,41\t0,37\n",
+         0, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TSkippedRows skipped;
+        TTableOptions options;
+        options.Skipped = &skipped;
+        const TReports reports = RunBoth(DataHeader + "amph 5264\r\n" + Numbers5264 + "\r\n*\r\n",
+                                         row.file, row.table, options);
+        EXPECT_EQ(reports.OfTable, reports.OfDataFile);
+        EXPECT_EQ(skipped.Count, row.skipped);
+        EXPECT_EQ(skipped.First, row.skippedRows);
+    }
+    // Many notes: all are counted, the first five shown.
+    std::string notes = "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb\r\n";
+    for (int i = 0; i < 7; ++i)
+        notes += "note " + std::to_string(i) + "\r\nx," + values + "\r\n";
+    TempDir dir;
+    TSkippedRows skipped;
+    TTableOptions options;
+    options.Skipped = &skipped;
+    EXPECT_EQ(RunFile(dir.Write("n.csv", notes), {}, options), 7);
+    EXPECT_EQ(skipped.Count, 7);
+    EXPECT_EQ(skipped.First, (std::vector<long>{2, 4, 6, 8, 10}));
+}
+
+TEST(TableRun, HeaderRowsThatCannotBeFoundAndXAbThatIsNoFraction) {
+    TempDir dir;
+    const std::string eleven = "SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O";
+    // The row that names most fields is refused, named when rows stand above it.
+    auto raised = EXPECT_RAISES(TableHeaderError,
+                                RunFile(dir.Write("a.csv", "RIM12\r\nSiO2,MgO\r\n" + eleven +
+                                                               ",An\r\n1,2,3\r\n")),
+                                "No column could be X(ab) (row 3, the row that names most fields)");
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->Line, 3);
+    EXPECT_FALSE(raised->NoHeaderRow);
+    EXPECT_RAISES(TableHeaderError, RunFile(dir.Write("b.csv", eleven + "\r\n1,2\r\n")),
+                  "No column could be X(ab)");
+    // A header below more than 20 rows is not looked for.
+    std::string deep;
+    for (int i = 0; i < 20; ++i)
+        deep += "caption " + std::to_string(i) + "\r\n";
+    raised = EXPECT_RAISES(TableHeaderError, RunFile(dir.Write("c.csv", deep + eleven + ",XAb\r\n")),
+                           "No column could be SiO2, TiO2, Al2O3, Cr2O3, FeO, MnO, MgO, CaO, "
+                           "Na2O, K2O, X(ab)");
+    ASSERT_TRUE(raised);
+    EXPECT_TRUE(raised->NoHeaderRow);
+    EXPECT_EQ(raised->Line, 1);
+
+    // X(ab) in percent fails at its cell, naming X(ab).
+    const std::string header = "title," + eleven + ",XAb_plag\r\n";
+    for (const char* xab : {"25.3", "-0.1", "1.0001"}) {
+        SCOPED_TRACE(xab);
+        auto cell = EXPECT_RAISES(
+            InOutError,
+            RunFile(dir.Write("x.csv", header + "x,41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,"
+                                                "2.29,0.41," + xab + "\r\n")),
+            "X(ab) must be a fraction from 0 to 1");
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->Line, 2);
+        EXPECT_EQ(cell->Offending, xab);
+        EXPECT_EQ(cell->Column, "XAb_plag");
+    }
+    // 0 and 1 are fractions, which the thermometers then cannot take.
+    for (const char* xab : {"0", "1"}) {
+        SCOPED_TRACE(xab);
+        EXPECT_RAISES(ArithmeticError,
+                      RunFile(dir.Write("y.csv", header + "x,41.07,2.46,12.79,0,0,11.89,0.29,15.07,"
+                                                          "11.08,2.29,0.41," + xab + "\r\n")),
+                      "Invalid floating point operation");
+    }
+}
+
 TEST(TableRun, OnlyTheEndingsCsvAndTsvAreTables) {
     // A table's bytes in a file of another name are read as a data file, as they always were.
     TempDir dir;
@@ -291,7 +395,7 @@ TEST_F(RealTables, BishopTuffWithItsXAbChosen) {
     TempDir dir;
     EXPECT_RAISES(InOutError, RunFile(dir.Write("bt.csv", table)),
                   "Several columns could be X(ab): XAb_plag_sample_median, XAb_plag_mean, "
-                  "XAb_plag_min, XAb_plag_max, XAb_plag_sd");
+                  "XAb_plag_min, XAb_plag_max");
     const std::string data = EquivalentDataFile(
         table,
         {"SiO2_Amp", "TiO2_Amp", "Al2O3_Amp", "Cr2O3_Amp", "Fe2O3_Amp", "FeO_Amp", "MnO_Amp",

@@ -397,7 +397,7 @@ TEST(WorkbookRun, RefusalsOfTheWholeWorkbook) {
     };
     const Row rows[] = {
         {"a CSV table named as a workbook", dir.Write("csv.xlsx", "SiO2,TiO2\r\n41.07,2.46\r\n"),
-         "The file is not an .xlsx workbook. Save the workbook as .xlsx or .csv"},
+         "The file is not an .xlsx workbook. Save the workbook as .xlsx, .ods or .csv"},
         {"an empty workbook", Written(dir, "empty.xlsm", {{"Sheet1", {}}}, TWriter::ByHand),
          "No column could be SiO2, TiO2, Al2O3, Cr2O3, FeO, MnO, MgO, CaO, Na2O, K2O, X(ab)"},
         {"a workbook that is not there", dir.Path("gone.xlsx"), FileNotFoundText},
@@ -417,7 +417,7 @@ TEST(WorkbookRun, OnlyTheEndingsXlsxAndXlsmAreWorkbooks) {
     const std::string bytes = WorkbookByHand({{"Sheet1", {Header, Row5264}}});
     const auto asDataFile = Raised<ZelkError>([&] { RunFile(dir.Write("t.dat", bytes)); });
     ASSERT_TRUE(asDataFile);
-    for (const char* name : {"t.xls", "t.xlsx.dat", "t.xlsb", "xlsx"}) {
+    for (const char* name : {"t.xlsx.dat", "xlsx", "t.xlsm.txt"}) {
         SCOPED_TRACE(name);
         EXPECT_RAISES(ZelkError, RunFile(dir.Write(name, bytes)), asDataFile->Text());
     }

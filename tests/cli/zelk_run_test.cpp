@@ -154,7 +154,8 @@ TEST(ZelkRun, TablesWithChosenColumnsAndLocatedCells) {
     Result r = RunZelk(dir, Quoted(good) + " " + Quoted(bad));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, good + ":1: Several columns could be X(ab): XAb_rim, XAb_core\n" + bad +
+    EXPECT_EQ(r.err, good + ":1: Several columns could be X(ab): XAb_rim, XAb_core; choose one "
+                            "with --map FIELD=COLUMN\n" + bad +
                          ":2: Invalid numeric input (read \"4l.07\", column \"MgO_Amp\")\n");
 
     const std::string expected = ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out");

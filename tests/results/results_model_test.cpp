@@ -60,6 +60,7 @@ private slots:
     void sortOrder_data();
     void sortOrder();
     void noRecords();
+    void inputColumnsAfterTheResults();
 };
 
 // The temperatures first after the title, then warnings, X(ab), the range, wt% and cations.
@@ -214,6 +215,33 @@ void ResultsModelTest::noRecords() {
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(model.columnCount(), 52);
     QCOMPARE(model.index(0, 0).data(), QVariant());
+}
+
+// The input's other columns follow the results' as texts, sorted as numbers where they are.
+void ResultsModelTest::inputColumnsAfterTheResults() {
+    QTemporaryDir dir;
+    std::shared_ptr<const zelk::TRunResults> run = CollectRun(CopyOfSeveral(dir));
+    std::vector<zelk::TAnalysisRecord> records = run->Records;
+    const char* const temperatures[] = {"850", "1000", "", "n.a."};
+    QCOMPARE(records.size(), std::size(temperatures));
+    for (std::size_t r = 0; r < records.size(); ++r)
+        records[r].Result.Input.OtherCells = {temperatures[r], "BT-21A"};
+    TResultsModel model;
+    const int results = model.columnCount();
+    model.SetRecords(&records, {"T_C", "sample"});
+    QCOMPARE(model.columnCount(), results + 2);
+    QCOMPARE(model.headerData(results, Qt::Horizontal).toString(), QString("T_C\ninput"));
+    QCOMPARE(model.index(1, results).data().toString(), QString("1000"));
+    QCOMPARE(model.index(0, results + 1).data().toString(), QString("BT-21A"));
+    QCOMPARE(TResultsModel::TableColumnOf(results + 1), zelk::ResultColumnCount + 1);
+    zelk::TResultsSortProxy proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(results, Qt::AscendingOrder);
+    QStringList order;
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        order << proxy.index(row, results).data().toString();
+    // Numbers as numbers (850 before 1000), a text after them, the empty cell last.
+    QCOMPARE(order, QStringList({"850", "1000", "n.a.", ""}));
 }
 
 QTEST_MAIN(ResultsModelTest)

@@ -1,6 +1,8 @@
 // Answers the windows' prompts from preset lists and records what was asked.
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,7 @@
 
 struct TFakePrompts : zelk::TPrompts {
     struct Asked {
-        QString Kind; // "open", "save", "message" or "error"
+        QString Kind; // "open", "save", "message", "columns" or "error"
         QString Filters;
         QString Initial;
         QString DefaultExtension;
@@ -20,12 +22,16 @@ struct TFakePrompts : zelk::TPrompts {
         QString Text;
         Buttons MessageButtons = 0;
         QString Detail;
+        zelk::TColumnQuestion Question;
     };
     QList<Asked> Log;
     QStringList FileAnswers;         // one per file dialog, in order; none left: cancelled
     QList<Button> ButtonAnswers;     // one per message box, in order; none left: closed
     QList<zelk::TDrawChoices> DrawAnswers; // one per draws dialog; none left: cancelled
     QList<zelk::TDrawChoices> DrawOffered; // what each draws dialog started from
+    // One per column chooser, in order: sets the entries chosen and says OK (true) or Cancel;
+    // none left: cancelled.
+    QList<std::function<bool(zelk::TColumnQuestion&)>> ColumnAnswers;
 
     QString OpenFileName(const QString& filters, const QString& initialName,
                          bool mustExist) override {
@@ -59,6 +65,14 @@ struct TFakePrompts : zelk::TPrompts {
         asked.MessageButtons = buttons;
         Log << asked;
         return ButtonAnswers.isEmpty() ? NoButton : ButtonAnswers.takeFirst();
+    }
+    bool ChooseColumns(zelk::TColumnQuestion& question) override {
+        Asked asked;
+        asked.Kind = "columns";
+        asked.Text = question.Text;
+        asked.Question = question;
+        Log << asked;
+        return !ColumnAnswers.isEmpty() && ColumnAnswers.takeFirst()(question);
     }
     void ErrorBox(const QString& text, const QString& detail) override {
         Asked asked;

@@ -91,6 +91,71 @@ TEST(TableColumns, TotalIronAndXAbSpellings) {
     }
 }
 
+TEST(TableColumns, UnitsAfterANameWithABlankOrAnUnderscore) {
+    const std::string others = "TiO2,Al2O3,Cr2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb,";
+    for (const char* silica : {"SiO2 wt%", "SiO2 wt.%", "SiO2 (wt. %)", "SiO2_wt%", "SiO2 [wt%]",
+                               "SiO2 WT%", "SiO2_Amp wt.%", "SiO2 wt. %"}) {
+        SCOPED_TRACE(silica);
+        EXPECT_EQ(MatchTableColumns(HeaderOf(others + silica), {}).Column[SiO2], 10);
+    }
+    for (const char* other : {"SiO2wt%", "SiO2 wt%x", "wt%"}) {
+        SCOPED_TRACE(other);
+        EXPECT_RAISES(InOutError, MatchTableColumns(HeaderOf(others + other), {}),
+                      "No column could be SiO2");
+    }
+}
+
+// An uncertainty beside its field is recorded with it and is never one of its candidates.
+TEST(TableColumns, UncertaintiesAreRecordedAndNeverCandidates) {
+    struct Row {
+        const char* uncertainty;
+        int field;
+        bool twoSigma;
+    };
+    const Row rows[] = {
+        {"SiO2_sd", SiO2, false},       {"SiO2_1sd", SiO2, false},   {"SiO2 1s", SiO2, false},
+        {"SiO2-2s", SiO2, true},        {"SiO2_2SD", SiO2, true},    {"SiO2_sigma", SiO2, false},
+        {"SiO2_1sigma", SiO2, false},   {"SiO2_err", SiO2, false},   {"SiO2_error", SiO2, false},
+        {"SiO2_stdev", SiO2, false},    {"SiO2_std", SiO2, false},   {"SiO2_unc", SiO2, false},
+        {"SiO2_Amp_sd", SiO2, false},   {"SiO2_sd_Amp", SiO2, false}, {"FeOt_2s", FeO, true},
+        {"SiO2_sd (wt%)", SiO2, false}, {"XAb_plag_sd", XAbField, false},
+        {"XAb_2s_plag", XAbField, true}, {"X(ab) err", XAbField, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.uncertainty);
+        // Before its field and after it: never a candidate, so never ambiguous.
+        for (const std::string& names : {std::string(row.uncertainty) + "," + Eleven + ",XAb_plag",
+                                         Eleven + ",XAb_plag," + row.uncertainty}) {
+            const TTableRow header = HeaderOf(names);
+            const TTableColumns columns = MatchTableColumns(header, {});
+            ASSERT_NE(columns.Uncertainty[row.field], NoColumn);
+            EXPECT_EQ(header.Cells[columns.Uncertainty[row.field]].Text, row.uncertainty);
+            EXPECT_EQ(columns.UncertaintyIsTwoSigma[row.field], row.twoSigma);
+            EXPECT_NE(columns.Column[row.field], columns.Uncertainty[row.field]);
+            for (int field = 1; field <= TableFields; ++field)
+                if (field != row.field) {
+                    EXPECT_EQ(columns.Uncertainty[field], NoColumn) << field;
+                }
+        }
+    }
+    // An uncertainty alone leaves its field without a column; other names are no uncertainty.
+    EXPECT_RAISES(InOutError, MatchTableColumns(HeaderOf(Eleven + ",XAb_sd"), {}),
+                  "No column could be X(ab)");
+    const TTableColumns none = MatchTableColumns(HeaderOf(Eleven + ",XAb,SiO2_Plag_sd,sd,MgO_x"), {});
+    for (int field = 1; field <= TableFields; ++field)
+        EXPECT_EQ(none.Uncertainty[field], NoColumn) << field;
+}
+
+TEST(TableColumns, TheHeaderRowNamesEveryNeededField) {
+    EXPECT_TRUE(IsHeaderRow(HeaderOf(Eleven + ",XAb"), {}));
+    EXPECT_TRUE(IsHeaderRow(HeaderOf("SiO2,TiO2,Al2O3,Cr2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb"), {}));
+    EXPECT_TRUE(IsHeaderRow(HeaderOf(Eleven + ",XAb_mean,XAb_median"), {}));
+    EXPECT_FALSE(IsHeaderRow(HeaderOf(Eleven), {}));
+    EXPECT_TRUE(IsHeaderRow(HeaderOf(Eleven + ",Xplag"), {{XAbField, "Xplag"}}));
+    EXPECT_EQ(NeededFieldsFound(HeaderOf("Bishop Tuff,SiO2,XAb"), {}), 2);
+    EXPECT_EQ(NeededFieldsFound(HeaderOf(""), {}), 0);
+}
+
 TEST(TableColumns, TitleColumnByPreference) {
     struct Row {
         const char* name;
@@ -175,6 +240,25 @@ TEST(TableColumns, RefusalsNameTheFieldAndEveryCandidate) {
         ASSERT_TRUE(raised);
         EXPECT_EQ(raised->Line, 3);
     }
+}
+
+// What a window needs to offer a choice: every unresolved field with its candidates, and the
+// header's names.
+TEST(TableColumns, RefusalsCarryEveryUnresolvedField) {
+    const TTableRow header =
+        HeaderOf("SiO2,TiO2,Al2O3,Cr2O3,FeO,FeOt,MnO,CaO,Na2O,K2O,XAb_mean,XAb_median,,note");
+    auto raised = EXPECT_RAISES(TableHeaderError, MatchTableColumns(header, {}),
+                                "Several columns could be FeO: FeO, FeOt");
+    ASSERT_TRUE(raised);
+    ASSERT_EQ(raised->Fields.size(), 3u);
+    EXPECT_EQ(raised->Fields[0].Field, FeO);
+    EXPECT_EQ(raised->Fields[0].Candidates, (std::vector<std::string>{"FeO", "FeOt"}));
+    EXPECT_EQ(raised->Fields[1].Field, MgO);
+    EXPECT_TRUE(raised->Fields[1].Candidates.empty());
+    EXPECT_EQ(raised->Fields[2].Field, XAbField);
+    EXPECT_EQ(raised->Fields[2].Candidates, (std::vector<std::string>{"XAb_mean", "XAb_median"}));
+    EXPECT_EQ(raised->Columns.size(), 13u);
+    EXPECT_EQ(raised->Columns.back(), "note");
 }
 
 } // namespace

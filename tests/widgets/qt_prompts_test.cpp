@@ -1,4 +1,8 @@
 // The Qt dialogs and boxes as set up before they run: filters, names, captions, icons, buttons.
+#include <algorithm>
+
+#include <QComboBox>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -25,6 +29,7 @@ private slots:
     void messageBox();
     void errorBox();
     void errorBoxOfAnError();
+    void columnChooser();
 };
 
 void QtPromptsTest::nameFilters_data() {
@@ -138,6 +143,39 @@ void QtPromptsTest::errorBoxOfAnError() {
     QCOMPARE(prompts.Log.size(), 1);
     QCOMPARE(prompts.Log[0].Text, QString("Invalid numeric input"));
     QCOMPARE(prompts.Log[0].Detail, QString::fromUtf8("line 3, read \"41,07\u00b5\""));
+}
+
+
+void QtPromptsTest::columnChooser() {
+    zelk::TColumnQuestion question;
+    question.Text = "Several columns could be X(ab): XAb_mean, XAb_median";
+    question.Fields = {{"X(ab)", {"XAb_mean", "XAb_median"}, 1}, {"MgO", {"MgO", "MgO_Amp"}, -1}};
+    question.Sheets = {"Notes", "Data"};
+    question.ChosenSheet = 1;
+    const auto dialog = zelk::TQtPrompts::MakeColumnDialog(question, nullptr);
+    QCOMPARE(dialog->windowTitle(), QString("Zelk.EXE"));
+    auto *xab = dialog->findChild<QComboBox *>("ColumnForX(ab)");
+    auto *mgo = dialog->findChild<QComboBox *>("ColumnForMgO");
+    auto *sheet = dialog->findChild<QComboBox *>("Sheet");
+    QVERIFY(xab && mgo && sheet);
+    QCOMPARE(xab->count(), 2);
+    QCOMPARE(xab->currentText(), QString("XAb_median"));
+    QCOMPARE(mgo->currentText(), QString("MgO"));
+    QCOMPARE(sheet->currentText(), QString("Data"));
+    const QList<QLabel *> labels = dialog->findChildren<QLabel *>();
+    QVERIFY(std::any_of(labels.begin(), labels.end(), [](const QLabel *label) {
+        return label->text() == "Several columns could be X(ab): XAb_mean, XAb_median.";
+    }));
+    xab->setCurrentIndex(0);
+    mgo->setCurrentIndex(1);
+    sheet->setCurrentIndex(0);
+    zelk::TQtPrompts::ChosenColumns(*dialog, question);
+    QCOMPARE(question.Fields[0].Chosen, 0);
+    QCOMPARE(question.Fields[1].Chosen, 1);
+    QCOMPARE(question.ChosenSheet, 0);
+    // A text table has no sheets to choose.
+    question.Sheets.clear();
+    QVERIFY(!zelk::TQtPrompts::MakeColumnDialog(question, nullptr)->findChild<QComboBox *>("Sheet"));
 }
 
 QTEST_MAIN(QtPromptsTest)

@@ -389,9 +389,9 @@ std::string EncryptedWorkbook() {
 
 TEST(WorkbookRows, RefusesWhatIsNoWorkbookWithWhatToDo) {
     const std::string notXlsx =
-        "The file is not an .xlsx workbook. Save the workbook as .xlsx or .csv";
+        "The file is not an .xlsx workbook. Save the workbook as .xlsx, .ods or .csv";
     const std::string noWorkbookPart = "The file is a zip archive without xl/workbook.xml, not an "
-                                       ".xlsx workbook. Save the workbook as .xlsx or .csv";
+                                       ".xlsx workbook. Save the workbook as .xlsx, .ods or .csv";
     struct Row {
         const char* name;
         std::string bytes;
@@ -403,9 +403,9 @@ TEST(WorkbookRows, RefusesWhatIsNoWorkbookWithWhatToDo) {
         {"CSV text", "SiO2,TiO2\r\n41.07,2.46\r\n", notXlsx},
         {"a damaged zip", "PK\x03\x04" + std::string(100, '\x55'), notXlsx},
         {"an old .xls", CompoundFileMagic + std::string(1024, '\0'),
-         "An old .xls workbook cannot be read. Save the workbook as .xlsx or .csv"},
+         "An old .xls workbook cannot be read. Save the workbook as .xlsx, .ods or .csv"},
         {"an encrypted workbook", EncryptedWorkbook(),
-         "An encrypted workbook cannot be read. Save the workbook as .xlsx or .csv without a "
+         "An encrypted workbook cannot be read. Save the workbook as .xlsx, .ods or .csv without a "
          "password"},
         {"an empty zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'), noWorkbookPart},
         {"another kind of zip", Zip({{"content.xml", "<office:document-content/>"}}),

@@ -1,0 +1,40 @@
+#include "tables/ods_table_rows.h"
+
+#include <utility>
+
+#include "xlsx/cell_reference.h"
+#include "tables/workbook_table_rows.h"
+#include "core/zelk_error.h"
+
+namespace zelk {
+
+TOdsRowReader::TOdsRowReader(std::string path, std::string sheet)
+    : Path(std::move(path)), Sheet(std::move(sheet)) {}
+
+bool TOdsRowReader::NextRow(TTableRow& row) {
+    if (!Opened) {
+        Opened = true;
+        Book.Open(Path, Sheet);
+    }
+    if (!Book.NextRow(Read))
+        return false;
+    TakeWorkbookRow(Read, row, Width);
+    return true;
+}
+
+std::string TOdsRowReader::CellPlace(const TTableRow& row, std::size_t column) const {
+    return CellReference(Book.SheetName(), row.SheetRow, column);
+}
+
+// Only a refusal asks, so reading the content part once more costs nothing that matters.
+std::vector<std::string> TOdsRowReader::SheetNames() const {
+    try {
+        return Book.SheetNames();
+    } catch (const ZelkError&) {
+        return {};
+    }
+}
+
+std::string TOdsRowReader::SheetName() const { return Book.SheetName(); }
+
+} // namespace zelk

@@ -226,6 +226,9 @@ long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions&
                   const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
     TInFileClosed closed;
     const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
+    // A table's uncertainty columns are read only for a run that draws.
+    if (auto* tableSource = dynamic_cast<TTableSource*>(source.get()))
+        tableSource->ReadUncertainties(uncertainty.Active());
     TReportSink report;
     std::vector<TResultSink*> sinks{&report};
     sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());

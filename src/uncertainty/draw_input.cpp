@@ -28,14 +28,18 @@ int BlockOf(int slot) { return (slot - 1) / 2; }
 } // namespace
 
 TAbsoluteSigmas SigmasOf(const TAnalysisInput& input, const TSigmas& given) {
-    // The plug for σ read from a table's uncertainty columns: where a cell gives one it wins.
+    // A σ that the source gives for the analysis (a table's uncertainty cell) wins.
+    const auto sigmaOf = [&](int slot, double value) {
+        const std::optional<double>& read = input.Sigma[std::size_t(slot)];
+        return read ? *read : AbsoluteSigma(given[std::size_t(slot)], value);
+    };
     TAbsoluteSigmas sigmas{};
     for (int oxide = 1; oxide <= NumOxides; ++oxide) {
         const double value = input.WtPct[oxide];
         const bool drawn = value != 0 && (oxide != Fe2O3 || value >= Fe2O3Given);
-        sigmas[oxide] = drawn ? AbsoluteSigma(given[oxide], value) : 0;
+        sigmas[oxide] = drawn ? sigmaOf(oxide, value) : 0;
     }
-    sigmas[XAbSlot] = AbsoluteSigma(given[XAbSlot], input.XAb);
+    sigmas[XAbSlot] = sigmaOf(XAbSlot, input.XAb);
     return sigmas;
 }
 

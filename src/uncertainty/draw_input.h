@@ -19,7 +19,8 @@ struct TDrawPlace {
 /// The absolute 1σ of each slot, 0 where the field is not drawn.
 using TAbsoluteSigmas = std::array<double, SigmaSlots>;
 
-/// The σ of each field of `input` from `given` (the run's --sigma). An oxide of 0 wt% is taken
+/// The σ of each field of `input`: the one the source gives (input.Sigma), else the one of
+/// `given` (the run's --sigma). An oxide of 0 wt% is taken
 /// as not analysed and is not drawn, nor is Fe2O3 when the ferric-iron estimate computes it:
 /// a drawn Fe2O3 would turn the estimate off in some draws and on in others.
 TAbsoluteSigmas SigmasOf(const TAnalysisInput& input, const TSigmas& given);

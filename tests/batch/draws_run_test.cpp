@@ -162,6 +162,43 @@ TEST(DrawsRun, TheWorkbookNamesTheSeedAndHoldsTheDrawsColumns) {
     EXPECT_EQ(results.count(CellRef(1, columns.size())), 0u);
 }
 
+TEST(DrawsRun, ATablesUncertaintyCellWinsOverSigma) {
+    // Row a with its own σ of SiO2, row b with empty cells (so --sigma's 0 and no draws of
+    // X(ab)), row c with a 2σ of X(ab) only.
+    const std::string header =
+        "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb,SiO2_sd,XAb_2s\r\n";
+    const std::string oxides = "41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,0.37,";
+    TempDir dir;
+    const std::string table =
+        dir.Write("s.csv", header + "a," + oxides + "0.5,\r\n" + "b," + oxides + ",\r\n" +
+                               "c," + oxides + ",0.04\r\n");
+    TUncertaintyOptions options;
+    ASSERT_TRUE(AddSigma("SiO2=0", options.Sigmas));
+    options.Draws = 400;
+    TResultsTableSink sink(dir.Path("s.results.csv"), TTableFormat::Csv, table,
+                           DrawsAbout(options));
+    TResultSink* sinks[] = {&sink};
+    EXPECT_EQ(RunFile(table, sinks, {}, options), 3);
+    const std::vector<std::string> lines = Lines(ReadFile(dir.Path("s.results.csv")));
+    ASSERT_EQ(lines.size(), 4u);
+    const std::size_t sd = std::size_t(ResultColumnCount) + DrawFiguresColumns + 1; // ed-tr 0 kbar
+    EXPECT_GT(std::stod(Fields(lines[1])[sd]), 1.0);
+    EXPECT_EQ(Fields(lines[2])[sd], "0");
+    // X(ab) moves ed-tr little, but it moves it.
+    EXPECT_GT(std::stod(Fields(lines[3])[sd]), 0.0);
+
+    // Without draws the cells are not read: a word there is no failure.
+    const std::string words = dir.Write("w.csv", header + "a," + oxides + "n.a.,x\r\n");
+    EXPECT_EQ(RunFile(words), 1);
+    // With them, a cell that is no σ fails at its place.
+    const std::string negative = dir.Write("n.csv", header + "a," + oxides + "-1,\r\n");
+    const auto raised = EXPECT_RAISES(InOutError, RunFile(negative, {}, {}, options),
+                                      "Invalid numeric input");
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->Line, 2);
+    EXPECT_EQ(raised->Column, "SiO2_sd");
+}
+
 TEST(DrawsAbout, SaysDrawsSeedAndSigmas) {
     EXPECT_EQ(DrawsAbout({}), std::nullopt);
     EXPECT_EQ(DrawsAbout(Drawing(0, 1000, 42)),

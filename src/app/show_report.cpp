@@ -24,7 +24,7 @@ void ShowReport() {
     while (!report.AtEnd()) {
         const std::string line = report.ReadLine(MaxLineChars);
         report.NextLine();
-        TextWForm->AppendLine(QString::fromLatin1(line.data(), qsizetype(line.size())));
+        TextWForm->AppendLineBytes(line);
     }
     report.Close();
     TextWForm->SetHelpItemVisible(false);

@@ -1,8 +1,11 @@
 #include "batch/batch_run.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "batch/data_file_source.h"
@@ -174,6 +177,25 @@ long RunWithDraws(TAnalysisSource& source, std::span<TResultSink* const> sinks, 
     return analyses;
 }
 
+// A file that another program writes while it is read gives analyses that are neither the old
+// file's nor the new one's, and a row cut short can still read as numbers: its size and time of
+// change must be the same when the run ends as when it began.
+struct TFileStamp {
+    off_t Size = 0;
+    timespec Changed{};
+    bool operator==(const TFileStamp& o) const {
+        return Size == o.Size && Changed.tv_sec == o.Changed.tv_sec &&
+               Changed.tv_nsec == o.Changed.tv_nsec;
+    }
+};
+
+std::optional<TFileStamp> StampOf(const std::string& path) {
+    struct stat s;
+    if (::stat(path.c_str(), &s) != 0)
+        return std::nullopt;
+    return TFileStamp{s.st_size, s.st_mtim};
+}
+
 // The data file is the run's to close, as the data file's source closes it.
 struct TInFileClosed {
     ~TInFileClosed() { InFile.Close(); }
@@ -225,6 +247,7 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
 long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table,
                   const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
     TInFileClosed closed;
+    const std::optional<TFileStamp> opened = StampOf(InName);
     const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
     // A table's uncertainty columns are read only for a run that draws.
     if (auto* tableSource = dynamic_cast<TTableSource*>(source.get()))
@@ -232,7 +255,23 @@ long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions&
     TReportSink report;
     std::vector<TResultSink*> sinks{&report};
     sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
-    return RunAnalyses(*source, sinks, uncertainty, progress);
+    const long analyses = RunAnalyses(*source, sinks, uncertainty, progress);
+    const std::optional<TFileStamp> ended = StampOf(InName);
+    if (opened && ended && !(*opened == *ended))
+        throw InOutError(DataFileChangedText);
+    return analyses;
+}
+
+void OpenOutputs(std::span<TResultSink* const> sinks) {
+    for (std::size_t i = 0; i < sinks.size(); ++i) {
+        try {
+            sinks[i]->Open();
+        } catch (...) {
+            for (std::size_t j = 0; j <= i; ++j)
+                sinks[j]->Abandon();
+            throw;
+        }
+    }
 }
 
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks,
@@ -244,8 +283,16 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
     InFile.Open(InName);
     try {
         RefuseUnreadableSpreadsheet(InName);
+        OpenOutputs(extraSinks);
+    } catch (...) {
+        InFile.Close();
+        throw;
+    }
+    try {
         OutFile.Create(OutName);
-    } catch (const ZelkError&) {
+    } catch (...) {
+        for (TResultSink* sink : extraSinks)
+            sink->Abandon();
         InFile.Close();
         throw;
     }

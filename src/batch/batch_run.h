@@ -14,8 +14,9 @@ namespace zelk {
 
 /// Runs the data file `chosen` into its report file beside it: InName and OutName are set, the
 /// data file is opened, a spreadsheet that cannot be read refused (RefuseUnreadableSpreadsheet),
-/// then the report file created, and RunOpenFiles writes the report and
-/// hands every analysis to `extraSinks` too. Returns the number of analyses written. A failure
+/// then every output of `extraSinks` opened (OpenOutputs) and only then the report file
+/// created, and RunOpenFiles writes the report and hands every analysis to `extraSinks` too.
+/// Returns the number of analyses written. A failure
 /// is raised as a ZelkError; both files are then closed, with what was written before the
 /// failure in the report. `uncertainty` and `progress` go to RunAnalyses.
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks = {},
@@ -26,10 +27,16 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
 /// table (TCsvRowReader into TTableSource, read by `table`) when it ends in .csv or .tsv, a
 /// workbook's sheet (TWorkbookRowReader, which opens the file on its own) when it ends in .xlsx
 /// or .xlsm, a spreadsheet's table (TOdsRowReader, the same) when it ends in .ods, else the data
-/// file to its end marker (TDataFileSource). Returns the number of
-/// analyses written.
+/// file to its end marker (TDataFileSource). Returns the number of analyses written. Raises
+/// "Data file changed while it was read" when the data file's size or time of change differs
+/// at the end from what it was at the start.
 long RunOpenFiles(std::span<TResultSink* const> extraSinks = {}, const TTableOptions& table = {},
                   const TUncertaintyOptions& uncertainty = {}, TRunProgress* progress = nullptr);
+
+/// Opens the file of every output of `sinks` (TResultSink::Open), so that one that cannot be
+/// made fails the run before anything is touched; on a failure every output opened is given
+/// up and the failure raised.
+void OpenOutputs(std::span<TResultSink* const> sinks);
 
 /// The run: sets up the oxide table, starts every sink, then for each analysis of `source`
 /// computes it (ComputeAnalysis, and its ferric-iron range when some sink wants it) and puts

@@ -5,6 +5,7 @@
 #include "batch/run_files.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
+#include "thermo/title_text.h"
 
 namespace zelk {
 
@@ -96,10 +97,8 @@ void ReadOxideHeader() {
 }
 
 bool ReadAnalysis() {
-    std::string title = InFile.ReadLine(MaxTitleChars);
+    Analysis.Title = TitleOfLine(InFile.ReadLine(TitleBytesToRead));
     InFile.NextLine();
-    title.erase(0, std::min(title.find_first_not_of(' '), title.size()));
-    Analysis.Title = title;
     if (!Analysis.Title.empty() && Analysis.Title[0] == '*')
         return true;
     for (int i = 1; i <= NumOxides; ++i)

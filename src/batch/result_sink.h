@@ -17,6 +17,10 @@ public:
     /// Whether this output reads the ferric-iron range of the records. The run computes the
     /// range only when some output wants it, since it costs two more computations an analysis.
     virtual bool WantsFerricIronRange() const { return false; }
+    /// Before the report file is created, so that an output that cannot be made fails the run
+    /// before anything is touched: opens the output's file without emptying it (an Abandon
+    /// before Start then leaves it as it was, and removes one that Open made).
+    virtual void Open() {}
     /// Before the first analysis is read. InName and OutName name the run's files.
     virtual void Start() {}
     /// After Start, once the source has read what names its columns, before the first Put: the

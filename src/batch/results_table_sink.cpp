@@ -1,5 +1,7 @@
 #include "batch/results_table_sink.h"
 
+#include <cstdio>
+
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
 #include "report/csv_table_writer.h"
@@ -16,6 +18,8 @@ TResultsTableSink::TResultsTableSink(std::string path, TTableFormat format,
     if (OutputWouldReplaceDataFile(Path_, DataFileName_))
         throw InOutError(TableWouldReplaceDataFileText);
 }
+
+void TResultsTableSink::Open() { File_.Reserve(Path_); }
 
 void TResultsTableSink::Start() {
     File_.Create(Path_);
@@ -39,20 +43,46 @@ void TResultsTableSink::Put(const TAnalysisRecord& record) {
     if (!Writer_)
         StartWriter({});
     FillResultsRow(record, Row_);
-    Writer_->WriteRow(Row_);
+    try {
+        Writer_->WriteRow(Row_);
+    } catch (InOutError& e) {
+        if (e.File.empty())
+            e.File = Path_;
+        throw;
+    }
 }
 
 void TResultsTableSink::Finish() {
     if (!Writer_)
         StartWriter({});
-    if (Writer_) {
-        Writer_->Close();
-        Writer_.reset();
-    }
+    if (Writer_)
+        CloseWriter();
     File_.Close();
 }
 
+// A workbook that could not be finished is no workbook (a zip cut short, or nothing): it goes,
+// where a CSV table keeps its whole rows.
+void TResultsTableSink::CloseWriter() {
+    try {
+        Writer_->Close();
+        Writer_.reset();
+    } catch (...) {
+        Writer_.reset();
+        if (Format_ == TTableFormat::Workbook) {
+            try {
+                File_.Close();
+            } catch (...) {
+            }
+            std::remove(Path_.c_str());
+        }
+        throw;
+    }
+}
+
+// A failed run keeps the table of the analyses before the failure: a workbook is finished
+// with them.
 void TResultsTableSink::Abandon() noexcept {
+    File_.GiveUpReservation();
     // A run that fails before its header still leaves the results' header, as it always did.
     if (!Writer_ && File_.IsOpen()) {
         try {
@@ -61,8 +91,10 @@ void TResultsTableSink::Abandon() noexcept {
         }
     }
     if (Writer_) {
-        Writer_->Abandon();
-        Writer_.reset();
+        try {
+            CloseWriter();
+        } catch (...) {
+        }
     }
     try {
         File_.Close();

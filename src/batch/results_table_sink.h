@@ -25,20 +25,27 @@ class TResultsTableSink : public TResultSink {
                       std::optional<std::string> drawsAbout = std::nullopt);
 
     bool WantsFerricIronRange() const override { return true; }
-    /// Creates the file, raising the system's error when it cannot.
+    /// Opens the file without emptying it, raising the system's error when it cannot.
+    void Open() override;
+    /// Creates the file (empties the one Open opened), raising the system's error when it
+    /// cannot.
     void Start() override;
     /// Writes the header: the results' columns, then the input's other columns `names`. A
     /// table given records without it (or abandoned before it) has the results' columns only.
     void InputColumns(const std::vector<std::string>& names) override;
     void Put(const TAnalysisRecord& record) override;
-    /// Closes the file; a workbook is written into it only now.
+    /// Closes the file; a workbook is written into it only now, and removed when it cannot be
+    /// written whole. Errors name the table's file.
     void Finish() override;
+    /// Closes the file with what was written: a CSV table its whole rows, a workbook the rows
+    /// so far, removed when it cannot be written whole.
     void Abandon() noexcept override;
 
     const std::string& Path() const { return Path_; }
 
   private:
     void StartWriter(const std::vector<std::string>& names);
+    void CloseWriter();
 
     std::string Path_;
     TTableFormat Format_;

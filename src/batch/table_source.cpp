@@ -147,12 +147,31 @@ void TTableSource::ReadSigmas(TAnalysisInput& input, bool decimalComma) const {
     }
 }
 
-void TTableSource::ReadRow(TAnalysisInput& input) {
+// A cell beyond the header's last column most likely means that a cell before it split in
+// two (a decimal comma in a comma-separated row): every value after it would be read from
+// its neighbour's column. Empty cells there are what spreadsheets add, and harmless.
+void TTableSource::CheckRowLength() const {
+    const char* text = nullptr;
+    std::size_t column = 0;
     if (Row.Cells.size() < Header.Cells.size()) {
-        InOutError error(ShortRowText);
-        error.Line = Row.Line;
-        throw error;
+        text = ShortRowText;
+    } else {
+        const auto beyond = std::find_if_not(Row.Cells.begin() + std::ptrdiff_t(Header.Cells.size()),
+                                             Row.Cells.end(), IsEmptyCell);
+        if (beyond == Row.Cells.end())
+            return;
+        text = LongRowText;
+        column = static_cast<std::size_t>(beyond - Row.Cells.begin());
     }
+    InOutError error(text);
+    error.Line = Row.Line;
+    if (text == LongRowText)
+        error.Cell = Rows.CellPlace(Row, column);
+    throw error;
+}
+
+void TTableSource::ReadRow(TAnalysisInput& input) {
+    CheckRowLength();
     const bool decimalComma = Rows.DecimalComma();
     int field = 0;
     try {

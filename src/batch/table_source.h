@@ -31,7 +31,9 @@ public:
     /// passed over, counted in Skipped when they hold anything. A failure of a cell carries the
     /// row's line (or the cell's place, for a workbook) and the column's name, X(ab) outside 0
     /// to 1 among them; a row with fewer cells than the header raises "Row has fewer cells than
-    /// the header" at its line. A refusal of the header is a TableHeaderError placed at its
+    /// the header" at its line, and one with a cell that holds anything beyond the header's last
+    /// column "Row has more cells than the header" at its line (a workbook's at that cell). A
+    /// refusal of the header is a TableHeaderError placed at its
     /// line, or at its first cell that holds anything, with the workbook's sheets.
     bool ReadNext(TAnalysisInput& input) override;
     /// Whether each row's uncertainty cells are read into the input's Sigma, for a run that
@@ -55,6 +57,7 @@ private:
     [[noreturn]] void RefuseHeader(ZelkError& e, const TTableRow& header, bool below);
     void ReadRow(TAnalysisInput& input);
     void ReadSigmas(TAnalysisInput& input, bool decimalComma) const;
+    void CheckRowLength() const;
     /// Whether `row` holds nothing but empty cells.
     static bool IsEmptyRow(const TTableRow& row);
     /// Whether every oxide and X(ab) cell of `row` is empty.

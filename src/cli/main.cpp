@@ -14,6 +14,8 @@
 #include "batch/results_table_sink.h"
 #include "batch/run_files.h"
 #include "uncertainty/draws_about.h"
+#include "cli/help_text.h"
+#include "cli/written_outputs.h"
 #include "core/version.h"
 #include "core/zelk_error.h"
 #include "core/text_out_file.h"
@@ -27,100 +29,6 @@
 using namespace zelk;
 
 namespace {
-
-constexpr const char* Usage =
-    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] [--table csv|xlsx]...\n"
-    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--sigma FIELD=VALUE[%]]...\n"
-    "                [--draws N] [--seed S] [--threads N] DATAFILE...\n";
-
-constexpr const char* Help =
-    "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] [--table csv|xlsx]...\n"
-    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--sigma FIELD=VALUE[%]]...\n"
-    "                [--draws N] [--seed S] [--threads N] DATAFILE...\n"
-    "\n"
-    "Computes amphibole-plagioclase temperatures (edenite-tremolite and edenite-richterite,\n"
-    "at 0, 5, 10 and 15 kbar) for every analysis of each data file, and writes the report\n"
-    "beside it with the extension .out (RIM12.dat gives RIM12.out).\n"
-    "\n"
-    "A data file is plain text: a header line naming the eleven oxide columns\n"
-    "  SiO2 TiO2 Al2O3 Cr2O3 Fe2O3 FeO MnO MgO CaO Na2O K2O   (in any order)\n"
-    "then for each analysis a title line and twelve numbers: the eleven oxide wt% in the\n"
-    "order of the header, then X(ab) of the coexisting plagioclase. The file ends with a\n"
-    "line that begins with *.\n"
-    "\n"
-    "A data file whose name ends in .csv or .tsv is a spreadsheet table, one analysis per\n"
-    "row, and gives the report of the same numbers in a data file. Its header row (the\n"
-    "first of the first 20 rows that names every oxide but Fe2O3 and X(ab); title rows\n"
-    "above it are passed over) names the columns: the eleven oxides (SiO2, SiO2_Amp,\n"
-    "SiO2 (wt%) or SiO2 wt% in any case; FeO also as FeOt; without an Fe2O3 column Fe2O3\n"
-    "is 0), X(ab) (XAb, X_Ab, XAb_plag...) and the title (title, else sample, name, label,\n"
-    "comment or analysis; else \"row N\"). A field's name with _sd, _2s, _err... after it\n"
-    "is its uncertainty, never the field itself. Other columns are ignored. An empty oxide\n"
-    "cell, bdl, n.d., - and <0.01 read as 0; X(ab) must be a fraction from 0 to 1. Rows\n"
-    "without oxide and X(ab) values (notes) are skipped and counted. A .csv file is\n"
-    "separated by commas, or by semicolons with decimal commas; a .tsv file by tabs, with\n"
-    "decimal commas too. A field that several columns could be, or that none is, refuses\n"
-    "the table: choose one with --map.\n"
-    "\n"
-    "A data file whose name ends in .xlsx or .xlsm is an Excel workbook, and one that ends\n"
-    "in .ods an OpenDocument spreadsheet, read as the same table from its first sheet\n"
-    "(RIM12.xlsx gives RIM12.out). Number cells give the number the file stores, formulas\n"
-    "their saved result; a boolean or an error value (#N/A) in an oxide or X(ab) column,\n"
-    "and a formula without a saved result, fail at their cell. Files ending in .xls,\n"
-    ".xlsb or .numbers are refused before anything is written: save them as .xlsx, .ods\n"
-    "or .csv.\n"
-    "\n"
-    "  --stdout   write the report of a single data file to standard output\n"
-    "  --map FIELD=COLUMN\n"
-    "             read FIELD (an oxide name, XAb or title) of a table from the column\n"
-    "             headed COLUMN, whatever the rules say; one --map for each such field\n"
-    "  --sheet NAME\n"
-    "             read workbooks and .ods spreadsheets from the sheet named NAME\n"
-    "             (exactly, with its case) instead of the first\n"
-    "  --table csv\n"
-    "             also write the results as a table beside the report, NAME.results.csv\n"
-    "             (RIM12.dat gives RIM12.results.csv)\n"
-    "  --table xlsx\n"
-    "             the same table as an Excel workbook, NAME.results.xlsx; give --table\n"
-    "             twice for both\n"
-    "  --plot svg\n"
-    "             also draw the T-P diagram of the analyses beside the report, NAME.tp.svg:\n"
-    "             both thermometers against pressure, the ferric-iron range as a band (the\n"
-    "             first 200 analyses when there are more)\n"
-    "  --plot png\n"
-    "             the same diagram as a PNG picture, NAME.tp.png\n"
-    "  --plot-size WIDTHxHEIGHT\n"
-    "             the diagram's size in pixels (900x640 unless given)\n"
-    "  --sigma FIELD=VALUE\n"
-    "             the analytical error (1 sigma) of FIELD in its unit, or with VALUE%\n"
-    "             as a per cent of its value: FIELD an oxide, XAb, oxides (every oxide)\n"
-    "             or P; one --sigma for each. The tables then also hold, for every\n"
-    "             temperature, its mean, sd and 2.5 and 97.5 percentiles over Monte\n"
-    "             Carlo draws of the analysis within its errors (..._mean, ..._sd,\n"
-    "             ..._p2.5, ..._p97.5) and each thermometer's share of valid draws\n"
-    "             (edtr_valid_fraction, edri_valid_fraction)\n"
-    "  --draws N  the draws of each analysis (1000 unless given)\n"
-    "  --seed S   the seed of the draws (1 unless given): the same seed gives the same\n"
-    "             numbers on any machine with any number of threads\n"
-    "  --threads N\n"
-    "             the threads that compute the draws (one per core unless given)\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
-    "\n"
-    "A results table has one row per analysis of the report and these columns: title; the\n"
-    "eleven wt% and cations as in the report (SiO2_wt ... K2O_wt, Si_apfu ... K_apfu); XAb;\n"
-    "warnings; edtr_valid, edri_valid; the temperatures in degrees C at 0, 5, 10 and 15 kbar\n"
-    "(T_edtr_0kbar_C ... T_edri_15kbar_C, empty where flagged); F, the factor the ferric-iron\n"
-    "estimate chose; and the ferric-iron range: Fe3_min_apfu, Fe3_max_apfu and the\n"
-    "temperatures with F at its limits (..._Fe3min, ..._Fe3max). Numbers are unrounded.\n"
-    "A table's other columns (T_C, sample...) follow, each cell as its text.\n"
-    "docs/results-table.md describes every column.\n"
-    "\n"
-    "Prints the report's name and the number of analyses for each file; each failure goes\n"
-    "to standard error as DATAFILE:LINE: TEXT, for a table's cell followed by\n"
-    "(read \"TEXT\", column \"NAME\"); a workbook's cell takes the line's place, as in\n"
-    "DATAFILE:Sheet1!F12: TEXT. Exit status: 0 when every file succeeded, 1 when any\n"
-    "failed, 2 for a usage error.\n";
 
 // What the runner offers for a header it cannot resolve: a sheet without one names the others,
 // any other refusal the option that chooses a column.
@@ -155,6 +63,8 @@ void PrintFailure(const std::string& dataFile, const ZelkError& e) {
             line += "column \"" + e.Column + "\"";
         line += ")";
     }
+    if (!e.File.empty())
+        line += " (file \"" + e.File + "\")";
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
@@ -164,6 +74,12 @@ long RunFileToStandardOutput(const std::string& dataFile, std::span<TResultSink*
     TDescriptorSink standardOutput(1, "standard output", false);
     InName = dataFile;
     InFile.Open(InName);
+    try {
+        OpenOutputs(tables);
+    } catch (...) {
+        InFile.Close();
+        throw;
+    }
     OutFile.Attach(standardOutput);
     return RunOpenFiles(tables, table, uncertainty);
 }
@@ -177,6 +93,19 @@ MakeTables(const std::string& dataFile, const std::vector<TTableFormat>& formats
         tables.push_back(std::make_unique<TResultsTableSink>(
             MakeTableName(dataFile, format), format, dataFile, DrawsAbout(uncertainty)));
     return tables;
+}
+
+// The names of every output that the run of `dataFile` writes beside it.
+std::vector<std::string> OutputNames(const std::string& dataFile,
+                                     const std::vector<TTableFormat>& tableFormats,
+                                     const std::vector<std::string>& plotFormats) {
+    std::vector<std::string> names{MakeReportName(dataFile)};
+    for (const TTableFormat format : tableFormats)
+        names.push_back(MakeTableName(dataFile, format));
+    for (const std::string& format : plotFormats)
+        names.push_back(
+            MakeDiagramName(dataFile, format == "svg" ? TDiagramFormat::Svg : TDiagramFormat::Png));
+    return names;
 }
 
 void PrintWritten(const std::string& name, long analyses, const TSkippedRows& skipped = {}) {
@@ -290,7 +219,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (!optionsEnded && std::strcmp(arg, "--help") == 0) {
-            std::fputs(Help, stdout);
+            std::fputs(Usage, stdout);
+            std::fputs(HelpText, stdout);
             return 0;
         }
         if (!optionsEnded && std::strcmp(arg, "--version") == 0) {
@@ -395,8 +325,13 @@ int main(int argc, char** argv) {
 #endif
 
     bool anyFailed = false;
+    TWrittenOutputs written;
     for (const std::string& dataFile : dataFiles) {
+        const std::vector<std::string> outputs =
+            toStandardOutput ? std::vector<std::string>{}
+                             : OutputNames(dataFile, tableFormats, plot.Formats);
         try {
+            written.RefuseAnyWritten(outputs);
             const auto tables = MakeTables(dataFile, tableFormats, uncertainty);
             std::vector<TResultSink*> sinks;
             for (const auto& t : tables)
@@ -426,6 +361,7 @@ int main(int argc, char** argv) {
             PrintFailure(dataFile, e);
             anyFailed = true;
         }
+        written.Add(dataFile, outputs);
     }
     return anyFailed ? 1 : 0;
 }

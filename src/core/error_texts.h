@@ -23,18 +23,30 @@ inline constexpr const char* TableWouldReplaceDataFileText =
     "Results table would replace the data file";
 inline constexpr const char* DiagramWouldReplaceDataFileText =
     "Diagram would replace the data file";
+inline constexpr const char* DataFileChangedText = "Data file changed while it was read";
 inline constexpr const char* UnexpectedEndText = "Unexpected end of data file";
 /// A run stopped from its window's Cancel.
 inline constexpr const char* RunCancelledText = "Run cancelled";
 /// Followed by the oxides that no column names, separated by ", ".
 inline constexpr const char* OxideListDoesNotNameText = "Oxide list does not name ";
 
+// The writing of an output.
+/// Followed by the data file whose output it is: two data files of one command give one name.
+inline constexpr const char* OutputWrittenForText =
+    "Output would replace what this command wrote for ";
+/// A workbook whose sheet the library left unfinished, with no error of its own.
+inline constexpr const char* WorkbookCutShortText = "Workbook could not be written whole";
+
 // The reading of a table.
 inline constexpr const char* MisplacedQuoteText = "Misplaced double quote";
 inline constexpr const char* UnclosedQuoteText = "Double quote not closed";
 inline constexpr const char* ShortRowText = "Row has fewer cells than the header";
+inline constexpr const char* TooManyCellsText = "Row has more than 16384 cells";
+inline constexpr const char* LongRowText = "Row has more cells than the header";
 /// A workbook's formula whose result the workbook does not hold.
 inline constexpr const char* FormulaWithoutValueText = "Formula has no saved value";
+/// Followed by the part's name: a workbook whose parts other programs would read otherwise.
+inline constexpr const char* TwoPartsNamedText = "The workbook holds two parts named ";
 /// Followed by the field, ": " and the columns that answer it, separated by ", ".
 inline constexpr const char* SeveralColumnsText = "Several columns could be ";
 /// Followed by the fields that no column answers, separated by ", ".

@@ -42,4 +42,10 @@ InOutError InOutErrorFor(int code, const std::string& path) {
     }
 }
 
+InOutError OutputErrorFor(int code, const std::string& path) {
+    InOutError error = InOutErrorFor(code, path);
+    error.File = path;
+    return error;
+}
+
 } // namespace zelk

@@ -13,4 +13,7 @@ namespace zelk {
 /// "Too many open files", "File access denied", "Disk full", or "I/O error n".
 InOutError InOutErrorFor(int code, const std::string& path);
 
+/// The same for an output file, which the error names (ZelkError::File).
+InOutError OutputErrorFor(int code, const std::string& path);
+
 } // namespace zelk

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -33,6 +35,10 @@ TOutSink::TPutResult TDescriptorSink::Put(const char* data, std::size_t size) {
     return result;
 }
 
+int TDescriptorSink::Cut(std::uint64_t size) {
+    return ::ftruncate(Fd_, static_cast<off_t>(size)) == 0 ? 0 : errno;
+}
+
 int TDescriptorSink::Close() {
     if (!CloseAtEnd_)
         return 0;
@@ -59,17 +65,57 @@ TTextOutFile::~TTextOutFile() {
 }
 
 void TTextOutFile::Create(const std::string& path) {
+    if (Sink_ != nullptr && !Reserved_.empty() && Reserved_ == path) {
+        Reserved_.clear();
+        // A device or a pipe cannot be cut, and needs none, as O_TRUNC leaves them alone.
+        if (const int error = Sink_->Cut(0); error != 0 && error != EINVAL)
+            Raise(error);
+        Taken_ = 0;
+        return;
+    }
     Close();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        throw InOutErrorFor(errno, path);
+        throw OutputErrorFor(errno, path);
     OwnSink_ = std::make_unique<TDescriptorSink>(fd, path, true);
     Sink_ = OwnSink_.get();
+    Taken_ = 0;
+}
+
+void TTextOutFile::Reserve(const std::string& path) {
+    Close();
+    bool made = true;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        made = false;
+        fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    }
+    if (fd < 0)
+        throw OutputErrorFor(errno, path);
+    OwnSink_ = std::make_unique<TDescriptorSink>(fd, path, true);
+    Sink_ = OwnSink_.get();
+    Taken_ = 0;
+    Reserved_ = path;
+    ReserveMadeFile_ = made;
+}
+
+void TTextOutFile::GiveUpReservation() noexcept {
+    if (Reserved_.empty())
+        return;
+    const std::string path = std::exchange(Reserved_, std::string());
+    Used_ = 0;
+    try {
+        Close();
+    } catch (...) {
+    }
+    if (ReserveMadeFile_)
+        std::remove(path.c_str());
 }
 
 void TTextOutFile::Attach(TOutSink& sink) {
     Close();
     Sink_ = &sink;
+    Taken_ = 0;
 }
 
 void TTextOutFile::Write(std::string_view text) {
@@ -90,13 +136,26 @@ void TTextOutFile::WriteLn() { Write(LineEnd); }
 int TTextOutFile::PutBuffer() {
     const TOutSink::TPutResult r = Sink_->Put(Buffer_.get(), Used_);
     const bool full = r.Taken < Used_;
+    Taken_ += r.Taken;
     Used_ = 0;
     return r.Error != 0 ? r.Error : full ? ENOSPC : 0;
 }
 
 void TTextOutFile::Flush() {
+    if (Sink_ == nullptr)
+        Raise(EBADF);
+    if (Used_ == 0)
+        return;
     if (const int error = PutBuffer(); error != 0)
         Raise(error);
+}
+
+bool TTextOutFile::CutTo(std::uint64_t size) {
+    Used_ = 0;
+    if (Sink_ == nullptr || Sink_->Cut(size) != 0)
+        return false;
+    Taken_ = std::min(Taken_, size);
+    return true;
 }
 
 void TTextOutFile::Close() {
@@ -106,16 +165,17 @@ void TTextOutFile::Close() {
     const int closeError = Sink_->Close();
     if (error == 0)
         error = closeError;
+    Reserved_.clear();
     // The file is closed whatever happened; only the error remains to be told.
     const std::string name = error != 0 ? Sink_->Name() : std::string();
     Sink_ = nullptr;
     OwnSink_.reset();
     if (error != 0)
-        throw InOutErrorFor(error, name);
+        throw OutputErrorFor(error, name);
 }
 
 void TTextOutFile::Raise(int error) const {
-    throw InOutErrorFor(error, Sink_ != nullptr ? Sink_->Name() : std::string());
+    throw OutputErrorFor(error, Name());
 }
 
 } // namespace zelk

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +27,8 @@ public:
     virtual TPutResult Put(const char* data, std::size_t size) = 0;
     /// Ends the output; returns an errno value, 0 when none.
     virtual int Close() = 0;
+    /// Cuts what was taken back to its first `size` bytes; returns an errno value, 0 when none.
+    virtual int Cut(std::uint64_t /*size*/) { return ENOTSUP; }
     /// The name under which errors are reported.
     virtual const std::string& Name() const = 0;
 };
@@ -35,6 +40,7 @@ public:
     TDescriptorSink(int fd, std::string name, bool closeAtEnd);
     TPutResult Put(const char* data, std::size_t size) override;
     int Close() override;
+    int Cut(std::uint64_t size) override;
     const std::string& Name() const override { return Name_; }
 
 private:
@@ -54,6 +60,10 @@ public:
 
     TPutResult Put(const char* data, std::size_t size) override;
     int Close() override { return CloseError; }
+    int Cut(std::uint64_t size) override {
+        Bytes.resize(std::min<std::uint64_t>(size, Bytes.size()));
+        return 0;
+    }
     const std::string& Name() const override { return Name_; }
 
 private:
@@ -62,8 +72,9 @@ private:
 
 /// A text file open for writing. Bytes are written unchanged through a buffer that goes to the
 /// file when it is full and at Close. An error of the file is raised as an InOutError at the
-/// first write or Close that meets it ("Disk full" when the file takes less than it is given);
-/// the buffered text that failed is dropped, and the file can still be closed.
+/// first write or Close that meets it ("Disk full" when the file takes less than it is given),
+/// naming the file (ZelkError::File); the buffered text that failed is dropped, and the file
+/// can still be cut back and closed.
 class TTextOutFile {
 public:
     static constexpr std::size_t DefaultBufferSize = 64 * 1024;
@@ -78,6 +89,13 @@ public:
     /// operating system's error is raised at once through InOutErrorFor. A file that is open
     /// is closed first.
     void Create(const std::string& path);
+    /// Opens the file `path` for writing without emptying it, creating it when it is missing,
+    /// so that a run learns that it can write the file before it touches anything. A Create of
+    /// the same path then empties it; GiveUpReservation closes it untouched.
+    void Reserve(const std::string& path);
+    /// Closes a file that Reserve opened and no Create has emptied since, removing it when
+    /// Reserve made it; does nothing otherwise.
+    void GiveUpReservation() noexcept;
     /// Opens the file for writing into `sink`, which the caller keeps alive until Close.
     void Attach(TOutSink& sink);
 
@@ -90,6 +108,18 @@ public:
         WriteLn();
     }
 
+    /// Passes the buffer to the file now; raises its error.
+    void Flush();
+    /// The bytes that the file has taken so far, not counting what the buffer holds.
+    std::uint64_t BytesInFile() const { return Taken_; }
+    /// The bytes written so far: those the file has taken and those the buffer holds.
+    std::uint64_t BytesGiven() const { return Taken_ + Used_; }
+    /// Drops what the buffer holds and cuts the file back to its first `size` bytes; false when
+    /// the file cannot be cut (a pipe, for one) or is not open.
+    bool CutTo(std::uint64_t size);
+    /// The name of the file as its errors give it; empty when none is open.
+    std::string Name() const { return Sink_ != nullptr ? Sink_->Name() : std::string(); }
+
     /// Passes the buffer to the file and ends it; raises the error of either. A file that is
     /// not open is left alone.
     void Close();
@@ -97,12 +127,14 @@ public:
 
 private:
     int PutBuffer(); // the errno value of passing the buffer to the sink, 0 when none
-    void Flush();
     [[noreturn]] void Raise(int error) const;
 
     std::unique_ptr<char[]> Buffer_;
     std::size_t BufferSize_;
     std::size_t Used_ = 0;
+    std::uint64_t Taken_ = 0;
+    std::string Reserved_;         // the path that Reserve opened, until a Create empties it
+    bool ReserveMadeFile_ = false; // whether the file was missing when Reserve opened it
     std::unique_ptr<TOutSink> OwnSink_;
     TOutSink* Sink_ = nullptr;
 };

@@ -19,6 +19,8 @@ std::string ZelkError::Detail() const {
         add("read \"" + Offending + "\"");
     if (HasColumn)
         add("column \"" + Column + "\"");
+    if (!File.empty())
+        add("file \"" + File + "\"");
     return detail;
 }
 

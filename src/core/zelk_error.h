@@ -28,6 +28,9 @@ public:
     bool HasColumn = false;
     std::string Column;
 
+    /// The output file that failed (a report, a table, a diagram), for a failure of writing
+    /// one; empty for a failure of the data file, whose name the caller knows.
+    std::string File;
     /// The place as one line of detail, for example
     /// `line 3, analysis "amph 5264", read "41,07"`, `line 4, read "4l.07", column "MgO_Amp"` or
     /// `cell Sheet1!F12, read "n.a.", column "MgO_Amp"`; empty when there is none.

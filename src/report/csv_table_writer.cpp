@@ -1,5 +1,7 @@
 #include "report/csv_table_writer.h"
 
+#include <algorithm>
+
 #include "report/csv_table.h"
 
 namespace zelk {
@@ -140,13 +142,13 @@ void TCsvTableWriter::Format(TFormatter& f) {
         const bool failed = Error_ != nullptr;
         lock.unlock();
         if (!failed)
-            FormatBatch(f.Batch, f.Lines);
+            FormatBatch(f.Batch, f.Lines, f.RowEnds);
         lock.lock();
         Changed_.wait(lock, [this, &f] { return Written_ == f.Sequence; });
         if (!Error_) {
             lock.unlock();
             try {
-                Out_.Write(f.Lines);
+                WriteLines(f);
             } catch (...) {
                 lock.lock();
                 Error_ = std::current_exception();
@@ -160,8 +162,30 @@ void TCsvTableWriter::Format(TFormatter& f) {
     }
 }
 
-void TCsvTableWriter::FormatBatch(const TBatch& batch, std::string& lines) const {
+// Each batch reaches the file whole before the next is written, so when the file stops taking
+// bytes, what it holds is the rows before the batch (the header, still buffered, with the first)
+// and some of the batch's: it is cut back to the last of them that it holds whole.
+void TCsvTableWriter::WriteLines(const TFormatter& f) {
+    const std::uint64_t start = Out_.BytesGiven();
+    try {
+        Out_.Write(f.Lines);
+        Out_.Flush();
+    } catch (...) {
+        const std::uint64_t taken = Out_.BytesInFile();
+        std::uint64_t whole = 0;
+        if (taken >= start) {
+            const auto end = std::upper_bound(f.RowEnds.begin(), f.RowEnds.end(), taken - start);
+            whole = start + (end == f.RowEnds.begin() ? 0 : *(end - 1));
+        }
+        Out_.CutTo(whole);
+        throw;
+    }
+}
+
+void TCsvTableWriter::FormatBatch(const TBatch& batch, std::string& lines,
+                                  std::vector<std::size_t>& rowEnds) const {
     lines.clear();
+    rowEnds.clear();
     TResultsRow row;
     row.Cells.resize(batch.Columns);
     std::size_t nextNumber = 0, nextText = 0, textStart = 0;
@@ -195,6 +219,7 @@ void TCsvTableWriter::FormatBatch(const TBatch& batch, std::string& lines) const
             textStart = end;
         }
         AppendCsvRow(lines, row);
+        rowEnds.push_back(lines.size());
     }
 }
 

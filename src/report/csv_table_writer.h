@@ -26,7 +26,9 @@ class TCsvTableWriter : public TResultsTableWriter {
   public:
     /// Starts the table of `columns` in `out`, which is open and stays alive until Close or
     /// Abandon, with `others` the names of the input's other columns after them
-    /// (WriteCsvHeader); every row has a cell for each of `columns`.
+    /// (WriteCsvHeader); every row has a cell for each of `columns`. When writing fails, the
+    /// file is cut back to its last whole row, so that no row that looks whole but is cut short
+    /// (a number missing its last digits) is left behind.
     explicit TCsvTableWriter(TTextOutFile& out,
                              std::span<const TResultColumn> columns = ResultColumns,
                              const std::vector<std::string>& others = {});
@@ -69,6 +71,7 @@ class TCsvTableWriter : public TResultsTableWriter {
         explicit TFormatter(std::size_t columns) : Batch(columns) {}
         TBatch Batch;
         std::string Lines;
+        std::vector<std::size_t> RowEnds; // where each row of Lines ends
         std::size_t Sequence = 0; // of Batch among the batches handed over
         bool Busy = false;
         std::thread Thread;
@@ -78,7 +81,9 @@ class TCsvTableWriter : public TResultsTableWriter {
     void WaitUntilIdle(std::unique_lock<std::mutex>& lock);
     void Stop() noexcept;
     void Format(TFormatter& formatter);
-    void FormatBatch(const TBatch& batch, std::string& lines) const;
+    void FormatBatch(const TBatch& batch, std::string& lines,
+                     std::vector<std::size_t>& rowEnds) const;
+    void WriteLines(const TFormatter& formatter);
 
     TTextOutFile& Out_;
     std::size_t Columns_;

@@ -1,9 +1,13 @@
 #include "report/workbook_table.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include <clocale>
 #include <locale.h>
@@ -14,9 +18,10 @@
 #include "core/error_texts.h"
 #include "core/io_errors.h"
 #include "core/open_for_reading.h"
+#include "core/utf8_text.h"
 #include "core/version.h"
 #include "report/uncertainty_columns.h"
-#include "report/utf8_text.h"
+#include "xlsx/xlsx_archive.h"
 
 namespace zelk {
 
@@ -27,9 +32,41 @@ constexpr std::size_t NumberWidth = 12;
 // A title of the data file's 70 characters fits.
 constexpr std::size_t WidestColumn = 72;
 
-// The system's error for a failure of the library, by the errno value it left.
-[[noreturn]] void RaiseLibraryError(int code, const std::string& path) {
-    throw InOutErrorFor(code != 0 ? code : EIO, path);
+// The system's error for a failure of the library in its file `path`, by the errno value it
+// left; the library's files are the table's, so the error names the table.
+[[noreturn]] void RaiseLibraryError(int code, const std::string& path, const std::string& table) {
+    InOutError error = InOutErrorFor(code != 0 ? code : EIO, path);
+    error.File = table;
+    throw error;
+}
+
+// The library does not check its writes into the temporary files that it builds the sheet in:
+// a file-size limit or a full disk there leaves the sheet cut short in a workbook it calls
+// finished. The sheet's end must be there, and its last row the last one written (`rows`, the
+// header's counted).
+bool SheetIsWhole(const std::string& workbookPath, std::uint32_t rows) {
+    constexpr std::string_view SheetEnd = "</worksheet>", LastRow = "<row r=\"";
+    constexpr std::size_t KeptTail = 256 * 1024; // far more than one row of the table
+    try {
+        TXlsxArchive archive;
+        archive.Open(workbookPath);
+        TXlsxPart sheet = archive.OpenPart("xl/worksheets/sheet1.xml", UINT64_MAX);
+        std::string tail;
+        std::vector<char> chunk(64 * 1024);
+        while (const std::size_t n = sheet.Read(chunk.data(), chunk.size())) {
+            tail.append(chunk.data(), n);
+            if (tail.size() > 2 * KeptTail)
+                tail.erase(0, tail.size() - KeptTail);
+        }
+        while (!tail.empty() && std::isspace(static_cast<unsigned char>(tail.back())))
+            tail.pop_back();
+        const std::size_t last = tail.rfind(LastRow);
+        const std::string number = std::to_string(rows) + "\"";
+        return tail.ends_with(SheetEnd) && last != std::string::npos &&
+               tail.compare(last + LastRow.size(), number.size(), number) == 0;
+    } catch (const ZelkError&) {
+        return false;
+    }
 }
 
 std::string MakeTempPath() {
@@ -82,7 +119,7 @@ TWorkbookWriter::TWorkbookWriter(TTextOutFile& out, const std::string& dataFileN
         const int code = errno;
         std::remove(TempPath_.c_str());
         FreeLocale();
-        RaiseLibraryError(code, TempPath_);
+        RaiseLibraryError(code, TempPath_, Out_.Name());
     }
     Results_ = workbook_add_worksheet(Workbook_, "results");
     lxw_worksheet* about = workbook_add_worksheet(Workbook_, "about");
@@ -215,7 +252,12 @@ void TWorkbookWriter::Close() {
     }
     Workbook_ = nullptr;
     if (error != LXW_NO_ERROR)
-        RaiseLibraryError(code, TempPath_);
+        RaiseLibraryError(code, TempPath_, Out_.Name());
+    if (!SheetIsWhole(TempPath_, NextRow_)) {
+        InOutError cut(WorkbookCutShortText);
+        cut.File = Out_.Name();
+        throw cut;
+    }
     CopyWorkbookInto();
     Out_.Close();
     std::remove(TempPath_.c_str());
@@ -231,7 +273,7 @@ void TWorkbookWriter::CopyWorkbookInto() {
         if (n < 0) {
             const int code = errno;
             ::close(fd);
-            throw InOutErrorFor(code, TempPath_);
+            RaiseLibraryError(code, TempPath_, Out_.Name());
         }
         if (n == 0)
             break;

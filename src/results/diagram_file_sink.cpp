@@ -14,10 +14,35 @@
 
 namespace zelk {
 
-void TDiagramFileSink::Start() {
+namespace {
+// A picture that could not be written whole is no picture: it goes.
+void WriteOrRemove(std::span<const TTpAnalysis> analyses, qsizetype total, const QString& title,
+                   QSize size, const std::string& path, TDiagramFormat format) {
+    try {
+        WriteDiagramFile(analyses, total, title, size, QFile::decodeName(path.c_str()), format);
+    } catch (InOutError& e) {
+        std::remove(path.c_str());
+        e.File = path;
+        throw;
+    }
+}
+} // namespace
+
+void TDiagramFileSink::NamePicture() {
     Path = MakeDiagramName(InName, Format);
     if (OutputWouldReplaceDataFile(Path, InName))
         throw InOutError(DiagramWouldReplaceDataFileText);
+}
+
+void TDiagramFileSink::Open() {
+    NamePicture();
+    Reservation.Reserve(Path);
+}
+
+void TDiagramFileSink::Start() {
+    NamePicture();
+    // The file that Open made sure of stays as it is until the picture is written.
+    Reservation.Close();
     Caption = QFileInfo(QFile::decodeName(InName.c_str())).fileName();
     Analyses.clear();
     Total = 0;
@@ -32,15 +57,16 @@ void TDiagramFileSink::Put(const TAnalysisRecord& record) {
 
 void TDiagramFileSink::Finish() {
     Started = false;
-    WriteDiagramFile(Analyses, Total, Caption, Size, QFile::decodeName(Path.c_str()), Format);
+    WriteOrRemove(Analyses, Total, Caption, Size, Path, Format);
 }
 
 void TDiagramFileSink::Abandon() noexcept {
+    Reservation.GiveUpReservation();
     if (!Started)
         return;
     Started = false;
     try {
-        WriteDiagramFile(Analyses, Total, Caption, Size, QFile::decodeName(Path.c_str()), Format);
+        WriteOrRemove(Analyses, Total, Caption, Size, Path, Format);
     } catch (...) {
         // The run's own failure is the one to show.
     }

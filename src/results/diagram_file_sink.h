@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "batch/result_sink.h"
+#include "core/text_out_file.h"
 #include "results/diagram_export.h"
 #include "results/tp_diagram.h"
 
@@ -24,17 +25,23 @@ public:
     TDiagramFileSink(TDiagramFormat format, QSize size) : Format(format), Size(size) {}
 
     bool WantsFerricIronRange() const override { return true; }
+    /// Opens the picture's file without emptying it; raises DiagramWouldReplaceDataFileText
+    /// when the picture would be the data file, and the system's error when it cannot be made.
+    void Open() override;
     /// Raises DiagramWouldReplaceDataFileText when the picture would be the data file.
     void Start() override;
     void Put(const TAnalysisRecord& record) override;
-    /// Writes the picture; a failure of its file is raised.
+    /// Writes the picture; a failure of its file is raised, and the file removed.
     void Finish() override;
-    /// Writes the picture of what came, as far as its file allows.
+    /// Writes the picture of what came, removed when its file fails; an Abandon before Start
+    /// leaves the file as it was.
     void Abandon() noexcept override;
 
     const std::string& FileName() const { return Path; }
 
 private:
+    void NamePicture();
+
     TDiagramFormat Format;
     QSize Size;
     std::string Path;
@@ -42,6 +49,7 @@ private:
     std::vector<TTpAnalysis> Analyses;
     qsizetype Total = 0;
     bool Started = false;
+    TTextOutFile Reservation;
 };
 
 /// Qt's application object for drawing in a program that has no windows: with no display

@@ -13,8 +13,8 @@
 #include "report/report_writer.h"
 #include "report/results_columns.h"
 #include "report/results_row.h"
+#include "core/utf8_text.h"
 #include "report/uncertainty_columns.h"
-#include "report/utf8_text.h"
 #include "results/results_sort_proxy.h"
 
 namespace zelk {

@@ -13,6 +13,7 @@
 #include "batch/collecting_sink.h"
 #include "batch/results_table_sink.h"
 #include "batch/output_names.h"
+#include "core/error_texts.h"
 #include "core/zelk_error.h"
 #include "report/results_columns.h"
 #include "results/diagram_export.h"
@@ -187,13 +188,28 @@ void TResultsWindow::DrawSoon() {
         Qt::QueuedConnection);
 }
 
+// Every save of this window refuses the data file, as the run's own outputs do, and asks
+// before it replaces any other file: unlike the text window's Save As, it writes files that a
+// run made and a user may have edited since.
+bool TResultsWindow::MayWrite(const QString& chosen, const char* wouldReplaceDataFileText) {
+    if (OutputWouldReplaceDataFile(QFile::encodeName(chosen).toStdString(), Run->DataFileName)) {
+        ShowErrorBox(*Prompts, InOutError(wouldReplaceDataFileText));
+        return false;
+    }
+    if (!QFileInfo::exists(chosen))
+        return true;
+    return Prompts->Message(TPrompts::Icon::Warning, QStringLiteral("Warning"),
+                            QStringLiteral("File %1 already exists. Replace it?").arg(chosen),
+                            TPrompts::Yes | TPrompts::No) == TPrompts::Yes;
+}
+
 void TResultsWindow::SaveTableClick() {
     if (!Run)
         return;
     const QString chosen =
         Prompts->SaveFileName(TableFilters, QStringLiteral("csv"),
                               FromFileName(MakeTableName(Run->DataFileName, TTableFormat::Csv)));
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || !MayWrite(chosen, TableWouldReplaceDataFileText))
         return;
     const TTableFormat format = chosen.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)
                                     ? TTableFormat::Workbook
@@ -212,7 +228,7 @@ void TResultsWindow::SaveDiagramClick() {
     const QString chosen = Prompts->SaveFileName(
         DiagramFilters, QStringLiteral("png"),
         FromFileName(MakeDiagramName(Run->DataFileName, TDiagramFormat::Png)));
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || !MayWrite(chosen, DiagramWouldReplaceDataFileText))
         return;
     qsizetype total = 0;
     const std::vector<TTpAnalysis> analyses = SelectedAnalyses(total);

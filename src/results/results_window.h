@@ -58,12 +58,15 @@ signals:
 public slots:
     /// Shows the window, not modal, and brings it to the front.
     void ShowResultsWindow();
-    /// Save table: CSV or workbook, as the chosen name's extension says.
+    /// Save table: CSV or workbook, as the chosen name's extension says. Like Save diagram, it
+    /// refuses the data file and asks before it replaces another file.
     void SaveTableClick();
     /// Save diagram: PNG or SVG of what the diagram shows, at its size on the screen.
     void SaveDiagramClick();
 
 private:
+    bool MayWrite(const QString& chosen, const char* wouldReplaceDataFileText);
+
     void CreateTable();
     void CreateDiagram();
     void CreateMenu();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/utf8_text.h"
 #include "report/results_columns.h"
 #include "report/uncertainty_columns.h"
-#include "report/utf8_text.h"
 
 namespace zelk {
 

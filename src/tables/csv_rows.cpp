@@ -184,6 +184,10 @@ void TCsvRowReader::AddField(const char* data, std::size_t size) {
         CellsFilled = 0;
     }
     std::vector<TTableCell>& cells = Ready[Filled].Cells;
+    if (CellsFilled == MaxRowCells) {
+        FailWith(TooManyCellsText);
+        return;
+    }
     if (CellsFilled == cells.size())
         cells.emplace_back();
     TTableCell& cell = cells[CellsFilled++];

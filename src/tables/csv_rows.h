@@ -16,6 +16,10 @@ namespace zelk {
 
 class TCsvRowReader : public TTableRowReader {
 public:
+    /// The most cells a row may have: a worksheet's width. A row of nothing but delimiters
+    /// would otherwise hold a cell for every byte of the file.
+    static constexpr std::size_t MaxRowCells = 16384;
+
     /// The tab for a TSV file; for a CSV file the comma, or the semicolon when the header row
     /// (the first row with anything but blanks, commas and semicolons) holds a semicolon and no
     /// comma outside double quotes, as spreadsheets write in locales with a decimal comma.
@@ -31,7 +35,8 @@ public:
     /// with CR LF, LF or CR. Cells keep their bytes, blanks included. Rows without any cell (empty
     /// lines) are left out but counted in SheetRow. Raises "Misplaced double quote" for a quote
     /// inside an unquoted field or text after a closing quote, and "Double quote not closed" for
-    /// a quoted field that runs to the end of the data, each at the line where its row starts.
+    /// a quoted field that runs to the end of the data, and "Row has more than 16384 cells" for
+    /// a row wider than a worksheet, each at the line where its row starts.
     bool NextRow(TTableRow& row) override;
     /// True with the semicolon and with the tab, as spreadsheets write in locales with a
     /// decimal comma; a number never holds a comma otherwise.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "tables/table_text.h"
+#include "thermo/title_text.h"
 #include "core/error_texts.h"
 #include "core/number_rule.h"
 #include "core/zelk_error.h"
@@ -92,10 +93,7 @@ double XAbFractionOfCell(const TTableCell& cell, bool decimalComma) {
 
 std::string TitleOfCell(const TTableCell& cell) {
     RefuseFormulaWithoutValue(cell);
-    std::string_view line = cell.Text;
-    line = line.substr(0, std::min(line.find_first_of(std::string_view("\r\x1a", 2)), line.size()));
-    line = line.substr(0, std::min(line.size(), MaxTitleChars));
-    return std::string(line.substr(std::min(line.find_first_not_of(' '), line.size())));
+    return TitleOfLine(cell.Text);
 }
 
 bool IsEmptyCell(const TTableCell& cell) { return WithoutBlanks(cell.Text).empty(); }

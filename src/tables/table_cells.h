@@ -24,9 +24,9 @@ double XAbCellValue(const TTableCell& cell, bool decimalComma);
 /// "X(ab) must be a fraction from 0 to 1" with the cell's text for a number outside 0 to 1.
 double XAbFractionOfCell(const TTableCell& cell, bool decimalComma);
 
-/// What a data file's title line would keep of the cell's text: the bytes up to a carriage
-/// return or the end-of-data byte 26, at most 70 of them, the leading blanks dropped. Raises
-/// "Formula has no saved value" as OxideCellValue does.
+/// What a data file's title line would keep of the cell's text (TitleOfLine): a cell's line
+/// break ends the title as a line end does. Raises "Formula has no saved value" as
+/// OxideCellValue does.
 std::string TitleOfCell(const TTableCell& cell);
 
 /// Whether the cell holds nothing but blanks.

@@ -27,6 +27,7 @@
 #include <QTextDocument>
 
 #include "core/io_errors.h"
+#include "core/utf8_text.h"
 #include "core/zelk_error.h"
 #include "textw/find_in_text.h"
 #include "widgets/prompts.h"
@@ -55,6 +56,8 @@ const QString HelpPage = QStringLiteral("Datafile:  (a) Oxide list (Must not be 
                                         "\r\n"
                                         "file must end with  *");
 
+// The state of a block that was UTF-8 when it was shown, and is saved so.
+constexpr int Utf8Block = 1;
 constexpr char16_t LineSeparator = 0x2028; // Shift+Enter and some pasted text: a line break too
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
@@ -118,6 +121,43 @@ void WriteTextFile(const QString& path, const QByteArray& bytes) {
     throw InOutErrorFor(code, Utf8(path));
 }
 
+// A line of bytes is shown as UTF-8 when it is UTF-8 and not plain ASCII (the same either way),
+// and is then saved as UTF-8 again; any other line byte for byte, each byte its own character.
+bool IsUtf8Line(std::string_view bytes) {
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !ascii && IsUtf8(bytes);
+}
+
+QString TextOfLine(std::string_view bytes, bool utf8) {
+    return utf8 ? QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))
+                : QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
+
+// The text of a file's bytes, each line read as IsUtf8Line says; `utf8Lines` gets the numbers
+// of the lines read as UTF-8. Lines end at CR, LF or CR LF, and are joined by LF.
+QString TextOfLines(const QByteArray& bytes, QList<qsizetype>& utf8Lines) {
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype line = 0;
+    for (qsizetype start = 0; start <= bytes.size(); ++line) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        const std::string_view part(bytes.constData() + start, std::size_t(end - start));
+        const bool utf8 = IsUtf8Line(part);
+        text += TextOfLine(part, utf8);
+        if (utf8)
+            utf8Lines << line;
+        if (end == bytes.size())
+            break;
+        text += QLatin1Char('\n');
+        const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+        start = end + (crlf ? 2 : 1);
+    }
+    return text;
+}
+
 // CR, LF and CR LF each end a line.
 QString NormaliseLineBreaks(QString text) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -126,7 +166,8 @@ QString NormaliseLineBreaks(QString text) {
 }
 
 // The text control may hold characters that no byte stands for (typed or pasted); refusing to
-// save them is better than writing another byte in their place.
+// save them is better than writing another byte in their place. A line that was UTF-8 when it
+// was shown is saved as UTF-8, so that a report saved again keeps its bytes.
 QByteArray TextBytes(QPlainTextEdit& memo, const QString& path) {
     const QTextDocument& doc = *memo.document();
     QByteArray bytes;
@@ -135,6 +176,10 @@ QByteArray TextBytes(QPlainTextEdit& memo, const QString& path) {
         if (block != doc.begin())
             bytes += "\r\n";
         const QString line = block.text();
+        if (block.userState() == Utf8Block) {
+            bytes += line.toUtf8().replace("\u2028", "\r\n");
+            continue;
+        }
         for (qsizetype i = 0; i < line.size(); ++i) {
             const char16_t c = line[i].unicode();
             if (c <= 0xFF) {
@@ -412,6 +457,8 @@ void TTextWForm::ReplaceWholeText(const QString& text) {
     SetResultsItemsEnabled(false);
     Pending.clear();
     PendingLength = 0;
+    PendingLines = 0;
+    PendingUtf8Lines.clear();
     Memo1->setPlainText(NormaliseLineBreaks(text));
     Memo1->document()->setModified(false);
 }
@@ -430,7 +477,9 @@ void TTextWForm::ClearText() {
 // analyses, so the lines gather in Pending and go in together: when Pending is large, when
 // anything reads or edits the text, when Memo1 gets an event, and once control is back in the
 // event loop.
-void TTextWForm::AppendLine(const QString& line) {
+void TTextWForm::AppendLine(const QString& line) { Append(line, false); }
+
+void TTextWForm::Append(const QString& line, bool utf8) {
     const QTextDocument* doc = Memo1->document();
     // Text() counts a line break as two characters, the document as one.
     const qsizetype length = doc->characterCount() - 1 + doc->blockCount() - 1 + PendingLength;
@@ -451,6 +500,9 @@ void TTextWForm::AppendLine(const QString& line) {
             },
             Qt::QueuedConnection);
     }
+    if (Pending.isEmpty())
+        PendingFirstBlock = doc->blockCount() - (endsWithBreak ? 1 : 0);
+    ++PendingLines;
     if (endsWithBreak) {
         Pending += line;
         Pending += QLatin1Char('\n');
@@ -459,6 +511,8 @@ void TTextWForm::AppendLine(const QString& line) {
         Pending += line;
     }
     PendingLength += line.size() + 2;
+    if (utf8)
+        PendingUtf8Lines << PendingLines - 1;
     if (Pending.size() >= 4096)
         FlushAppendedLines();
 }
@@ -477,17 +531,27 @@ void TTextWForm::FlushAppendedLines() const {
     // Taken before inserting: the insertion sends the control events (an input method's query
     // when it has the focus), and this filter would insert the same lines again from them.
     const QString lines = NormaliseLineBreaks(Pending);
+    const int firstBlock = PendingFirstBlock;
+    const QList<qsizetype> utf8Lines = std::exchange(PendingUtf8Lines, {});
     Pending.clear();
     PendingLength = 0;
+    PendingLines = 0;
     QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(lines);
+    for (const qsizetype line : utf8Lines)
+        doc->findBlockByNumber(firstBlock + int(line)).setUserState(Utf8Block);
     QTextCursor restored(doc);
     restored.setPosition(anchor);
     restored.setPosition(position, QTextCursor::KeepAnchor);
     Memo1->setTextCursor(restored);
     doc->setUndoRedoEnabled(undo);
     doc->setModified(modified);
+}
+
+void TTextWForm::AppendLineBytes(std::string_view bytes) {
+    const bool utf8 = IsUtf8Line(bytes);
+    Append(TextOfLine(bytes, utf8), utf8);
 }
 
 void TTextWForm::SetHelpItemVisible(bool visible) { MainMenuHelp->setVisible(visible); }
@@ -555,7 +619,10 @@ void TTextWForm::FileOpenClick() {
         return;
     try {
         const QByteArray bytes = ReadTextFile(chosen);
-        ReplaceWholeText(QString::fromLatin1(bytes));
+        QList<qsizetype> utf8Lines;
+        ReplaceWholeText(TextOfLines(bytes, utf8Lines));
+        for (const qsizetype line : utf8Lines)
+            Memo1->document()->findBlockByNumber(int(line)).setUserState(Utf8Block);
         setWindowTitle(QFileInfo(chosen).fileName());
         CurrentFileName = chosen;
     } catch (const ZelkError& error) {

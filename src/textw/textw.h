@@ -1,6 +1,8 @@
 // The text window: a small editor that shows reports and holds data files.
 #pragma once
 
+#include <string_view>
+
 #include <string>
 
 #include <QMainWindow>
@@ -45,6 +47,9 @@ public:
     /// as it was. Throws ZelkError "Unable to insert a line" when the text would grow beyond
     /// Capacity(); the text is then unchanged.
     void AppendLine(const QString& line);
+    /// The same for a line of bytes (a report's): shown as UTF-8 when the bytes are valid UTF-8,
+    /// else as Latin-1 (each byte its own character); saved again as the same bytes.
+    void AppendLineBytes(std::string_view bytes);
     void SetHelpItemVisible(bool visible);
     /// The Results menu's items stand for the results of the run whose report the window
     /// shows: whoever shows that report enables them; replacing the text as a whole (Open,
@@ -134,9 +139,15 @@ private:
     qsizetype TextCapacity = DefaultCapacity;
     QAction* MainMenuHelp = nullptr;
     QMenu* MainMenuResults = nullptr;
+    // AppendLine, with the line marked to be saved as UTF-8 when `utf8`.
+    void Append(const QString& line, bool utf8);
     // Lines appended but not yet in Memo1, separated by LF, and their length as Text() counts.
     mutable QString Pending;
     mutable qsizetype PendingLength = 0;
+    // The lines of Pending that were UTF-8, counted from its first, and the block it goes to.
+    mutable QList<qsizetype> PendingUtf8Lines;
+    mutable int PendingFirstBlock = 0;
+    mutable qsizetype PendingLines = 0;
     bool FlushPosted = false;
 };
 

@@ -4,10 +4,14 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "core/error_texts.h"
 #include "xlsx/workbook_errors.h"
 #include "core/io_errors.h"
 #include "core/open_for_reading.h"
@@ -57,6 +61,27 @@ void RefuseUnlessZipHead(std::string_view head, IsEncrypted isEncrypted) {
         throw NotAWorkbookError();
 }
 
+/// Part names are compared without regard to case; of two with one name, readers differ in
+/// which they take (the first, or the last written), so neither can be trusted. Discards the
+/// archive when it refuses it.
+void RefuseTwoPartsOfOneName(zip* archive) {
+    const zip_int64_t entries = zip_get_num_entries(archive, 0);
+    std::unordered_set<std::string> seen;
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (name == nullptr)
+            continue;
+        std::string folded(name);
+        for (char& c : folded)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!seen.insert(std::move(folded)).second) {
+            InOutError error(TwoPartsNamedText + std::string(name));
+            zip_discard(archive);
+            throw error;
+        }
+    }
+}
+
 /// Opens the archive of `source`, which it then owns; refuses a source that holds none.
 zip* OpenArchive(zip_source_t* source) {
     zip_error_t error;
@@ -67,6 +92,7 @@ zip* OpenArchive(zip_source_t* source) {
         zip_source_free(source);
         throw NotAWorkbookError();
     }
+    RefuseTwoPartsOfOneName(archive);
     return archive;
 }
 

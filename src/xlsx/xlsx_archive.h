@@ -51,7 +51,8 @@ class TXlsxArchive {
 
     /// Opens the named file. Raises the system's error for a file that cannot be opened
     /// ("File not found" and the like), and refuses a file that is no zip archive and an
-    /// OLE2 file (an old .xls or an encrypted workbook) with what to do instead.
+    /// OLE2 file (an old .xls or an encrypted workbook) with what to do instead, and an
+    /// archive of two parts of one name ("The workbook holds two parts named ...").
     void Open(const std::string& path);
     /// Opens a copy of `bytes` as the archive, refused as Open refuses a file.
     void OpenBytes(std::string_view bytes);

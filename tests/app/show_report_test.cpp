@@ -32,6 +32,7 @@ class ShowReportTest : public QObject {
     void lines_data();
     void lines();
     void replacesEditedText();
+    void utf8LinesShownAsUtf8AndSavedAsTheyWere();
     void failures_data();
     void failures();
     void textWindowFull();
@@ -95,6 +96,24 @@ void ShowReportTest::replacesEditedText() {
     QCOMPARE(b.Prompts.Log.last().Kind, QString("save"));
     QCOMPARE(b.Prompts.Log.last().Initial, report);
     QCOMPARE(ReadBytes(b.Path("a.dat")), QByteArray("opened\r\n"));
+}
+
+// A title typed in UTF-8 (a workbook's always is) is shown as its characters; a line that is no
+// UTF-8 is shown byte for byte as before; saved again, every line has its bytes.
+void ShowReportTest::utf8LinesShownAsUtf8AndSavedAsTheyWere() {
+    TBench b;
+    const QByteArray bytes = "AB \xd0\xa0\xd0\xbe\xd0\xb3\r\n"
+                             "\xc3\x98" "deg\xc3\xa5rden\r\n"
+                             "20\xb0" "C, \xc3\r\n"
+                             "plain\r\n";
+    SetOutName(b.Write("rim12.out", bytes));
+    QCOMPARE(ShowReportError(), QString("none"));
+    QCOMPARE(b.Text.Text(), QString::fromUtf8("AB \xd0\xa0\xd0\xbe\xd0\xb3\r\n"
+                                               "\xc3\x98" "deg\xc3\xa5rden\r\n") +
+                                QString::fromLatin1("20\xb0" "C, \xc3\r\nplain\r\n"));
+    b.Prompts.FileAnswers << b.Path("saved.out");
+    QVERIFY(b.Text.SaveAs1Click());
+    QCOMPARE(ReadBytes(b.Path("saved.out")), bytes);
 }
 
 void ShowReportTest::failures_data() {

@@ -163,6 +163,36 @@ TEST(RunFile, OpeningFailuresLeaveTheReportAlone) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path("report.out")));
 }
 
+// An output that writes to the data file as the run goes, as another program might.
+struct TDataFileChanger : TResultSink {
+    std::string Bytes;
+    void Put(const TAnalysisRecord&) override {
+        std::ofstream(InName, std::ios::binary | std::ios::app) << Bytes;
+    }
+    void Finish() override {}
+    void Abandon() noexcept override {}
+};
+
+TEST(RunFile, ADataFileChangedWhileItIsReadFailsTheRun) {
+    TempDir dir;
+    for (const char* name : {"data.dat", "data.csv"}) {
+        SCOPED_TRACE(name);
+        const std::string table =
+            "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb\r\n"
+            "rim,41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,0.37\r\n";
+        const std::string path = dir.Write(
+            name, std::string(name) == "data.dat" ? Header + Template5264 + "*\r\n" : table);
+        TDataFileChanger changer;
+        changer.Bytes = "\r\n"; // read or not, an empty line changes no analysis
+        TResultSink* sinks[] = {&changer};
+        EXPECT_RAISES(InOutError, RunFile(path, sinks), "Data file changed while it was read");
+        EXPECT_FALSE(OutFile.IsOpen());
+        EXPECT_FALSE(IsOpenHere(path));
+        changer.Bytes.clear(); // an output that leaves the file alone
+        EXPECT_EQ(RunFile(path, sinks), 1);
+    }
+}
+
 TEST(RunFile, DiskFullClosesBothFiles) {
     // A report file that is a link to /dev/full: the disk is full at the first write.
     TempDir dir;
@@ -211,7 +241,9 @@ TEST(RunOpenFiles, ReportFileErrorsCarryNoDataFileLine) {
         ASSERT_TRUE(raised);
         EXPECT_EQ(raised->Line, 0);
         EXPECT_FALSE(raised->HasTitle);
-        EXPECT_EQ(raised->Detail(), "");
+        // The failure is the report's, which it names.
+        EXPECT_EQ(raised->File, "memory");
+        EXPECT_EQ(raised->Detail(), "file \"memory\"");
         EXPECT_FALSE(OutFile.IsOpen());
         EXPECT_TRUE(InFile.AtEnd()); // closed, also in the middle of the data
     }

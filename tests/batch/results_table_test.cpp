@@ -405,6 +405,21 @@ TEST(WriteResultsTable, RecordsInMemoryGiveTheRunsTables) {
                   InvalidFilenameText);
 }
 
+// A full disk, as a link to /dev/full: the workbook that could not be written leaves no file
+// under its name (a zip cut short would pass for a workbook), and the failure names it.
+TEST(WriteResultsTable, AWorkbookThatCannotBeWrittenIsRemoved) {
+    TempDir dir;
+    const TTablesRun run = RunWithTables(dir, ReadFile(ZELK_SOURCE_DIR "/examples/several.dat"));
+    const std::string xlsx = dir.Path("full.xlsx");
+    std::filesystem::create_symlink("/dev/full", xlsx);
+    auto raised = EXPECT_RAISES(
+        InOutError, WriteResultsTable(run.Records, xlsx, TTableFormat::Workbook, run.DataPath),
+        DiskFullText);
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->File, xlsx);
+    EXPECT_FALSE(std::filesystem::is_symlink(xlsx) || std::filesystem::exists(xlsx));
+}
+
 TEST(TResultsTableSink, ATableThatWouldBeTheDataFileIsRefused) {
     TempDir dir;
     const std::string data =

@@ -85,6 +85,11 @@ TEST(TableRun, SmallTablesGiveTheReportsOfTheirDataFiles) {
          "41.07,2.46,12.79,-,11.89,nd,15.07,11.08,2.29,,0.37\r\n",
          "row 2\r\n" + Numbers5264 + "\r\nrow 4\r\n41.07 2.46 12.79 0 0 11.89 0 15.07 11.08 2.29 0 "
          "0.37\r\nrow 5\r\n41.07 2.46 12.79 0 0 11.89 0 15.07 11.08 2.29 0 0.37\r\n*\r\n"},
+        {"empty cells beyond the header", "t.csv",
+         "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb\r\n"
+         "amph 5264,41.07,2.46,12.79,0.00,0.00,11.89,0.29,15.07,11.08,2.29,0.41,0.37,, ,\r\n"
+         "rim,45.2,1.35,10.5,0.02,0,13.0,0.29,12.5,11.1,1.63,0.52,0.35\r\n",
+         twoAnalyses},
         {"header alone", "t.csv", "SiO2,TiO2,Al2O3,Cr2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb", "*\r\n"},
     };
     for (const Row& row : rows) {
@@ -134,6 +139,9 @@ TEST(TableRun, FailuresAreLocated) {
          "Floating point overflow", 3, "1e999", "Fe2O3", nullptr},
         {"short row", good + "x,41.07,2.46\r\n", "Row has fewer cells than the header", 3, nullptr,
          nullptr, nullptr},
+        {"decimal comma in a comma-separated row", good + "x,41.07,2.46,12.79,0,0,11.89,0,29,15.07,"
+                                                          "11.08,2.29,0.41,0.37\r\n",
+         "Row has more cells than the header", 3, nullptr, nullptr, nullptr},
         {"misplaced quote", good + "x \"y\",41.07\r\n", "Misplaced double quote", 3, nullptr,
          nullptr, nullptr},
         {"quote not closed", good + "\"x,41.07\r\n" + good, "Double quote not closed", 3, nullptr,

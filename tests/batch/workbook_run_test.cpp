@@ -373,6 +373,17 @@ TEST(WorkbookRun, FailuresAreLocatedAtTheirCells) {
         EXPECT_NE(ReadFile(dir.Path("t.out")).find("amph"), std::string::npos);
         EXPECT_FALSE(OutFile.IsOpen());
     }
+
+    // A cell beyond the header's last column is found at that cell.
+    TempDir dir;
+    std::vector<std::string> longer = good;
+    longer.push_back("");
+    longer.push_back("a note");
+    TSheetCells sheet{"Sheet1", {header, good, longer}};
+    auto raised = EXPECT_RAISES(ZelkError, RunFile(Written(dir, "t.xlsx", {sheet}, TWriter::ByHand)),
+                                LongRowText);
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->Cell, "Sheet1!O3");
 }
 
 TEST(WorkbookRun, RefusalsOfTheWholeWorkbook) {

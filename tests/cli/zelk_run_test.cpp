@@ -141,6 +141,63 @@ TEST(ZelkRun, TablesBesideTheReport) {
     EXPECT_EQ(ReadFile(dir.Path("amph5264.results.csv")), csv);
 }
 
+TEST(ZelkRun, OutputsReplaceNeitherTheDataFileNorEachOther) {
+    TempDir dir;
+    const std::string dat = dir.Write("RIM12.dat", Header + Template5264 + "*\r\n");
+    const std::string csvTable =
+        "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb\r\n"
+        "rim csv,41.07,2.46,12.79,0.00,0.00,11.89,0.29,15.07,11.08,2.29,0.41,0.37\r\n";
+    const std::string csv = dir.Write("RIM12.csv", csvTable);
+    const std::string other = dir.Write("RIM13.dat", Header + Template5264 + "*\r\n");
+
+    // Both give RIM12.out and RIM12.results.csv: the second is refused, naming the first, and
+    // the command goes on with the next.
+    Result r = RunZelk(dir, "--table csv " + Quoted(dat) + " " + Quoted(csv) + " " + Quoted(other));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, csv + ": Output would replace what this command wrote for " + dat +
+                         " (file \"" + dir.Path("RIM12.out") + "\")\n");
+    EXPECT_NE(ReadFile(dir.Path("RIM12.out")).find("amph 5264"), std::string::npos);
+    EXPECT_NE(r.out.find(dir.Path("RIM13.results.csv") + ": 1 analysis"), std::string::npos);
+
+    // The report through another name of the data file (a hard link) is refused before it is
+    // made, as the same name is.
+    std::filesystem::remove(dir.Path("RIM12.out"));
+    std::filesystem::create_hard_link(csv, dir.Path("RIM12.out"));
+    r = RunZelk(dir, Quoted(csv));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, csv + ": Report file would replace the data file\n");
+    EXPECT_EQ(ReadFile(csv), csvTable);
+}
+
+TEST(ZelkRun, AnOutputThatCannotBeMadeFailsTheRunBeforeAnythingIsTouched) {
+    TempDir dir;
+    const std::string data = dir.Write("RIM12.dat", Header + Template5264 + "*\r\n");
+    const std::string report = dir.Write("RIM12.out", "an earlier report\r\n");
+    std::filesystem::create_directory(dir.Path("RIM12.results.csv"));
+    const Result r = RunZelk(dir, "--table xlsx --table csv " + Quoted(data));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, data + ": File access denied (file \"" + dir.Path("RIM12.results.csv") +
+                         "\")\n");
+    EXPECT_EQ(ReadFile(report), "an earlier report\r\n");
+    // The workbook's file, made before the table failed, is gone again.
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("RIM12.results.xlsx")));
+}
+
+TEST(ZelkRun, AWorkbookCutShortByAFileSizeLimitFailsAndIsRemoved) {
+    TempDir dir;
+    std::string table = "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb\r\n";
+    for (int i = 0; i < 4000; ++i)
+        table += "amph 5264,41.07,2.46,12.79,0.00,0.00,11.89,0.29,15.07,11.08,2.29,0.41,0.37\r\n";
+    const std::string data = dir.Write("big.csv", table);
+    // The library builds the sheet (7 MB) in temporary files of its own, which the limit (4 MiB
+    // in the shell's 512-byte blocks) cuts; the report (1.8 MB) and the zip (0.6 MB) fit.
+    const Result r = RunZelk(dir, "--table xlsx " + Quoted(data), "trap '' XFSZ; ulimit -f 8192; ");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, data + ": Workbook could not be written whole (file \"" +
+                         dir.Path("big.results.xlsx") + "\")\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("big.results.xlsx")));
+}
+
 TEST(ZelkRun, TablesWithChosenColumnsAndLocatedCells) {
     TempDir dir;
     const std::string header = "Spot,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,MgO,MnO,FeO,CaO,Na2O,K2O_Amp,"
@@ -239,7 +296,7 @@ TEST(ZelkRun, ReadOnlyReportIsAccessDenied) {
     ::chmod(report.c_str(), 0444);
     Result r = RunZelk(dir, Quoted(data), asUser, runner);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, data + ": File access denied\n");
+    EXPECT_EQ(r.err, data + ": File access denied (file \"" + report + "\")\n");
     EXPECT_EQ(ReadFile(report), "an earlier report\r\n");
 
     // A folder without write permission: the report cannot be created.
@@ -251,7 +308,8 @@ TEST(ZelkRun, ReadOnlyReportIsAccessDenied) {
     r = RunZelk(dir, Quoted(lockedData), asUser, runner);
     ::chmod(locked.Path("").c_str(), 0755);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, lockedData + ": File access denied\n");
+    EXPECT_EQ(r.err,
+              lockedData + ": File access denied (file \"" + locked.Path("ro.out") + "\")\n");
     EXPECT_FALSE(std::filesystem::exists(locked.Path("ro.out")));
 }
 

@@ -59,7 +59,7 @@ TEST(TCsvTableWriter, AFullFileRaisesAtALaterRowOrAtClose) {
     struct {
         int rows;
         std::size_t capacity;
-    } const cases[] = {{10, 1000}, {5000, 20000}};
+    } const cases[] = {{10, 1000}, {10, 100}, {5000, 20000}, {5000, 300000}};
     for (const auto [rows, capacity] : cases) {
         SCOPED_TRACE(rows);
         TMemorySink sink;
@@ -78,6 +78,10 @@ TEST(TCsvTableWriter, AFullFileRaisesAtALaterRowOrAtClose) {
             }, DiskFullText);
         writer.Abandon();
         EXPECT_FALSE(out.IsOpen());
+        // Cut back to its last whole row: a row cut short could pass for whole.
+        const std::string full = RowByRow(rows);
+        const std::size_t rowEnd = full.rfind("\r\n", capacity - 2);
+        EXPECT_EQ(sink.Bytes, full.substr(0, rowEnd == std::string::npos ? 0 : rowEnd + 2));
     }
 }
 

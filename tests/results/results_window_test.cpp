@@ -107,6 +107,7 @@ private slots:
     void saveDiagram();
     void saveFailureShowsTheError();
     void saveCancelledWritesNothing();
+    void savesRefuseTheDataFileAndAskBeforeReplacing();
 };
 
 void ResultsWindowTest::menuThroughRuns() {
@@ -352,6 +353,47 @@ void ResultsWindowTest::saveCancelledWritesNothing() {
     b.Item("MainMenuResultsSaveDiagram")->trigger();
     QCOMPARE(b.Prompts.Kinds(), QStringList({"open", "save", "save"}));
     QCOMPARE(QDir(b.Dir.path()).entryList(QDir::Files), before);
+}
+
+void ResultsWindowTest::savesRefuseTheDataFileAndAskBeforeReplacing() {
+    TBench b;
+    b.RunFile(b.Several);
+    const QByteArray data = ReadAll(b.Several);
+    struct {
+        const char* item;
+        const char* other;
+        QString refusal;
+    } const saves[] = {
+        {"MainMenuResultsSaveTable", "kept.csv", "Results table would replace the data file"},
+        {"MainMenuResultsSaveDiagram", "kept.png", "Diagram would replace the data file"},
+    };
+    for (const auto& save : saves) {
+        // The data file, even under another case of its name: refused without a question.
+        for (const QString& name : {b.Several, b.Several.toUpper().replace(
+                                                   b.Dir.path().toUpper(), b.Dir.path())}) {
+            b.Prompts.FileAnswers << name;
+            b.Item(save.item)->trigger();
+            QCOMPARE(b.Prompts.Log.last().Kind, QString("error"));
+            QCOMPARE(b.Prompts.Log.last().Text, save.refusal);
+            QCOMPARE(ReadAll(b.Several), data);
+        }
+        // Another file is replaced only when the answer is Yes.
+        const QString other = b.Dir.filePath(save.other);
+        QFile earlier(other);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+        for (const auto answer : {zelk::TPrompts::No, zelk::TPrompts::Yes}) {
+            b.Prompts.FileAnswers << other;
+            b.Prompts.ButtonAnswers << answer;
+            b.Item(save.item)->trigger();
+            const TFakePrompts::Asked& asked = b.Prompts.Log.last();
+            QCOMPARE(asked.Kind, QString("message"));
+            QCOMPARE(asked.Text, QString("File %1 already exists. Replace it?").arg(other));
+            QCOMPARE(asked.MessageButtons, zelk::TPrompts::Yes | zelk::TPrompts::No);
+            QCOMPARE(ReadAll(other) == "earlier", answer == zelk::TPrompts::No);
+        }
+    }
 }
 
 QTEST_MAIN(ResultsWindowTest)

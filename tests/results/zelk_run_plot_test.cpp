@@ -50,6 +50,7 @@ private slots:
     void sizeAsked();
     void manyAnalysesAreCutWithANote();
     void failedRunDrawsTheAnalysesBeforeTheFailure();
+    void aPictureThatCannotBeWrittenIsRemoved();
     void usageErrors_data();
     void usageErrors();
 };
@@ -103,6 +104,19 @@ void ZelkRunPlotTest::failedRunDrawsTheAnalysesBeforeTheFailure() {
     QCOMPARE(r.Status, 1);
     QVERIFY2(r.Err.contains("Invalid numeric input"), qPrintable(r.Err));
     QCOMPARE(QImage(dir.filePath("bad.tp.png")).size(), QSize(900, 640));
+}
+
+// A full disk, as a link to /dev/full: no empty picture is left under the picture's name.
+void ZelkRunPlotTest::aPictureThatCannotBeWrittenIsRemoved() {
+    QTemporaryDir dir;
+    const QString data = CopyOfSeveral(dir);
+    const QString picture = dir.filePath("several.tp.svg");
+    QVERIFY(QFile::link("/dev/full", picture));
+    const TResult r = RunZelk({"--plot", "svg", data});
+    QCOMPARE(r.Status, 1);
+    QCOMPARE(r.Err, data + ": Disk full (file \"" + picture + "\")\n");
+    QVERIFY(!QFileInfo::exists(picture) && !QFileInfo(picture).isSymLink());
+    QVERIFY(QFile::exists(dir.filePath("several.out")));
 }
 
 void ZelkRunPlotTest::usageErrors_data() {

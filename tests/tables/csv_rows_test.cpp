@@ -134,6 +134,8 @@ TEST(CsvRows, QuotesOutOfPlaceAreRefusedAtTheirRow) {
         {"in a row after a line break in quotes", "a,b\n\"c\nc\",d\"\n", MisplacedQuoteText, 2},
         {"quote never closed", "a,b\nc,\"d\n\ne,f\n", UnclosedQuoteText, 2},
         {"quote never closed in the header", "\"a,b\n", UnclosedQuoteText, 1},
+        {"a row wider than a worksheet", "a,b\nc,d\n" + std::string(16384, ',') + "\n",
+         TooManyCellsText, 3},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -148,6 +150,18 @@ TEST(CsvRows, QuotesOutOfPlaceAreRefusedAtTheirRow) {
             EXPECT_EQ(raised->Line, row.line);
         }
     }
+}
+
+TEST(CsvRows, ARowAsWideAsAWorksheetIsRead) {
+    const std::string widest(TCsvRowReader::MaxRowCells - 1, ',');
+    TTextInFile file;
+    file.OpenBytes("a\n" + widest + "x\n");
+    TCsvRowReader reader(file, TDelimiters::CommaOrSemicolon);
+    TTableRow row;
+    ASSERT_TRUE(reader.NextRow(row));
+    ASSERT_TRUE(reader.NextRow(row));
+    ASSERT_EQ(row.Cells.size(), TCsvRowReader::MaxRowCells);
+    EXPECT_EQ(row.Cells.back().Text, "x");
 }
 
 } // namespace

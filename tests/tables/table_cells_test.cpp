@@ -92,6 +92,13 @@ TEST(TableCells, CellsThatAreNoNumbers) {
     EXPECT_EQ(XAbCellValue(Text(" 0,37 "), true), 0.37);
 }
 
+std::string Repeated(const std::string& s, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += s;
+    return text;
+}
+
 TEST(TableCells, TitlesKeepWhatATitleLineKeeps) {
     struct Row {
         const char* name;
@@ -104,7 +111,12 @@ TEST(TableCells, TitlesKeepWhatATitleLineKeeps) {
         {"cut at 70", std::string(80, 'x'), std::string(70, 'x')},
         {"70 counted before the blanks go", "  " + std::string(80, 'x'), std::string(68, 'x')},
         {"ends at a carriage return", "amph\r\n5264", "amph"},
-        {"a line feed alone stays", "amph\n5264", "amph\n5264"},
+        {"ends at a line feed (Alt+Enter in a cell)", "amph 5264\nrim", "amph 5264"},
+        {"ends at a NUL", std::string("am\0ph", 5), "am"},
+        {"UTF-8 cut before a character that crosses 70",
+         "AB " + Repeated("\xd0\xa0", 34), "AB " + Repeated("\xd0\xa0", 33)},
+        {"8-bit text cut at 70", std::string(68, 'x') + "\xe9\xc3\xa9",
+         std::string(68, 'x') + "\xe9\xc3"},
         {"ends at the end-of-data byte", "amph\x1a" "5264", "amph"},
         {"other bytes kept", "Müntener \x01\xff", "Müntener \x01\xff"},
         {"empty", "", ""},

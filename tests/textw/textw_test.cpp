@@ -116,6 +116,7 @@ private slots:
     void openCancelledChangesNothing();
     void openFailures_data();
     void openFailures();
+    void openedUtf8LinesShownAsUtf8AndSavedAsTheyWere();
     void lineBreaksAreNormalised_data();
     void lineBreaksAreNormalised();
     void everyByteComesBack();
@@ -395,6 +396,16 @@ void TextWindowTest::openFailures() {
     QCOMPARE(b.Window.Text(), QString("good"));
     QCOMPARE(b.Window.windowTitle(), QString("good.txt"));
     QCOMPARE(b.Window.FileName(), b.Path("good.txt")); // a later Save cannot hit the bad file
+}
+
+void TextWindowTest::openedUtf8LinesShownAsUtf8AndSavedAsTheyWere() {
+    Bench b;
+    const QByteArray bytes = "\xc3\x98" "deg\xc3\xa5rden\r\n20\xb0" "C\r\nplain\r\n";
+    b.OpenFile("rim.out", bytes);
+    QCOMPARE(b.Window.Text(), QString::fromUtf8("\xc3\x98" "deg\xc3\xa5rden\r\n") +
+                                  QString::fromLatin1("20\xb0" "C\r\nplain\r\n"));
+    QVERIFY(b.Window.Save1Click());
+    QCOMPARE(ReadBytes(b.Path("rim.out")), bytes);
 }
 
 void TextWindowTest::lineBreaksAreNormalised_data() {

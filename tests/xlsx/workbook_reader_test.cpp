@@ -336,6 +336,28 @@ TEST(WorkbookRows, ChoosesTheSheetByItsRelationships) {
     }
 }
 
+/// `parts` zipped, with `stand`'s name turned into `name` afterwards: libzip adds no part
+/// under a name it already holds.
+std::string ZipRenamed(Parts parts, const std::string& stand, const std::string& name) {
+    std::string zipped = Zip(parts);
+    for (std::size_t at = zipped.find(stand); at != std::string::npos; at = zipped.find(stand, at))
+        zipped.replace(at, stand.size(), name);
+    return zipped;
+}
+
+TEST(WorkbookRows, RefusesTwoPartsOfOneName) {
+    for (const std::string second : {"xl/worksheets/sheet1.xml", "XL/Worksheets/Sheet1.xml"}) {
+        SCOPED_TRACE(second);
+        const std::string row = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)";
+        Parts parts = WorkbookParts({{"Sheet1", SheetPart(row + "FIRST</t></is></c></row>")}});
+        parts.push_back(
+            {"xl/worksheets/sheet1.xmm", SheetPart(row + "SECOND</t></is></c></row>")});
+        const std::string zipped = ZipRenamed(parts, "xl/worksheets/sheet1.xmm", second);
+        EXPECT_RAISES(InOutError, RowsOfBytes(zipped),
+                      "The workbook holds two parts named " + second);
+    }
+}
+
 TEST(WorkbookRows, WorkbookStructureErrors) {
     const std::string sheet = SheetPart("");
     Parts noRelationships = WorkbookParts({{"Data", sheet}});

@@ -1,5 +1,5 @@
 // Titles for the workbook: UTF-8 passes, anything else is read as Latin-1.
-#include "report/utf8_text.h"
+#include "core/utf8_text.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,27 @@ TEST(Utf8FromTitle, KeepsUtf8AndConvertsLatin1) {
         EXPECT_EQ(text, row.text);
         EXPECT_TRUE(IsUtf8(text));
         EXPECT_EQ(Utf8Length(text), row.chars);
+    }
+}
+
+TEST(Utf8CutAtOrBelow, NeverSplitsACharacterOfUtf8Text) {
+    struct {
+        const char* name;
+        std::string bytes;
+        std::size_t cut;
+    } const rows[] = {
+        {"short enough", "ab\xc3", 3},
+        {"ASCII", "abcd", 3},
+        {"two bytes across", "ab\xc3\xa9", 2},
+        {"two bytes within", "a\xc3\xa9" "d", 3},
+        {"four bytes across", "a\xf0\x9f\x98\x80", 1},
+        {"8-bit text is cut where it is", "ab\xe9\xe9", 3},
+        {"UTF-8 then 8-bit text", "\xc3\xa9\xe9\xe9", 3},
+        {"the crossing sequence broken", "ab\xc3x", 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Utf8CutAtOrBelow(row.bytes, 3), row.cut);
     }
 }
 

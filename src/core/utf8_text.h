@@ -15,6 +15,11 @@ bool IsUtf8(std::string_view bytes);
 /// point), which is what an 8-bit title most likely is.
 std::string Utf8FromTitle(std::string_view bytes);
 
+/// Where to cut `bytes` to keep at most `max` of them: at `max`, or before the character that
+/// crosses it when every byte up to and including that character is UTF-8, so that UTF-8
+/// text is never split inside a character.
+std::size_t Utf8CutAtOrBelow(std::string_view bytes, std::size_t max);
+
 /// The number of code points of UTF-8 text: the characters a column must be wide enough for.
 std::size_t Utf8Length(std::string_view text);
 

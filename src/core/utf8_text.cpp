@@ -1,4 +1,4 @@
-#include "report/utf8_text.h"
+#include "core/utf8_text.h"
 
 namespace zelk {
 
@@ -69,6 +69,20 @@ std::string Utf8FromTitle(std::string_view bytes) {
         }
     }
     return text;
+}
+
+std::size_t Utf8CutAtOrBelow(std::string_view bytes, std::size_t max) {
+    if (bytes.size() <= max)
+        return bytes.size();
+    for (std::size_t at = 0; at < max;) {
+        const std::size_t n = SequenceLength(bytes, at);
+        if (n == 0)
+            return max;
+        if (at + n > max)
+            return at;
+        at += n;
+    }
+    return max;
 }
 
 std::size_t Utf8Length(std::string_view text) {

@@ -15,8 +15,8 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "app/draw_settings.h"
 #include "app/column_choices.h"
+#include "app/draw_settings.h"
 #include "app/show_report.h"
 #include "batch/batch_run.h"
 #include "batch/collecting_sink.h"
@@ -24,6 +24,7 @@
 #include "widgets/fit_texts.h"
 #include "widgets/prompts.h"
 #include "textw/textw.h"
+#include "uncertainty/draws_about.h"
 
 // The resource lives in a static library: nothing would pull it in without a reference.
 static void LoadPictureResource() {
@@ -209,7 +210,7 @@ void TZelkMainForm::ButtonRunFileClick() {
     }
     OpenDialog1FileName = chosen;
     // The results window's records come from the run itself, not from its report.
-    TCollectingSink collected;
+    TCollectingSink collected(DrawsAbout(UncertaintyOf(Draws)));
     TResultSink *const extraSinks[] = {&collected};
     if (!RunChosenFile(QFile::encodeName(chosen).toStdString(), extraSinks))
         return;

@@ -216,7 +216,7 @@ void TResultsWindow::SaveTableClick() {
                                     : TTableFormat::Csv;
     try {
         WriteResultsTable(Run->Records, QFile::encodeName(chosen).toStdString(), format,
-                          Run->DataFileName, Run->InputColumns);
+                          Run->DataFileName, Run->InputColumns, Run->DrawsAbout);
     } catch (const ZelkError& error) {
         ShowErrorBox(*Prompts, error);
     }

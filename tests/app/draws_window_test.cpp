@@ -72,6 +72,12 @@ void DrawsWindowTest::runThatDraws() {
     QCOMPARE(run->Records.size(), std::size_t(1));
     QVERIFY(run->Records[0].Draws);
     QCOMPARE(run->Records[0].Draws->Draws, 100L);
+    // The table saved from the window holds the draws' columns, as the run's own would.
+    const QString saved = b.Path("saved.csv");
+    b.Prompts.FileAnswers << saved;
+    results.SaveTableClick();
+    const QByteArray header = ReadBytes(saved).split('\n').first();
+    QVERIFY(header.contains(",edtr_valid_fraction,edri_valid_fraction,T_edtr_0kbar_C_mean,"));
     // The window shows the draws' group after its other columns; without draws it has none.
     const int withDraws = results.Model->columnCount();
     b.Main.SetDrawChoices({});

@@ -35,13 +35,14 @@ zelk::TUncertaintyOptions Drawing(int threads) {
 class TGeneratedSource : public zelk::TAnalysisSource {
   public:
     explicit TGeneratedSource(long analyses) : Left_(analyses) {}
-    bool ReadNext(zelk::TAnalysisInput &input) override {
+    bool ReadNext(zelk::TAnalysisInput& input) override {
         if (Left_-- <= 0)
             return false;
         const auto texts = Analyses_.Next();
         input.Title = "generated";
         for (int j = 0; j < 11; ++j)
-            std::from_chars(texts[j].data(), texts[j].data() + texts[j].size(), input.WtPct[j + 1]);
+            std::from_chars(texts[j].data(), texts[j].data() + texts[j].size(),
+                            input.WtPct[j + 1]);
         std::from_chars(texts[11].data(), texts[11].data() + texts[11].size(), input.XAb);
         return true;
     }
@@ -53,9 +54,7 @@ class TGeneratedSource : public zelk::TAnalysisSource {
 
 class TCountingSink : public zelk::TResultSink {
   public:
-    void Put(const zelk::TAnalysisRecord &record) override {
-        Valid += record.Draws->EdTrValidFraction;
-    }
+    void Put(const zelk::TAnalysisRecord& record) override { Valid += record.Draws->EdTrValidFraction; }
     void Finish() override {}
     void Abandon() noexcept override {}
     double Valid = 0;
@@ -65,14 +64,14 @@ class TCountingSink : public zelk::TResultSink {
 double Rate(long analyses, int threads) {
     TGeneratedSource source(analyses);
     TCountingSink sink;
-    zelk::TResultSink *sinks[] = {&sink};
+    zelk::TResultSink* sinks[] = {&sink};
     const double s = Seconds([&] { zelk::RunAnalyses(source, sinks, Drawing(threads)); });
     return double(analyses) * Draws / s;
 }
 
 void RunLepr(int threads) {
-    const std::filesystem::path lepr = std::filesystem::path(ZELK_SOURCE_DIR) /
-                                       "../shared/realdata/hbl_plag_LEPR_experiments_pairs.csv";
+    const std::filesystem::path lepr =
+        std::filesystem::path(ZELK_SOURCE_DIR) / "../shared/realdata/hbl_plag_LEPR_experiments_pairs.csv";
     if (!std::filesystem::exists(lepr)) {
         std::printf("LEPR table: not found at %s\n", lepr.c_str());
         return;
@@ -86,7 +85,7 @@ void RunLepr(int threads) {
     for (int round = 0; round < 3; ++round) {
         zelk::TResultsTableSink table((dir / "lepr.results.csv").string(), zelk::TTableFormat::Csv,
                                       data, zelk::DrawsAbout(options));
-        zelk::TResultSink *sinks[] = {&table};
+        zelk::TResultSink* sinks[] = {&table};
         best = std::min(best, Seconds([&] { zelk::RunFile(data, sinks, {}, options); }));
     }
     std::filesystem::remove_all(dir);
@@ -97,7 +96,7 @@ void RunLepr(int threads) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     const long analyses = argc > 1 ? std::atol(argv[1]) : 100000;
     const int threads = zelk::ThreadsFor(argc > 2 ? std::atoi(argv[2]) : 0);
     RunLepr(threads);

@@ -8,9 +8,9 @@ namespace zelk {
 
 /// The choices kept in the application's settings; none (no draws) the first time.
 TDrawChoices LoadDrawChoices();
-void SaveDrawChoices(const TDrawChoices &choices);
+void SaveDrawChoices(const TDrawChoices& choices);
 
 /// The run's options of `choices`; σ that do not read are left out.
-TUncertaintyOptions UncertaintyOf(const TDrawChoices &choices);
+TUncertaintyOptions UncertaintyOf(const TDrawChoices& choices);
 
 } // namespace zelk

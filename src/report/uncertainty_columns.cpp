@@ -9,7 +9,7 @@ namespace {
 
 // A temperature or a pressure of the chosen F: one that is not at a limit of the ferric-iron
 // range nor an extreme of it.
-bool IsPropagated(const TResultColumn &column) {
+bool IsPropagated(const TResultColumn& column) {
     if (column.Unit != "°C" && column.Unit != "kbar")
         return false;
     for (std::string_view ending : {"_Fe3min", "_Fe3max", "_lowest", "_highest"})
@@ -38,41 +38,37 @@ struct TDerivedColumns {
         Table.insert(Table.end(), Uncertainty.begin(), Uncertainty.end());
     }
 
-    void AddFigures(const TResultColumn &c) {
+    void AddFigures(const TResultColumn& c) {
         const struct {
-            const char *Ending;
-            const char *Says;
+            const char* Ending;
+            const char* Says;
         } figures[FiguresPerColumn] = {
             {"_mean", "mean over the draws of "},
             {"_sd", "standard deviation over the draws of "},
             {"_p2.5", "2.5th percentile over the draws of "},
             {"_p97.5", "97.5th percentile over the draws of "},
         };
-        for (const auto &f : figures) {
-            const std::string &name = Texts.emplace_back(std::string(c.Name) + f.Ending);
-            const std::string &says = Texts.emplace_back(f.Says + std::string(c.Name));
+        for (const auto& f : figures) {
+            const std::string& name = Texts.emplace_back(std::string(c.Name) + f.Ending);
+            const std::string& says = Texts.emplace_back(f.Says + std::string(c.Name));
             Uncertainty.push_back({name, c.Unit, says});
         }
     }
 };
 
-const TDerivedColumns &Derived() {
+const TDerivedColumns& Derived() {
     static const TDerivedColumns derived;
     return derived;
 }
 
 } // namespace
 
-const std::vector<int> &PropagatedColumns() {
-    return Derived().Propagated;
-}
+const std::vector<int>& PropagatedColumns() { return Derived().Propagated; }
 
-const std::vector<TResultColumn> &UncertaintyColumns() {
-    return Derived().Uncertainty;
-}
+const std::vector<TResultColumn>& UncertaintyColumns() { return Derived().Uncertainty; }
 
 std::span<const TResultColumn> TableColumns(bool withDraws) {
-    const std::vector<TResultColumn> &table = Derived().Table;
+    const std::vector<TResultColumn>& table = Derived().Table;
     return {table.data(), withDraws ? table.size() : std::size_t(ResultColumnCount)};
 }
 

@@ -11,7 +11,7 @@ namespace zelk {
 
 /// The places in ResultColumns of the columns the draws propagate, in their order: the
 /// temperatures and pressures of the computation at the chosen F.
-const std::vector<int> &PropagatedColumns();
+const std::vector<int>& PropagatedColumns();
 
 /// Before the propagated columns' figures.
 inline constexpr int EdTrValidFractionColumn = 0;
@@ -22,7 +22,7 @@ inline constexpr int FiguresPerColumn = 4;
 
 /// The uncertainty group: edtr_valid_fraction, edri_valid_fraction, then for each propagated
 /// column `<name>_mean`, `<name>_sd`, `<name>_p2.5` and `<name>_p97.5`.
-const std::vector<TResultColumn> &UncertaintyColumns();
+const std::vector<TResultColumn>& UncertaintyColumns();
 
 /// The columns of a run's table: ResultColumns, then UncertaintyColumns when the run draws.
 std::span<const TResultColumn> TableColumns(bool withDraws);

@@ -14,7 +14,7 @@ struct TDrawStatistics {
     double P2_5 = 0; // percentiles between order statistics, linearly interpolated
     double P97_5 = 0;
 
-    bool operator==(const TDrawStatistics &) const = default;
+    bool operator==(const TDrawStatistics&) const = default;
 };
 
 struct TDrawSummary {
@@ -25,7 +25,7 @@ struct TDrawSummary {
     /// By the propagated columns, in their order.
     std::vector<TDrawStatistics> Columns;
 
-    bool operator==(const TDrawSummary &) const = default;
+    bool operator==(const TDrawSummary&) const = default;
 };
 
 } // namespace zelk

@@ -24,7 +24,7 @@ struct TDrawScratch {
 /// columns from its results row, and sets record.Draws to their figures and each thermometer's
 /// valid fraction. A draw that meets an arithmetic fault is valid for neither thermometer and
 /// gives no values. Uses the calling thread's analysis record; the oxide table must be set up.
-void ComputeDraws(TAnalysisRecord &record, const TUncertaintyOptions &options,
-                  std::uint64_t analysis, TDrawScratch &scratch);
+void ComputeDraws(TAnalysisRecord& record, const TUncertaintyOptions& options,
+                  std::uint64_t analysis, TDrawScratch& scratch);
 
 } // namespace zelk

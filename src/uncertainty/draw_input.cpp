@@ -18,21 +18,19 @@ TPhiloxCounter Block(TDrawPlace place, int block) {
                       {std::uint32_t(place.Seed), std::uint32_t(place.Seed >> 32)});
 }
 
-double DeviateIn(const TPhiloxCounter &words, int slot) {
+double DeviateIn(const TPhiloxCounter& words, int slot) {
     const int first = 2 * ((slot - 1) % 2);
     return NormalQuantile(OpenUniform(words[first], words[first + 1]));
 }
 
-int BlockOf(int slot) {
-    return (slot - 1) / 2;
-}
+int BlockOf(int slot) { return (slot - 1) / 2; }
 
 } // namespace
 
-TAbsoluteSigmas SigmasOf(const TAnalysisInput &input, const TSigmas &given) {
+TAbsoluteSigmas SigmasOf(const TAnalysisInput& input, const TSigmas& given) {
     // A σ that the source gives for the analysis (a table's uncertainty cell) wins.
     const auto sigmaOf = [&](int slot, double value) {
-        const std::optional<double> &read = input.Sigma[std::size_t(slot)];
+        const std::optional<double>& read = input.Sigma[std::size_t(slot)];
         return read ? *read : AbsoluteSigma(given[std::size_t(slot)], value);
     };
     TAbsoluteSigmas sigmas{};
@@ -49,8 +47,8 @@ double DrawDeviate(TDrawPlace place, int slot) {
     return DeviateIn(Block(place, BlockOf(slot)), slot);
 }
 
-void DrawInput(const TAnalysisInput &central, const TAbsoluteSigmas &sigmas, TDrawPlace place,
-               TAnalysisInput &draw) {
+void DrawInput(const TAnalysisInput& central, const TAbsoluteSigmas& sigmas, TDrawPlace place,
+               TAnalysisInput& draw) {
     draw = central;
     int block = -1;
     TPhiloxCounter words{};

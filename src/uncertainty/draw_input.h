@@ -23,14 +23,14 @@ using TAbsoluteSigmas = std::array<double, SigmaSlots>;
 /// `given` (the run's --sigma). An oxide of 0 wt% is taken
 /// as not analysed and is not drawn, nor is Fe2O3 when the ferric-iron estimate computes it:
 /// a drawn Fe2O3 would turn the estimate off in some draws and on in others.
-TAbsoluteSigmas SigmasOf(const TAnalysisInput &input, const TSigmas &given);
+TAbsoluteSigmas SigmasOf(const TAnalysisInput& input, const TSigmas& given);
 
 /// The standard normal deviate of `slot` at `place`: a pure function of the two.
 double DrawDeviate(TDrawPlace place, int slot);
 
 /// `central` with each field whose σ is not 0 drawn from the normal distribution about its
 /// value: the oxides cut at 0, X(ab) cut to [0, 1].
-void DrawInput(const TAnalysisInput &central, const TAbsoluteSigmas &sigmas, TDrawPlace place,
-               TAnalysisInput &draw);
+void DrawInput(const TAnalysisInput& central, const TAbsoluteSigmas& sigmas, TDrawPlace place,
+               TAnalysisInput& draw);
 
 } // namespace zelk

@@ -2,7 +2,7 @@
 
 namespace zelk {
 
-std::optional<std::string> DrawsAbout(const TUncertaintyOptions &options) {
+std::optional<std::string> DrawsAbout(const TUncertaintyOptions& options) {
     if (!options.Active())
         return std::nullopt;
     return std::to_string(options.Draws) + " draws, seed " + std::to_string(options.Seed) +

@@ -8,7 +8,7 @@ namespace {
 constexpr std::uint32_t M0 = 0xD2511F53, M1 = 0xCD9E8D57;
 constexpr std::uint32_t W0 = 0x9E3779B9, W1 = 0xBB67AE85;
 
-void Round(TPhiloxCounter &c, const TPhiloxKey &k) {
+void Round(TPhiloxCounter& c, const TPhiloxKey& k) {
     const std::uint64_t p0 = std::uint64_t(M0) * c[0];
     const std::uint64_t p1 = std::uint64_t(M1) * c[2];
     const auto hi = [](std::uint64_t p) { return std::uint32_t(p >> 32); };

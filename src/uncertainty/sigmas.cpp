@@ -4,16 +4,16 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/same_letters.h"
 #include "tables/table_columns.h"
+#include "core/same_letters.h"
 
 namespace zelk {
 
 namespace {
 
-constexpr const char *SlotNames[SigmaSlots] = {"",      "SiO2", "TiO2", "Al2O3", "Cr2O3",
-                                               "Fe2O3", "FeO",  "MnO",  "MgO",   "CaO",
-                                               "Na2O",  "K2O",  "XAb",  "P"};
+constexpr const char* SlotNames[SigmaSlots] = {"",    "SiO2", "TiO2", "Al2O3", "Cr2O3",
+                                               "Fe2O3", "FeO", "MnO", "MgO",  "CaO",
+                                               "Na2O", "K2O", "XAb",  "P"};
 
 // The slots that FIELD names, as [first, last]; nothing for no field.
 std::optional<std::pair<int, int>> SlotsNamed(std::string_view field) {
@@ -33,7 +33,7 @@ std::optional<TSigma> SigmaOf(std::string_view text) {
         sigma.Relative = true;
         text.remove_suffix(1);
     }
-    const char *end = text.data() + text.size();
+    const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, sigma.Value);
     if (text.empty() || error != std::errc() || stop != end || !std::isfinite(sigma.Value) ||
         sigma.Value < 0)
@@ -41,21 +41,21 @@ std::optional<TSigma> SigmaOf(std::string_view text) {
     return sigma;
 }
 
-void AppendNumber(std::string &out, double value) {
+void AppendNumber(std::string& out, double value) {
     char text[32];
     out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 } // namespace
 
-bool AnySigma(const TSigmas &sigmas) {
-    for (const auto &sigma : sigmas)
+bool AnySigma(const TSigmas& sigmas) {
+    for (const auto& sigma : sigmas)
         if (sigma)
             return true;
     return false;
 }
 
-bool AddSigma(std::string_view text, TSigmas &sigmas) {
+bool AddSigma(std::string_view text, TSigmas& sigmas) {
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos)
         return false;
@@ -68,7 +68,7 @@ bool AddSigma(std::string_view text, TSigmas &sigmas) {
     return true;
 }
 
-std::string SigmasText(const TSigmas &sigmas) {
+std::string SigmasText(const TSigmas& sigmas) {
     std::string text;
     for (int slot = 1; slot < SigmaSlots; ++slot) {
         if (!sigmas[slot])
@@ -84,7 +84,7 @@ std::string SigmasText(const TSigmas &sigmas) {
     return text;
 }
 
-bool ReadSigmas(std::string_view text, TSigmas &sigmas) {
+bool ReadSigmas(std::string_view text, TSigmas& sigmas) {
     TSigmas read = sigmas;
     std::size_t at = 0;
     while ((at = text.find_first_not_of(' ', at)) != std::string_view::npos) {
@@ -97,7 +97,7 @@ bool ReadSigmas(std::string_view text, TSigmas &sigmas) {
     return true;
 }
 
-double AbsoluteSigma(const std::optional<TSigma> &sigma, double value) {
+double AbsoluteSigma(const std::optional<TSigma>& sigma, double value) {
     if (!sigma)
         return 0;
     return sigma->Relative ? std::fabs(value) * sigma->Value / 100 : sigma->Value;

@@ -21,29 +21,29 @@ struct TSigma {
     double Value = 0;
     bool Relative = false;
 
-    bool operator==(const TSigma &) const = default;
+    bool operator==(const TSigma&) const = default;
 };
 
 /// The 1σ given for each slot; nothing where none is given.
 using TSigmas = std::array<std::optional<TSigma>, SigmaSlots>;
 
 /// Whether any field has a σ: a run draws only then.
-bool AnySigma(const TSigmas &sigmas);
+bool AnySigma(const TSigmas& sigmas);
 
 /// Adds what `FIELD=VALUE` or `FIELD=VALUE%` gives (zelk-run --sigma): FIELD an oxide, XAb
 /// (as a table names it), `oxides` for every oxide, or P; VALUE a number of at least 0. A later
 /// one replaces an earlier one's fields. False, with `sigmas` unchanged, for any other text.
-bool AddSigma(std::string_view text, TSigmas &sigmas);
+bool AddSigma(std::string_view text, TSigmas& sigmas);
 
 /// The σ as `AddSigma` reads them, separated by one blank ("SiO2=0.5 XAb=2%"): for the
 /// workbook's about sheet and for the windows' settings. Empty when none is given.
-std::string SigmasText(const TSigmas &sigmas);
+std::string SigmasText(const TSigmas& sigmas);
 
 /// Adds each of the blank-separated `FIELD=VALUE` of `text` (what SigmasText gives); false, with
 /// `sigmas` unchanged, when one is not such.
-bool ReadSigmas(std::string_view text, TSigmas &sigmas);
+bool ReadSigmas(std::string_view text, TSigmas& sigmas);
 
 /// The absolute σ of a field of value `value`, 0 when none is given.
-double AbsoluteSigma(const std::optional<TSigma> &sigma, double value);
+double AbsoluteSigma(const std::optional<TSigma>& sigma, double value);
 
 } // namespace zelk

@@ -20,7 +20,7 @@ TWorkerPool::~TWorkerPool() {
         Stopping_ = true;
     }
     Changed_.notify_all();
-    for (std::thread &w : Workers_)
+    for (std::thread& w : Workers_)
         w.join();
 }
 
@@ -52,7 +52,7 @@ void TWorkerPool::Serve(int thread) {
     }
 }
 
-void TWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_t, int)> &work) {
+void TWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_t, int)>& work) {
     {
         std::lock_guard<std::mutex> lock(Mutex_);
         Work_ = &work;

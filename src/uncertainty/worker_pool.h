@@ -8,8 +8,8 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <utility>
+#include <thread>
 #include <vector>
 
 namespace zelk {
@@ -18,8 +18,8 @@ class TWorkerPool {
   public:
     /// A pool of `threads` in all, the calling thread one of them; 0 for one per core.
     explicit TWorkerPool(int threads);
-    TWorkerPool(const TWorkerPool &) = delete;
-    TWorkerPool &operator=(const TWorkerPool &) = delete;
+    TWorkerPool(const TWorkerPool&) = delete;
+    TWorkerPool& operator=(const TWorkerPool&) = delete;
     ~TWorkerPool();
 
     int Threads() const { return int(Workers_.size()) + 1; }
@@ -27,7 +27,7 @@ class TWorkerPool {
     /// Calls work(item, thread) for every item from 0 to count - 1, spread over the threads
     /// (`thread` from 0, the calling thread's 0, for what each thread reuses), and returns when
     /// every item is done; then raises the first exception a call raised.
-    void ForEach(std::size_t count, const std::function<void(std::size_t, int)> &work);
+    void ForEach(std::size_t count, const std::function<void(std::size_t, int)>& work);
 
   private:
     void Serve(int thread);
@@ -36,11 +36,11 @@ class TWorkerPool {
     std::vector<std::thread> Workers_;
     std::mutex Mutex_;
     std::condition_variable Changed_;
-    const std::function<void(std::size_t, int)> *Work_ = nullptr;
+    const std::function<void(std::size_t, int)>* Work_ = nullptr;
     std::size_t Count_ = 0;
     std::atomic<std::size_t> Next_{0};
-    std::size_t Job_ = 0; // the number of jobs begun
-    int Busy_ = 0;        // workers still on the current job
+    std::size_t Job_ = 0;    // the number of jobs begun
+    int Busy_ = 0;           // workers still on the current job
     bool Stopping_ = false;
     std::exception_ptr Error_;
 };

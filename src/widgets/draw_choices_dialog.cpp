@@ -16,14 +16,14 @@ namespace zelk {
 namespace {
 
 // The fields by their slot, as --sigma names them.
-const char *const FieldNames[TDrawChoicesDialog::Fields] = {
+const char* const FieldNames[TDrawChoicesDialog::Fields] = {
     "SiO2", "TiO2", "Al2O3", "Cr2O3", "Fe2O3", "FeO", "MnO",
     "MgO",  "CaO",  "Na2O",  "K2O",   "XAb",   "P"};
-const char *const FieldUnits[TDrawChoicesDialog::Fields] = {
+const char* const FieldUnits[TDrawChoicesDialog::Fields] = {
     "wt%", "wt%", "wt%", "wt%", "wt%", "wt%", "wt%", "wt%", "wt%", "wt%", "wt%", "", "kbar"};
 
 // The σ of `slot` as a line shows it: "0.5" or "2%".
-QString LineOf(const TSigmas &sigmas, int slot) {
+QString LineOf(const TSigmas& sigmas, int slot) {
     TSigmas one;
     one[std::size_t(slot)] = sigmas[std::size_t(slot)];
     const QString text = QString::fromStdString(SigmasText(one));
@@ -32,25 +32,25 @@ QString LineOf(const TSigmas &sigmas, int slot) {
 
 } // namespace
 
-TDrawChoicesDialog::TDrawChoicesDialog(const TDrawChoices &current, QWidget *parent)
+TDrawChoicesDialog::TDrawChoicesDialog(const TDrawChoices& current, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("DrawChoicesDialog"));
     setWindowTitle(QStringLiteral("Analytical errors"));
     TSigmas sigmas;
     ReadSigmas(current.Sigmas.toStdString(), sigmas);
 
-    auto *layout = new QVBoxLayout(this);
-    auto *intro = new QLabel(QStringLiteral("1\u03c3 of each field, in its unit or as a per cent "
+    auto* layout = new QVBoxLayout(this);
+    auto* intro = new QLabel(QStringLiteral("1\u03c3 of each field, in its unit or as a per cent "
                                             "of its value (2%); empty for none. With none, a "
                                             "run draws nothing."),
                              this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
-    auto *grid = new QGridLayout;
+    auto* grid = new QGridLayout;
     for (int f = 0; f < Fields; ++f) {
         const int row = f % 7, column = 3 * (f / 7);
         grid->addWidget(new QLabel(QString::fromLatin1(FieldNames[f]), this), row, column);
-        QLineEdit *&edit = SigmaEdits[std::size_t(f)];
+        QLineEdit*& edit = SigmaEdits[std::size_t(f)];
         edit = new QLineEdit(LineOf(sigmas, f + 1), this);
         edit->setObjectName(QStringLiteral("Sigma") + QString::fromLatin1(FieldNames[f]));
         edit->setMaximumWidth(80);
@@ -60,7 +60,7 @@ TDrawChoicesDialog::TDrawChoicesDialog(const TDrawChoices &current, QWidget *par
     }
     layout->addLayout(grid);
 
-    auto *form = new QFormLayout;
+    auto* form = new QFormLayout;
     DrawsBox = new QSpinBox(this);
     DrawsBox->setObjectName(QStringLiteral("DrawsBox"));
     DrawsBox->setRange(1, 10000000);

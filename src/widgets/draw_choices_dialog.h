@@ -21,7 +21,7 @@ class TDrawChoicesDialog : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TDrawChoicesDialog(const TDrawChoices &current, QWidget *parent = nullptr);
+    explicit TDrawChoicesDialog(const TDrawChoices& current, QWidget* parent = nullptr);
 
     /// What the lines say; the σ as TDrawChoices::Sigmas holds them. Only while Valid().
     TDrawChoices Choices() const;
@@ -29,11 +29,11 @@ class TDrawChoicesDialog : public QDialog {
     bool Valid() const;
 
     static constexpr int Fields = 13; // the eleven oxides, X(ab) and P
-    std::array<QLineEdit *, Fields> SigmaEdits{};
-    QSpinBox *DrawsBox = nullptr;
-    QLineEdit *SeedEdit = nullptr;
-    QLabel *Problem = nullptr;
-    QDialogButtonBox *Buttons = nullptr;
+    std::array<QLineEdit*, Fields> SigmaEdits{};
+    QSpinBox* DrawsBox = nullptr;
+    QLineEdit* SeedEdit = nullptr;
+    QLabel* Problem = nullptr;
+    QDialogButtonBox* Buttons = nullptr;
 
   private:
     void Check();

@@ -31,13 +31,13 @@
 
 namespace {
 
-std::string PathIn(const char *dir, const char *name) {
+std::string PathIn(const char* dir, const char* name) {
     return QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name)).toStdString();
 }
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s OUTPUT_DIR DATAFILE\n", argv[0]);
         return 2;
@@ -112,7 +112,7 @@ int main(int argc, char **argv) {
     results.Splitter->setSizes({760, 640});
     if (!QTest::qWaitForWindowExposed(&results))
         return 1;
-    QItemSelectionModel *selection = results.Table->selectionModel();
+    QItemSelectionModel* selection = results.Table->selectionModel();
     for (const int row : {66, 76})
         selection->select(results.Proxy->index(row, 0),
                           QItemSelectionModel::Select | QItemSelectionModel::Rows);

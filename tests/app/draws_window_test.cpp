@@ -67,7 +67,7 @@ void DrawsWindowTest::runThatDraws() {
     b.Main.SetDrawChoices({"oxides=1% XAb=0.02", 100, 1});
     b.RunFile(b.Write("rim12.dat", TemplateBytes));
     QCOMPARE(b.Prompts.Kinds(), QStringList{"open"});
-    const zelk::TRunResults *run = results.ShownRun();
+    const zelk::TRunResults* run = results.ShownRun();
     QVERIFY(run);
     QCOMPARE(run->Records.size(), std::size_t(1));
     QVERIFY(run->Records[0].Draws);

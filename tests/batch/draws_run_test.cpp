@@ -34,18 +34,18 @@ struct TRun {
     std::string Report, Table;
 };
 
-TRun RunCopy(const std::string &dataFile, const std::string &name,
-             const TUncertaintyOptions &uncertainty) {
+TRun RunCopy(const std::string& dataFile, const std::string& name,
+             const TUncertaintyOptions& uncertainty) {
     TempDir dir;
     const std::string path = dir.Path(name);
     std::filesystem::copy_file(dataFile, path);
     TResultsTableSink table(dir.Path("t.csv"), TTableFormat::Csv, path, DrawsAbout(uncertainty));
-    TResultSink *sinks[] = {&table};
+    TResultSink* sinks[] = {&table};
     RunFile(path, sinks, {}, uncertainty);
     return {ReadFile(OutName), ReadFile(dir.Path("t.csv"))};
 }
 
-std::vector<std::string> Lines(const std::string &text) {
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -54,7 +54,7 @@ std::vector<std::string> Lines(const std::string &text) {
 }
 
 // The fields of a CSV line, quotes taken off; the line's CR dropped.
-std::vector<std::string> Fields(const std::string &line) {
+std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields(1);
     bool quoted = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -124,8 +124,9 @@ TEST(DrawsRun, AFaultStopsTheRunAtItsAnalysisAsWithoutDraws) {
     std::string reports[2], texts[2];
     long lines[2] = {};
     for (int drawing = 0; drawing < 2; ++drawing) {
-        const auto raised = Raised<ArithmeticError>(
-            [&] { RunFile(data, {}, {}, drawing ? Drawing(4) : TUncertaintyOptions{}); });
+        const auto raised = Raised<ArithmeticError>([&] {
+            RunFile(data, {}, {}, drawing ? Drawing(4) : TUncertaintyOptions{});
+        });
         ASSERT_TRUE(raised);
         texts[drawing] = raised->Text();
         lines[drawing] = raised->Line;
@@ -142,7 +143,7 @@ TEST(DrawsRun, TheWorkbookNamesTheSeedAndHoldsTheDrawsColumns) {
     const std::string data = dir.Write("w.dat", TemplateHeaderLine + TemplateAnalysis + "*\r\n");
     const TUncertaintyOptions options = Drawing(2, 100, 42);
     TResultsTableSink table(dir.Path("w.xlsx"), TTableFormat::Workbook, data, DrawsAbout(options));
-    TResultSink *sinks[] = {&table};
+    TResultSink* sinks[] = {&table};
     RunFile(data, sinks, {}, options);
     const std::string workbook = ReadFile(dir.Path("w.xlsx"));
     const auto about = ReadSheetCells(workbook, "about");
@@ -169,14 +170,14 @@ TEST(DrawsRun, ATablesUncertaintyCellWinsOverSigma) {
     const std::string oxides = "41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,0.37,";
     TempDir dir;
     const std::string table =
-        dir.Write("s.csv", header + "a," + oxides + "0.5,\r\n" + "b," + oxides + ",\r\n" + "c," +
-                               oxides + ",0.04\r\n");
+        dir.Write("s.csv", header + "a," + oxides + "0.5,\r\n" + "b," + oxides + ",\r\n" +
+                               "c," + oxides + ",0.04\r\n");
     TUncertaintyOptions options;
     ASSERT_TRUE(AddSigma("SiO2=0", options.Sigmas));
     options.Draws = 400;
     TResultsTableSink sink(dir.Path("s.results.csv"), TTableFormat::Csv, table,
                            DrawsAbout(options));
-    TResultSink *sinks[] = {&sink};
+    TResultSink* sinks[] = {&sink};
     EXPECT_EQ(RunFile(table, sinks, {}, options), 3);
     const std::vector<std::string> lines = Lines(ReadFile(dir.Path("s.results.csv")));
     ASSERT_EQ(lines.size(), 4u);
@@ -191,8 +192,8 @@ TEST(DrawsRun, ATablesUncertaintyCellWinsOverSigma) {
     EXPECT_EQ(RunFile(words), 1);
     // With them, a cell that is no σ fails at its place.
     const std::string negative = dir.Write("n.csv", header + "a," + oxides + "-1,\r\n");
-    const auto raised =
-        EXPECT_RAISES(InOutError, RunFile(negative, {}, {}, options), "Invalid numeric input");
+    const auto raised = EXPECT_RAISES(InOutError, RunFile(negative, {}, {}, options),
+                                      "Invalid numeric input");
     ASSERT_TRUE(raised);
     EXPECT_EQ(raised->Line, 2);
     EXPECT_EQ(raised->Column, "SiO2_sd");

@@ -24,9 +24,9 @@ TAnalysisRecord TemplateRecord(double xab = 0.37) {
     return record;
 }
 
-TUncertaintyOptions Options(std::initializer_list<const char *> sigmas, long draws) {
+TUncertaintyOptions Options(std::initializer_list<const char*> sigmas, long draws) {
     TUncertaintyOptions options;
-    for (const char *s : sigmas)
+    for (const char* s : sigmas)
         EXPECT_TRUE(AddSigma(s, options.Sigmas)) << s;
     options.Draws = draws;
     return options;
@@ -34,7 +34,7 @@ TUncertaintyOptions Options(std::initializer_list<const char *> sigmas, long dra
 
 // The place among the draws' figures of the column named `name` of ResultColumns.
 std::size_t Propagated(std::string_view name) {
-    const std::vector<int> &columns = PropagatedColumns();
+    const std::vector<int>& columns = PropagatedColumns();
     const auto at = std::find_if(columns.begin(), columns.end(),
                                  [&](int c) { return ResultColumns[std::size_t(c)].Name == name; });
     EXPECT_NE(at, columns.end()) << name;
@@ -45,11 +45,11 @@ TEST(PropagatedColumns, EveryTemperatureOfTheChosenFactorAndNothingElse) {
     std::vector<std::string_view> names;
     for (int c : PropagatedColumns())
         names.push_back(ResultColumns[std::size_t(c)].Name);
-    EXPECT_EQ(names,
-              (std::vector<std::string_view>{"T_edtr_0kbar_C", "T_edtr_5kbar_C", "T_edtr_10kbar_C",
-                                             "T_edtr_15kbar_C", "T_edri_0kbar_C", "T_edri_5kbar_C",
-                                             "T_edri_10kbar_C", "T_edri_15kbar_C"}));
-    const std::vector<TResultColumn> &added = UncertaintyColumns();
+    EXPECT_EQ(names, (std::vector<std::string_view>{
+                         "T_edtr_0kbar_C", "T_edtr_5kbar_C", "T_edtr_10kbar_C", "T_edtr_15kbar_C",
+                         "T_edri_0kbar_C", "T_edri_5kbar_C", "T_edri_10kbar_C",
+                         "T_edri_15kbar_C"}));
+    const std::vector<TResultColumn>& added = UncertaintyColumns();
     ASSERT_EQ(added.size(), 2 + 4 * names.size());
     EXPECT_EQ(added[0].Name, "edtr_valid_fraction");
     EXPECT_EQ(added[1].Name, "edri_valid_fraction");
@@ -62,20 +62,20 @@ TEST(PropagatedColumns, EveryTemperatureOfTheChosenFactorAndNothingElse) {
 }
 
 TEST(ComputeDraws, ZeroSigmaGivesTheCentralValuesExactly) {
-    for (const char *field : {"oxides=0", "XAb=0", "SiO2=0%"}) {
+    for (const char* field : {"oxides=0", "XAb=0", "SiO2=0%"}) {
         SCOPED_TRACE(field);
         TAnalysisRecord record = TemplateRecord();
         TDrawScratch scratch;
         ComputeDraws(record, Options({field}, 50), 0, scratch);
         ASSERT_TRUE(record.Draws);
-        const TAnalysisResult &r = record.Result;
+        const TAnalysisResult& r = record.Result;
         EXPECT_EQ(record.Draws->EdTrValidFraction, r.EdTrInvalid ? 0 : 1);
         EXPECT_EQ(record.Draws->EdRiValidFraction, r.EdRiInvalid ? 0 : 1);
         for (int k = 1; k <= 4; ++k)
             for (int t = 0; t < 2; ++t) {
                 const bool valid = t == 0 ? !r.EdTrInvalid : !r.EdRiInvalid;
                 const double central = (t == 0 ? r.TEdTr : r.TEdRi)[std::size_t(k)];
-                const TDrawStatistics &s = record.Draws->Columns[std::size_t(4 * t + k - 1)];
+                const TDrawStatistics& s = record.Draws->Columns[std::size_t(4 * t + k - 1)];
                 EXPECT_EQ(s.Count, valid ? 50 : 0);
                 if (!valid)
                     continue;
@@ -105,7 +105,7 @@ TEST(ComputeDraws, OneOxideAgreesWithLinearPropagation) {
 
     TDrawScratch scratch;
     ComputeDraws(record, Options({"SiO2=0.05"}, Draws), 0, scratch);
-    const TDrawStatistics &s = record.Draws->Columns[Propagated("T_edtr_0kbar_C")];
+    const TDrawStatistics& s = record.Draws->Columns[Propagated("T_edtr_0kbar_C")];
     ASSERT_EQ(s.Count, Draws);
     const double expectedSd = std::fabs(slope) * Sigma;
     EXPECT_NEAR(s.Sd, expectedSd, 3 * expectedSd / std::sqrt(2.0 * (Draws - 1)));

@@ -11,7 +11,7 @@ namespace {
 
 TEST(Percentile, InterpolatesBetweenOrderStatistics) {
     const struct {
-        const char *Name;
+        const char* Name;
         std::vector<double> Values;
         double P;
         double Expected;
@@ -23,7 +23,7 @@ TEST(Percentile, InterpolatesBetweenOrderStatistics) {
         {"the least", {4, 0, 3, 1, 2}, 0, 0},
         {"the greatest", {4, 0, 3, 1, 2}, 1, 4},
     };
-    for (const auto &row : rows) {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
         std::vector<double> values = row.Values;
         EXPECT_DOUBLE_EQ(Percentile(values, row.P), row.Expected);

@@ -13,7 +13,7 @@ namespace {
 TEST(Philox4x32, PublishedKnownAnswers) {
     // The known-answer vectors that the generator's authors publish with it (Random123).
     const struct {
-        const char *Name;
+        const char* Name;
         TPhiloxCounter Counter;
         TPhiloxKey Key;
         TPhiloxCounter Expected;
@@ -28,7 +28,7 @@ TEST(Philox4x32, PublishedKnownAnswers) {
          {0xa4093822, 0x299f31d0},
          {0xd16cfe09, 0x94fdcceb, 0x5001e420, 0x24126ea1}},
     };
-    for (const auto &row : rows) {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
         EXPECT_EQ(Philox4x32(row.Counter, row.Key), row.Expected);
     }
@@ -41,9 +41,7 @@ TEST(OpenUniform, NeverReachesEitherEnd) {
 }
 
 // The normal distribution function, to check the quantile by its inverse.
-double Phi(double z) {
-    return 0.5 * std::erfc(-z / std::sqrt(2.0));
-}
+double Phi(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
 
 TEST(NormalQuantile, KnownQuantilesAndTheInverseOfTheDistribution) {
     EXPECT_EQ(NormalQuantile(0.5), 0.0);

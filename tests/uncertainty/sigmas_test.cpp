@@ -8,9 +8,9 @@ namespace {
 
 TEST(AddSigma, FieldsValuesAndRefusals) {
     const struct {
-        const char *Text;
+        const char* Text;
         bool Read;
-        const char *Gives; // SigmasText afterwards
+        const char* Gives; // SigmasText afterwards
     } rows[] = {
         {"SiO2=0.5", true, "SiO2=0.5"},
         {"sio2=2%", true, "SiO2=2%"},
@@ -32,7 +32,7 @@ TEST(AddSigma, FieldsValuesAndRefusals) {
         {"H2O=1", false, ""},
         {"=1", false, ""},
     };
-    for (const auto &row : rows) {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.Text);
         TSigmas sigmas;
         EXPECT_EQ(AddSigma(row.Text, sigmas), row.Read);

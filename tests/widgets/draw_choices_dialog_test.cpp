@@ -22,8 +22,8 @@ class DrawChoicesDialogTest : public QObject {
 
 void DrawChoicesDialogTest::linesFromTheChoices() {
     TDrawChoicesDialog dialog({"oxides=1% SiO2=0.3 XAb=0.02 P=0.5", 500, 9});
-    auto line = [&](const char *field) {
-        return dialog.findChild<QLineEdit *>(QStringLiteral("Sigma") + field)->text();
+    auto line = [&](const char* field) {
+        return dialog.findChild<QLineEdit*>(QStringLiteral("Sigma") + field)->text();
     };
     QCOMPARE(line("SiO2"), QStringLiteral("0.3"));
     QCOMPARE(line("K2O"), QStringLiteral("1%"));
@@ -32,7 +32,7 @@ void DrawChoicesDialogTest::linesFromTheChoices() {
     QCOMPARE(dialog.DrawsBox->value(), 500);
     QCOMPARE(dialog.SeedEdit->text(), QStringLiteral("9"));
     // Lines emptied give no σ; the rest comes back in the runner's words.
-    for (QLineEdit *edit : dialog.SigmaEdits)
+    for (QLineEdit* edit : dialog.SigmaEdits)
         edit->clear();
     dialog.SigmaEdits[0]->setText(" 0.4 ");
     dialog.SigmaEdits[11]->setText("3%");

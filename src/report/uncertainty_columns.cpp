@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 
 namespace zelk {
 
@@ -20,6 +21,7 @@ bool IsPropagated(const TResultColumn& column) {
 
 struct TDerivedColumns {
     std::vector<int> Propagated;
+    std::vector<TPropagatedPair> Pairs;
     std::deque<std::string> Texts; // never moves what it holds, so the views stay valid
     std::vector<TResultColumn> Uncertainty;
     std::vector<TResultColumn> Table;
@@ -34,6 +36,7 @@ struct TDerivedColumns {
                 Propagated.push_back(i);
                 AddFigures(ResultColumns[i]);
             }
+        Pairs = PairsOf(ResultColumns, Propagated);
         Table.assign(ResultColumns.begin(), ResultColumns.end());
         Table.insert(Table.end(), Uncertainty.begin(), Uncertainty.end());
     }
@@ -64,6 +67,23 @@ const TDerivedColumns& Derived() {
 } // namespace
 
 const std::vector<int>& PropagatedColumns() { return Derived().Propagated; }
+
+const std::vector<TPropagatedPair>& PropagatedPairs() { return Derived().Pairs; }
+
+std::vector<TPropagatedPair> PairsOf(std::span<const TResultColumn> columns,
+                                     const std::vector<int>& propagated) {
+    std::vector<TPropagatedPair> pairs;
+    for (std::size_t t = 0; t < propagated.size(); ++t) {
+        const std::string_view name = columns[std::size_t(propagated[t])].Name;
+        if (!name.starts_with("T_") || !name.ends_with("_C"))
+            continue;
+        const std::string partner = "P_" + std::string(name.substr(2, name.size() - 4)) + "_kbar";
+        for (std::size_t p = 0; p < propagated.size(); ++p)
+            if (columns[std::size_t(propagated[p])].Name == partner)
+                pairs.push_back({t, p});
+    }
+    return pairs;
+}
 
 const std::vector<TResultColumn>& UncertaintyColumns() { return Derived().Uncertainty; }
 

@@ -13,6 +13,21 @@ namespace zelk {
 /// temperatures and pressures of the computation at the chosen F.
 const std::vector<int>& PropagatedColumns();
 
+/// A temperature and its pressure among the propagated columns, by their places in
+/// PropagatedColumns: `T_<name>_C` with `P_<name>_kbar`, a P-T point of the diagram.
+struct TPropagatedPair {
+    std::size_t T = 0, P = 0;
+    bool operator==(const TPropagatedPair&) const = default;
+};
+
+/// The P-T pairs among `propagated` (places in `columns`): each `T_<name>_C` whose
+/// `P_<name>_kbar` is propagated too.
+std::vector<TPropagatedPair> PairsOf(std::span<const TResultColumn> columns,
+                                     const std::vector<int>& propagated);
+
+/// The pairs of PropagatedColumns (PairsOf the results table's columns).
+const std::vector<TPropagatedPair>& PropagatedPairs();
+
 /// Before the propagated columns' figures.
 inline constexpr int EdTrValidFractionColumn = 0;
 inline constexpr int EdRiValidFractionColumn = 1;

@@ -17,6 +17,17 @@ struct TDrawStatistics {
     bool operator==(const TDrawStatistics&) const = default;
 };
 
+/// A temperature and the pressure it was solved with, over the draws at which both have a
+/// value: their means and their covariance (n - 1 in the denominator), for the P-T point's
+/// ellipse. Count below 2 leaves the covariance meaningless.
+struct TDrawCovariance {
+    long Count = 0;
+    double MeanT = 0, MeanP = 0;
+    double VarT = 0, VarP = 0, CovTP = 0;
+
+    bool operator==(const TDrawCovariance&) const = default;
+};
+
 struct TDrawSummary {
     long Draws = 0;
     /// The share of the draws at which each thermometer is valid.
@@ -24,6 +35,8 @@ struct TDrawSummary {
     double EdRiValidFraction = 0;
     /// By the propagated columns, in their order.
     std::vector<TDrawStatistics> Columns;
+    /// By the propagated P-T pairs, in their order.
+    std::vector<TDrawCovariance> Pairs;
 
     bool operator==(const TDrawSummary&) const = default;
 };

@@ -10,12 +10,22 @@ namespace zelk {
 
 namespace {
 
-void CollectValues(const TResultsRow& row, std::vector<std::vector<double>>& values) {
-    const std::vector<int>& columns = PropagatedColumns();
-    for (std::size_t j = 0; j < columns.size(); ++j) {
-        const TResultCell& cell = row.Cells[std::size_t(columns[j])];
+const TResultCell& PropagatedCell(const TResultsRow& row, std::size_t j) {
+    return row.Cells[std::size_t(PropagatedColumns()[j])];
+}
+
+void CollectValues(const TResultsRow& row, TDrawScratch& scratch) {
+    for (std::size_t j = 0; j < scratch.Values.size(); ++j) {
+        const TResultCell& cell = PropagatedCell(row, j);
         if (cell.Kind == TResultCell::TKind::Number)
-            values[j].push_back(cell.Number);
+            scratch.Values[j].push_back(cell.Number);
+    }
+    const std::vector<TPropagatedPair>& pairs = PropagatedPairs();
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        const TResultCell& t = PropagatedCell(row, pairs[k].T);
+        const TResultCell& p = PropagatedCell(row, pairs[k].P);
+        if (t.Kind == TResultCell::TKind::Number && p.Kind == TResultCell::TKind::Number)
+            scratch.PairValues[k].push_back({t.Number, p.Number});
     }
 }
 
@@ -27,6 +37,9 @@ void ComputeDraws(TAnalysisRecord& record, const TUncertaintyOptions& options,
     const TAbsoluteSigmas sigmas = SigmasOf(central, options.Sigmas);
     scratch.Values.resize(PropagatedColumns().size());
     for (auto& v : scratch.Values)
+        v.clear();
+    scratch.PairValues.resize(PropagatedPairs().size());
+    for (auto& v : scratch.PairValues)
         v.clear();
     long edTrValid = 0, edRiValid = 0;
     for (long d = 0; d < options.Draws; ++d) {
@@ -40,7 +53,7 @@ void ComputeDraws(TAnalysisRecord& record, const TUncertaintyOptions& options,
         edTrValid += r.EdTrInvalid ? 0 : 1;
         edRiValid += r.EdRiInvalid ? 0 : 1;
         FillResultsRow(scratch.Record, scratch.Row);
-        CollectValues(scratch.Row, scratch.Values);
+        CollectValues(scratch.Row, scratch);
     }
     TDrawSummary& summary = record.Draws.emplace();
     summary.Draws = options.Draws;
@@ -49,6 +62,9 @@ void ComputeDraws(TAnalysisRecord& record, const TUncertaintyOptions& options,
     summary.Columns.clear();
     for (auto& values : scratch.Values)
         summary.Columns.push_back(Summarise(values));
+    summary.Pairs.clear();
+    for (const auto& pairs : scratch.PairValues)
+        summary.Pairs.push_back(Covariance(pairs));
 }
 
 } // namespace zelk

@@ -1,6 +1,7 @@
 // The Monte Carlo draws of one analysis, each computed exactly as the analysis is.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct TDrawScratch {
     TResultsRow Row;
     /// The values of each propagated column, one per draw at which it has one.
     std::vector<std::vector<double>> Values;
+    /// The T and P of each propagated pair, one per draw at which both have a value.
+    std::vector<std::vector<std::array<double, 2>>> PairValues;
 };
 
 /// Draws `options.Draws` inputs about record.Result.Input (the analysis at `analysis` in the

@@ -18,6 +18,32 @@ double Percentile(std::span<double> values, double p) {
     return low + (h - double(below)) * (high - low);
 }
 
+TDrawCovariance Covariance(std::span<const std::array<double, 2>> pairs) {
+    TDrawCovariance c;
+    c.Count = long(pairs.size());
+    if (pairs.empty())
+        return c;
+    double sumT = 0, sumP = 0;
+    for (const auto& [t, p] : pairs) {
+        sumT += t - pairs[0][0];
+        sumP += p - pairs[0][1];
+    }
+    const double n = double(pairs.size());
+    c.MeanT = pairs[0][0] + sumT / n;
+    c.MeanP = pairs[0][1] + sumP / n;
+    if (pairs.size() < 2)
+        return c;
+    for (const auto& [t, p] : pairs) {
+        c.VarT += (t - c.MeanT) * (t - c.MeanT);
+        c.VarP += (p - c.MeanP) * (p - c.MeanP);
+        c.CovTP += (t - c.MeanT) * (p - c.MeanP);
+    }
+    c.VarT /= n - 1;
+    c.VarP /= n - 1;
+    c.CovTP /= n - 1;
+    return c;
+}
+
 TDrawStatistics Summarise(std::span<double> values) {
     TDrawStatistics s;
     s.Count = long(values.size());

@@ -65,7 +65,7 @@ double Rate(long analyses, int threads) {
     TGeneratedSource source(analyses);
     TCountingSink sink;
     zelk::TResultSink* sinks[] = {&sink};
-    const double s = Seconds([&] { zelk::RunAnalyses(source, sinks, Drawing(threads)); });
+    const double s = Seconds([&] { zelk::RunAnalyses(source, sinks, {}, Drawing(threads)); });
     return double(analyses) * Draws / s;
 }
 
@@ -84,7 +84,8 @@ void RunLepr(int threads) {
     double best = 1e9;
     for (int round = 0; round < 3; ++round) {
         zelk::TResultsTableSink table((dir / "lepr.results.csv").string(), zelk::TTableFormat::Csv,
-                                      data, zelk::DrawsAbout(options));
+                                      data, zelk::DefaultBarometers,
+                                      zelk::DrawsAbout(options));
         zelk::TResultSink* sinks[] = {&table};
         best = std::min(best, Seconds([&] { zelk::RunFile(data, sinks, {}, options); }));
     }

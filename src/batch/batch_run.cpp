@@ -82,14 +82,28 @@ void TellInputColumns(const TAnalysisSource& source, std::span<TResultSink* cons
         sink->InputColumns(otherColumns);
 }
 
+// A source that gives a pressure gives it for each analysis; where it gives none, the run's
+// holds.
+bool ReadAnalysis(TAnalysisSource& source, TAnalysisInput& input,
+                  const TPressureChoices& pressure) {
+    input.Pressure.reset();
+    if (!source.ReadNext(input))
+        return false;
+    if (!input.Pressure)
+        input.Pressure = pressure.Pressure;
+    input.Barometers = pressure.Barometers;
+    return true;
+}
+
 long RunOneByOne(TAnalysisSource& source, std::span<TResultSink* const> sinks, bool withRange,
-                 TRunProgress* progress) {
+                 const TPressureChoices& pressure, TRunProgress* progress) {
     long analyses = 0;
     // One record for the whole run, so its storage is reused; each input is read into it.
     TAnalysisRecord record;
-    bool more = source.ReadNext(record.Result.Input);
+    TAnalysisInput& input = record.Result.Input;
+    bool more = ReadAnalysis(source, input, pressure);
     TellInputColumns(source, sinks);
-    for (; more; more = source.ReadNext(record.Result.Input)) {
+    for (; more; more = ReadAnalysis(source, input, pressure)) {
         PutToEverySink(record.Result.Input, record, withRange, sinks);
         TellProgress(progress, ++analyses);
     }
@@ -106,12 +120,13 @@ struct TDrawnBatch {
 
 // Reads up to the batch's room; a failure of reading comes back to be raised once the
 // analyses before it have gone to the sinks.
-std::exception_ptr ReadBatch(TAnalysisSource& source, TDrawnBatch& batch, bool& ended) {
+std::exception_ptr ReadBatch(TAnalysisSource& source, const TPressureChoices& pressure,
+                             TDrawnBatch& batch, bool& ended) {
     batch.Size = 0;
     ended = false;
     try {
         while (batch.Size < batch.Records.size()) {
-            if (!source.ReadNext(batch.Records[batch.Size].Result.Input)) {
+            if (!ReadAnalysis(source, batch.Records[batch.Size].Result.Input, pressure)) {
                 ended = true;
                 break;
             }
@@ -125,7 +140,8 @@ std::exception_ptr ReadBatch(TAnalysisSource& source, TDrawnBatch& batch, bool& 
 }
 
 long RunWithDraws(TAnalysisSource& source, std::span<TResultSink* const> sinks, bool withRange,
-                  const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
+                  const TPressureChoices& pressure, const TUncertaintyOptions& uncertainty,
+                  TRunProgress* progress) {
     TWorkerPool pool(uncertainty.Threads);
     std::vector<TDrawScratch> scratch(std::size_t(pool.Threads()));
     // Enough analyses a batch that no thread waits long for the last of them.
@@ -134,7 +150,7 @@ long RunWithDraws(TAnalysisSource& source, std::span<TResultSink* const> sinks, 
     long analyses = 0;
     std::atomic<long> computed{0}; // of the batch, for a progress that moves within it
     for (bool ended = false, first = true; !ended; first = false) {
-        const std::exception_ptr readFailure = ReadBatch(source, batch, ended);
+        const std::exception_ptr readFailure = ReadBatch(source, pressure, batch, ended);
         if (first) {
             if (readFailure && batch.Size == 0)
                 std::rethrow_exception(readFailure);
@@ -224,7 +240,8 @@ std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions& table) {
 } // namespace
 
 long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
-                 const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
+                 const TPressureChoices& pressure, const TUncertaintyOptions& uncertainty,
+                 TRunProgress* progress) {
     long analyses = 0;
     try {
         SetUpOxideTable();
@@ -232,8 +249,8 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
             sink->Start();
         const bool withRange = SomeSinkWantsFerricIronRange(sinks);
         analyses = uncertainty.Active()
-                       ? RunWithDraws(source, sinks, withRange, uncertainty, progress)
-                       : RunOneByOne(source, sinks, withRange, progress);
+                       ? RunWithDraws(source, sinks, withRange, pressure, uncertainty, progress)
+                       : RunOneByOne(source, sinks, withRange, pressure, progress);
         for (TResultSink* sink : sinks)
             sink->Finish();
     } catch (...) {
@@ -255,7 +272,7 @@ long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions&
     TReportSink report;
     std::vector<TResultSink*> sinks{&report};
     sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
-    const long analyses = RunAnalyses(*source, sinks, uncertainty, progress);
+    const long analyses = RunAnalyses(*source, sinks, table.Pressures, uncertainty, progress);
     const std::optional<TFileStamp> ended = StampOf(InName);
     if (opened && ended && !(*opened == *ended))
         throw InOutError(DataFileChangedText);

@@ -11,10 +11,14 @@
 namespace zelk {
 
 TResultsTableSink::TResultsTableSink(std::string path, TTableFormat format,
-                                     std::string dataFileName,
+                                     std::string dataFileName, const TBarometerSet& barometers,
                                      std::optional<std::string> drawsAbout)
     : Path_(std::move(path)), Format_(format), DataFileName_(std::move(dataFileName)),
-      DrawsAbout_(std::move(drawsAbout)) {
+      DrawsAbout_(std::move(drawsAbout)), Columns_(WrittenColumns(barometers)) {
+    if (DrawsAbout_) {
+        const std::vector<int> draws = DrawColumnsOf(Columns_);
+        Columns_.insert(Columns_.end(), draws.begin(), draws.end());
+    }
     if (OutputWouldReplaceDataFile(Path_, DataFileName_))
         throw InOutError(TableWouldReplaceDataFileText);
 }
@@ -28,10 +32,10 @@ void TResultsTableSink::Start() {
 // The header waits for the input's names, which the source knows only once it has read its own.
 void TResultsTableSink::StartWriter(const std::vector<std::string>& names) {
     if (Format_ == TTableFormat::Csv)
-        Writer_ = std::make_unique<TCsvTableWriter>(File_, TableColumns(DrawsAbout_.has_value()),
-                                                    names);
+        Writer_ = std::make_unique<TCsvTableWriter>(File_, names, Columns_);
     else
-        Writer_ = std::make_unique<TWorkbookWriter>(File_, DataFileName_, names, DrawsAbout_);
+        Writer_ = std::make_unique<TWorkbookWriter>(File_, DataFileName_, names, Columns_,
+                                                    DrawsAbout_);
 }
 
 void TResultsTableSink::InputColumns(const std::vector<std::string>& names) {
@@ -106,7 +110,10 @@ void WriteResultsTable(std::span<const TAnalysisRecord> records, const std::stri
                        TTableFormat format, const std::string& dataFileName,
                        const std::vector<std::string>& inputColumns,
                        const std::optional<std::string>& drawsAbout) {
-    TResultsTableSink sink(path, format, dataFileName, drawsAbout);
+    TResultsTableSink sink(path, format, dataFileName,
+                           records.empty() ? DefaultBarometers
+                                           : records.front().Result.Input.Barometers,
+                           drawsAbout);
     try {
         sink.Start();
         sink.InputColumns(inputColumns);

@@ -188,6 +188,12 @@ void TTableSource::ReadRow(TAnalysisInput& input) {
             input.Title = "row " + std::to_string(Row.SheetRow);
         else
             input.Title = TitleOfCell(Row.Cells[titleColumn]);
+        field = PressureField;
+        const int pressureColumn = Matched.Column[PressureField];
+        input.Pressure.reset();
+        if (pressureColumn != NoColumn)
+            if (const auto P = PressureCellValue(Row.Cells[pressureColumn], decimalComma))
+                input.Pressure = PressureInKbar(*P, Matched.PressureUnit);
     } catch (ZelkError& e) {
         const int column = Matched.Column[field];
         e.Line = Row.Line;

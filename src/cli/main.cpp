@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "core/version.h"
 #include "core/zelk_error.h"
 #include "core/text_out_file.h"
+#include "thermo/barometers.h"
 
 #ifdef ZELK_PLOT
 #include <QApplication>
@@ -87,11 +89,12 @@ long RunFileToStandardOutput(const std::string& dataFile, std::span<TResultSink*
 // The tables that --table asks for, beside the data file's report.
 std::vector<std::unique_ptr<TResultsTableSink>>
 MakeTables(const std::string& dataFile, const std::vector<TTableFormat>& formats,
-           const TUncertaintyOptions& uncertainty) {
+           const TBarometerSet& barometers, const TUncertaintyOptions& uncertainty) {
     std::vector<std::unique_ptr<TResultsTableSink>> tables;
     for (const TTableFormat format : formats)
-        tables.push_back(std::make_unique<TResultsTableSink>(
-            MakeTableName(dataFile, format), format, dataFile, DrawsAbout(uncertainty)));
+        tables.push_back(std::make_unique<TResultsTableSink>(MakeTableName(dataFile, format),
+                                                             format, dataFile, barometers,
+                                                             DrawsAbout(uncertainty)));
     return tables;
 }
 
@@ -195,6 +198,16 @@ template <typename T> bool ReadWhole(const char* text, T least, T most, T& value
 constexpr long MaxDraws = 10000000;
 constexpr int MaxThreads = 1024;
 
+/// The pressure of `--pressure KBAR`: a finite number, or nothing.
+std::optional<double> PressureOf(std::string_view text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 /// The column choice of `--map FIELD=COLUMN`, or nothing when FIELD names no field.
 std::optional<TColumnChoice> ColumnChoiceOf(const std::string& map) {
     const std::size_t equals = map.find('=');
@@ -211,6 +224,7 @@ std::optional<TColumnChoice> ColumnChoiceOf(const std::string& map) {
 int main(int argc, char** argv) {
     bool toStandardOutput = false;
     TTableOptions table;
+    TBarometerSet barometers; // none until --barometer names one
     std::vector<TTableFormat> tableFormats;
     TPlotRequest plot;
     TUncertaintyOptions uncertainty;
@@ -234,8 +248,8 @@ int main(int argc, char** argv) {
                 i + 1 < argc ? ColumnChoiceOf(argv[++i]) : std::nullopt;
             if (!choice) {
                 std::fprintf(stderr,
-                             "zelk-run: --map takes FIELD=COLUMN, FIELD an oxide name, XAb or "
-                             "title\n%s",
+                             "zelk-run: --map takes FIELD=COLUMN, FIELD an oxide name, XAb, "
+                             "title or P\n%s",
                              Usage);
                 return 2;
             }
@@ -297,6 +311,23 @@ int main(int argc, char** argv) {
                 return 2;
             }
             ++i;
+        } else if (!optionsEnded && std::strcmp(arg, "--pressure") == 0) {
+            const std::optional<double> P = i + 1 < argc ? PressureOf(argv[++i]) : std::nullopt;
+            if (!P) {
+                std::fprintf(stderr, "zelk-run: --pressure takes a number of kbar\n%s", Usage);
+                return 2;
+            }
+            table.Pressures.Pressure = P;
+        } else if (!optionsEnded && std::strcmp(arg, "--barometer") == 0) {
+            const std::optional<TBarometer> b =
+                i + 1 < argc ? BarometerNamed(argv[++i]) : std::nullopt;
+            if (!b) {
+                std::fprintf(stderr,
+                             "zelk-run: --barometer takes HZ86, H87, JR89, S92, M16 or AS95\n%s",
+                             Usage);
+                return 2;
+            }
+            barometers.set(std::size_t(BarometerIndex(*b)));
         } else if (!optionsEnded && std::strcmp(arg, "--") == 0)
             optionsEnded = true;
         else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
@@ -305,6 +336,8 @@ int main(int argc, char** argv) {
         } else
             dataFiles.emplace_back(arg);
     }
+    if (barometers.any())
+        table.Pressures.Barometers = barometers;
     if (dataFiles.empty() || (toStandardOutput && dataFiles.size() != 1)) {
         std::fputs(toStandardOutput ? "zelk-run: --stdout takes exactly one data file\n" : "",
                    stderr);
@@ -332,7 +365,8 @@ int main(int argc, char** argv) {
                              : OutputNames(dataFile, tableFormats, plot.Formats);
         try {
             written.RefuseAnyWritten(outputs);
-            const auto tables = MakeTables(dataFile, tableFormats, uncertainty);
+            const auto tables =
+                MakeTables(dataFile, tableFormats, table.Pressures.Barometers, uncertainty);
             std::vector<TResultSink*> sinks;
             for (const auto& t : tables)
                 sinks.push_back(t.get());

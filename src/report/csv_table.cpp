@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "report/uncertainty_columns.h"
+
 namespace zelk {
 
 namespace {
@@ -48,13 +50,13 @@ void AppendCsvField(std::string& out, std::string_view field) {
     out += '"';
 }
 
-void WriteCsvHeader(TTextOutFile& out, std::span<const TResultColumn> columns,
-                    const std::vector<std::string>& others) {
+void WriteCsvHeader(TTextOutFile& out, const std::vector<std::string>& others,
+                    const std::vector<int>& columns) {
     std::string line;
-    for (const TResultColumn& column : columns) {
+    for (const int column : columns) {
         if (!line.empty())
             line += ',';
-        AppendCsvField(line, column.Name);
+        AppendCsvField(line, TableColumns(true)[std::size_t(column)].Name);
     }
     for (const std::string& name : others) {
         line += ',';
@@ -64,11 +66,11 @@ void WriteCsvHeader(TTextOutFile& out, std::span<const TResultColumn> columns,
     out.Write(line);
 }
 
-void AppendCsvRow(std::string& out, const TResultsRow& row) {
-    for (std::size_t i = 0; i < row.Cells.size(); ++i) {
+void AppendCsvRow(std::string& out, const TResultsRow& row, const std::vector<int>& columns) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
         if (i > 0)
             out += ',';
-        AppendCell(out, row.Cells[i]);
+        AppendCell(out, row.Cells[std::size_t(columns[i])]);
     }
     for (const std::string_view other : row.Others) {
         out += ',';
@@ -77,10 +79,10 @@ void AppendCsvRow(std::string& out, const TResultsRow& row) {
     out += LineEnd;
 }
 
-void WriteCsvRow(const TResultsRow& row, TTextOutFile& out) {
+void WriteCsvRow(const TResultsRow& row, TTextOutFile& out, const std::vector<int>& columns) {
     std::string line;
     line.reserve(1024);
-    AppendCsvRow(line, row);
+    AppendCsvRow(line, row, columns);
     out.Write(line);
 }
 

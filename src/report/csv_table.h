@@ -1,7 +1,6 @@
 // The results table as CSV (RFC 4180): comma-separated fields, CR LF at the end of each row.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,17 +18,19 @@ void AppendShortestNumber(std::string& out, double value);
 /// when it holds a comma, a double quote, a carriage return or a line feed.
 void AppendCsvField(std::string& out, std::string_view field);
 
-/// Writes the header row: the names of `columns`, then `others`, the names of the input's other
-/// columns.
-void WriteCsvHeader(TTextOutFile& out, std::span<const TResultColumn> columns = ResultColumns,
-                    const std::vector<std::string>& others = {});
+/// Writes the header row: the names of `columns` (by their place in ResultColumns), then
+/// `others`, the names of the input's other columns.
+void WriteCsvHeader(TTextOutFile& out, const std::vector<std::string>& others = {},
+                    const std::vector<int>& columns = AllResultColumns());
 
 /// Appends one row with its line end: numbers as AppendShortestNumber gives them, flags as
 /// "true" or "false", texts as AppendCsvField gives them, and nothing for an empty cell; then the
-/// row's Others as texts.
-void AppendCsvRow(std::string& out, const TResultsRow& row);
+/// row's Others as texts. Only the cells of `columns` are written.
+void AppendCsvRow(std::string& out, const TResultsRow& row,
+                  const std::vector<int>& columns = AllResultColumns());
 
 /// Writes the row that AppendCsvRow gives.
-void WriteCsvRow(const TResultsRow& row, TTextOutFile& out);
+void WriteCsvRow(const TResultsRow& row, TTextOutFile& out,
+                 const std::vector<int>& columns = AllResultColumns());
 
 } // namespace zelk

@@ -6,9 +6,11 @@
 
 namespace zelk {
 
-TCsvTableWriter::TBatch::TBatch(std::size_t columns)
-    : Columns(columns), Kinds(new TPackedKind[BatchRows * columns]),
-      Numbers(new double[BatchRows * columns]) {}
+// Every cell of the row is packed, the draws' too: the columns written are chosen as it is
+// formatted.
+TCsvTableWriter::TBatch::TBatch()
+    : Kinds(new TPackedKind[BatchRows * TableColumns(true).size()]),
+      Numbers(new double[BatchRows * TableColumns(true).size()]) {}
 
 void TCsvTableWriter::TBatch::Clear() {
     Rows = 0;
@@ -17,11 +19,10 @@ void TCsvTableWriter::TBatch::Clear() {
     Texts.clear();
 }
 
-TCsvTableWriter::TCsvTableWriter(TTextOutFile& out, std::span<const TResultColumn> columns,
-                                 const std::vector<std::string>& others)
-    : Out_(out), Columns_(columns.size()), Others_(others.size()), Filling_(Columns_),
-      Formatters_{TFormatter(Columns_), TFormatter(Columns_)} {
-    WriteCsvHeader(Out_, columns, others);
+TCsvTableWriter::TCsvTableWriter(TTextOutFile& out, const std::vector<std::string>& others,
+                                 std::vector<int> columns)
+    : Out_(out), Others_(others.size()), Columns_(std::move(columns)) {
+    WriteCsvHeader(Out_, others, Columns_);
     for (TFormatter& f : Formatters_)
         f.Thread = std::thread([this, &f] { Format(f); });
 }
@@ -33,15 +34,11 @@ TCsvTableWriter::~TCsvTableWriter() {
 
 void TCsvTableWriter::WriteRow(const TResultsRow& row) {
     TBatch& b = Filling_;
-    TBatch::TPackedKind* kind = &b.Kinds[b.Rows * b.Columns];
+    TBatch::TPackedKind* kind = &b.Kinds[b.Rows * TableColumns(true).size()];
     // In a local: the batch's count would be reloaded at every cell, as the stores of the kinds
     // might alias it.
     double* number = &b.Numbers[b.NumberCount];
-    // A row of other columns than the table's is cut or padded to them: the buffers have room
-    // for the table's columns only.
-    static const TResultCell NoCell;
-    for (std::size_t i = 0; i < b.Columns; ++i) {
-        const TResultCell& cell = i < row.Cells.size() ? row.Cells[i] : NoCell;
+    for (const TResultCell& cell : row.Cells) {
         switch (cell.Kind) {
         case TResultCell::TKind::Empty:
             *kind++ = TBatch::Empty;
@@ -187,11 +184,10 @@ void TCsvTableWriter::FormatBatch(const TBatch& batch, std::string& lines,
     lines.clear();
     rowEnds.clear();
     TResultsRow row;
-    row.Cells.resize(batch.Columns);
     std::size_t nextNumber = 0, nextText = 0, textStart = 0;
     const TBatch::TPackedKind* kind = batch.Kinds.get();
     for (std::size_t r = 0; r < batch.Rows; ++r) {
-        for (std::size_t i = 0; i < batch.Columns; ++i, ++kind) {
+        for (std::size_t i = 0; i < row.Cells.size(); ++i, ++kind) {
             switch (*kind) {
             case TBatch::Empty:
                 row.Cells[i] = {};
@@ -218,7 +214,7 @@ void TCsvTableWriter::FormatBatch(const TBatch& batch, std::string& lines,
             other = std::string_view(batch.Texts).substr(textStart, end - textStart);
             textStart = end;
         }
-        AppendCsvRow(lines, row);
+        AppendCsvRow(lines, row, Columns_);
         rowEnds.push_back(lines.size());
     }
 }

@@ -10,9 +10,9 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <span>
 #include <string>
 #include <thread>
+#include <string>
 #include <vector>
 
 #include "report/results_row.h"
@@ -24,14 +24,13 @@ namespace zelk {
 /// Writes the header and then the rows of a CSV table into a text file, in their order.
 class TCsvTableWriter : public TResultsTableWriter {
   public:
-    /// Starts the table of `columns` in `out`, which is open and stays alive until Close or
-    /// Abandon, with `others` the names of the input's other columns after them
-    /// (WriteCsvHeader); every row has a cell for each of `columns`. When writing fails, the
-    /// file is cut back to its last whole row, so that no row that looks whole but is cut short
-    /// (a number missing its last digits) is left behind.
-    explicit TCsvTableWriter(TTextOutFile& out,
-                             std::span<const TResultColumn> columns = ResultColumns,
-                             const std::vector<std::string>& others = {});
+    /// Starts the table in `out`, which is open and stays alive until Close or Abandon, with
+    /// `others` the names of the input's other columns after the results' (WriteCsvHeader).
+    /// When writing fails, the file is cut back to its last whole row, so that no row that looks
+    /// whole but is cut short (a number missing its last digits) is left behind.
+    /// Only the cells of `columns` (by their place in ResultColumns) are written.
+    explicit TCsvTableWriter(TTextOutFile& out, const std::vector<std::string>& others = {},
+                             std::vector<int> columns = AllResultColumns());
     TCsvTableWriter(const TCsvTableWriter&) = delete;
     TCsvTableWriter& operator=(const TCsvTableWriter&) = delete;
     /// Abandons a table that was not closed.
@@ -53,8 +52,7 @@ class TCsvTableWriter : public TResultsTableWriter {
     /// row's Others (always texts, so without kinds) among them after its cells.
     struct TBatch {
         enum TPackedKind : std::uint8_t { Empty, Number, False, True, Text };
-        explicit TBatch(std::size_t columns);
-        std::size_t Columns;
+        TBatch();
         // Room for BatchRows rows, so that packing a row never reallocates.
         std::unique_ptr<TPackedKind[]> Kinds;
         std::unique_ptr<double[]> Numbers;
@@ -68,7 +66,6 @@ class TCsvTableWriter : public TResultsTableWriter {
     /// A thread that formats every other batch and writes it when its turn comes, so that two
     /// batches are formatted at a time and written in their order.
     struct TFormatter {
-        explicit TFormatter(std::size_t columns) : Batch(columns) {}
         TBatch Batch;
         std::string Lines;
         std::vector<std::size_t> RowEnds; // where each row of Lines ends
@@ -86,8 +83,8 @@ class TCsvTableWriter : public TResultsTableWriter {
     void WriteLines(const TFormatter& formatter);
 
     TTextOutFile& Out_;
-    std::size_t Columns_;
     std::size_t Others_; // the input's other columns in every row
+    const std::vector<int> Columns_;
     TBatch Filling_; // the calling thread's
     std::array<TFormatter, 2> Formatters_;
     std::size_t HandedOver_ = 0; // batches handed over so far

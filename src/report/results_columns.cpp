@@ -71,6 +71,59 @@ const std::array<TResultColumn, ResultColumnCount> ResultColumns = {{
      "edenite-richterite temperature at 10 kbar at F = Flow (Fe3max)"},
     {"T_edri_15kbar_C_Fe3max", "°C",
      "edenite-richterite temperature at 15 kbar at F = Flow (Fe3max)"},
+    {"P_kbar", "kbar",
+     "the pressure the analysis was computed at: its row's pressure column, else zelk-run "
+     "--pressure; empty when none is given"},
+    {"T_edtr_P_C", "°C", "edenite-tremolite temperature at P_kbar; empty when flagged or no P"},
+    {"T_edri_P_C", "°C", "edenite-richterite temperature at P_kbar; empty when flagged or no P"},
+    {"pt_warnings", "",
+     "the chosen barometers' warnings, separated by \"; \"; empty when there are none"},
+    {"P_HZ86_kbar", "kbar", "HZ86 pressure, -3.92 + 5.03 Al (±3 kbar)"},
+    {"T_HZ86_edtr_C", "°C", "edenite-tremolite temperature at P_HZ86_kbar; empty when flagged"},
+    {"T_HZ86_edri_C", "°C", "edenite-richterite temperature at P_HZ86_kbar; empty when flagged"},
+    {"P_H87_kbar", "kbar", "H87 pressure, -4.76 + 5.64 Al (±1 kbar)"},
+    {"T_H87_edtr_C", "°C", "edenite-tremolite temperature at P_H87_kbar; empty when flagged"},
+    {"T_H87_edri_C", "°C", "edenite-richterite temperature at P_H87_kbar; empty when flagged"},
+    {"P_JR89_kbar", "kbar", "JR89 pressure, -3.46 + 4.23 Al (±0.5 kbar)"},
+    {"T_JR89_edtr_C", "°C", "edenite-tremolite temperature at P_JR89_kbar; empty when flagged"},
+    {"T_JR89_edri_C", "°C", "edenite-richterite temperature at P_JR89_kbar; empty when flagged"},
+    {"P_S92_kbar", "kbar", "S92 pressure, -3.01 + 4.76 Al (±0.6 kbar)"},
+    {"T_S92_edtr_C", "°C", "edenite-tremolite temperature at P_S92_kbar; empty when flagged"},
+    {"T_S92_edri_C", "°C", "edenite-richterite temperature at P_S92_kbar; empty when flagged"},
+    {"P_M16_kbar", "kbar", "M16 pressure, 0.5 + 0.331 Al + 0.995 Al² (±16 % of P)"},
+    {"T_M16_edtr_C", "°C", "edenite-tremolite temperature at P_M16_kbar; empty when flagged"},
+    {"T_M16_edri_C", "°C", "edenite-richterite temperature at P_M16_kbar; empty when flagged"},
+    {"P_AS95_edtr_kbar", "kbar",
+     "AS95 pressure solved with edenite-tremolite (±0.6 kbar); empty when flagged or no real "
+     "root"},
+    {"T_AS95_edtr_C", "°C", "edenite-tremolite temperature at P_AS95_edtr_kbar"},
+    {"P_AS95_edri_kbar", "kbar",
+     "AS95 pressure solved with edenite-richterite (±0.6 kbar); empty when flagged or no real "
+     "root"},
+    {"T_AS95_edri_C", "°C", "edenite-richterite temperature at P_AS95_edri_kbar"},
 }};
+
+std::optional<TBarometer> BarometerOfColumn(int column) {
+    if (column >= AS95Columns && column < AS95Columns + 4)
+        return TBarometer::AS95;
+    if (column >= BarometerColumns && column < AS95Columns)
+        return Barometers[(column - BarometerColumns) / 3];
+    return std::nullopt;
+}
+
+std::vector<int> WrittenColumns(const TBarometerSet& chosen) {
+    std::vector<int> columns;
+    for (int column = 0; column < ResultColumnCount; ++column) {
+        const std::optional<TBarometer> b = BarometerOfColumn(column);
+        if (!b || chosen[std::size_t(BarometerIndex(*b))])
+            columns.push_back(column);
+    }
+    return columns;
+}
+
+const std::vector<int>& AllResultColumns() {
+    static const std::vector<int> all = WrittenColumns(TBarometerSet().set());
+    return all;
+}
 
 } // namespace zelk

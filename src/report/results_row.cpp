@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "report/uncertainty_columns.h"
-
 namespace zelk {
 
 namespace {
@@ -39,6 +37,44 @@ void FillLimit(const std::optional<TAnalysisResult>& limit, TResultCell& fe3, TR
     FillTemperatures(*limit, first);
 }
 
+TResultCell OptionalCell(const std::optional<double>& value) {
+    return value ? NumberCell(*value) : TResultCell{};
+}
+
+// The pressure given and each chosen barometer with both thermometers.
+void FillPressures(const TAnalysisRecord& record, TResultsRow& row) {
+    const TPressureResults& p = record.Result.Pressures;
+    auto& cells = row.Cells;
+    cells[PressureColumn] = OptionalCell(p.Pressure);
+    cells[TemperatureColumnsAtP] = OptionalCell(p.TEdTrAtP);
+    cells[TemperatureColumnsAtP + 1] = OptionalCell(p.TEdRiAtP);
+    WritePressureWarnings(p, record.Result.Input.Barometers, row.PTWarningsText);
+    cells[PTWarningsColumn] =
+        row.PTWarningsText.empty() ? TResultCell{} : TextCell(row.PTWarningsText);
+    auto temperature = [](const std::optional<TPressureTemperature>& pair) {
+        return pair ? NumberCell(pair->T) : TResultCell{};
+    };
+    auto pressure = [](const std::optional<TPressureTemperature>& pair) {
+        return pair ? NumberCell(pair->P) : TResultCell{};
+    };
+    for (const TBarometer b : Barometers) {
+        const bool chosen = record.Result.Input.Barometers[BarometerIndex(b)];
+        const TBarometerResult& result = p.Barometers[BarometerIndex(b)];
+        if (b == TBarometer::AS95) {
+            TResultCell* as95 = &cells[AS95Columns];
+            as95[0] = chosen ? pressure(result.EdTr) : TResultCell{};
+            as95[1] = chosen ? temperature(result.EdTr) : TResultCell{};
+            as95[2] = chosen ? pressure(result.EdRi) : TResultCell{};
+            as95[3] = chosen ? temperature(result.EdRi) : TResultCell{};
+            continue;
+        }
+        TResultCell* first = &cells[BarometerColumns + 3 * BarometerIndex(b)];
+        first[0] = chosen ? NumberCell(result.P) : TResultCell{};
+        first[1] = chosen ? temperature(result.EdTr) : TResultCell{};
+        first[2] = chosen ? temperature(result.EdRi) : TResultCell{};
+    }
+}
+
 void FillDraws(const TDrawSummary& draws, TResultCell* first) {
     first[EdTrValidFractionColumn] = NumberCell(draws.EdTrValidFraction);
     first[EdRiValidFractionColumn] = NumberCell(draws.EdRiValidFraction);
@@ -58,7 +94,6 @@ void FillDraws(const TDrawSummary& draws, TResultCell* first) {
 void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row) {
     const TAnalysisResult& r = record.Result;
     auto& cells = row.Cells;
-    cells.resize(TableColumns(record.Draws.has_value()).size());
     cells[TitleColumn] = TextCell(r.Input.Title);
     row.Others.assign(r.Input.OtherCells.begin(), r.Input.OtherCells.end());
     for (int i = 1; i <= NumOxides; ++i) {
@@ -74,8 +109,12 @@ void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row) {
     cells[FColumn] = r.EstimateRan ? NumberCell(r.Estimate.F) : TResultCell{};
     FillLimit(record.AtFe3Min, cells[Fe3MinColumn], &cells[TemperatureColumnsAtFe3Min]);
     FillLimit(record.AtFe3Max, cells[Fe3MaxColumn], &cells[TemperatureColumnsAtFe3Max]);
+    FillPressures(record, row);
+    cells.resize(TableColumns(true).size());
     if (record.Draws)
         FillDraws(*record.Draws, &cells[ResultColumnCount]);
+    else
+        std::fill(cells.begin() + ResultColumnCount, cells.end(), TResultCell{});
 }
 
 } // namespace zelk

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "report/results_columns.h"
+#include "report/uncertainty_columns.h"
 #include "thermo/analysis_record.h"
 
 namespace zelk {
@@ -20,13 +21,16 @@ struct TResultCell {
     std::string_view Text; // bytes as they are, kept alive by whoever filled the row
 };
 
-/// The cells of one analysis, by the columns of its table (TableColumns). A text cell may point
-/// into WarningsText, so a row is filled in place and never copied.
+/// The cells of one analysis, by column. A text cell may point into WarningsText, so a row is
+/// filled in place and never copied; so may the barometers' warnings into PTWarningsText.
 struct TResultsRow {
-    std::vector<TResultCell> Cells = std::vector<TResultCell>(ResultColumnCount);
+    /// By the columns of TableColumns with the draws: the draws' cells empty for a record
+    /// without them.
+    std::vector<TResultCell> Cells = std::vector<TResultCell>(TableColumns(true).size());
     /// After the results, the texts of the input's other columns (TAnalysisInput::OtherCells).
     std::vector<std::string_view> Others;
     std::string WarningsText;
+    std::string PTWarningsText;
 
     TResultsRow() = default;
     TResultsRow(const TResultsRow&) = delete;
@@ -57,9 +61,10 @@ inline TResultCell TextCell(std::string_view text) {
 /// The cells of `record` by ResultColumns: the title, the wt% and cations of the chosen F,
 /// X(ab), the warnings separated by one blank, both validity flags, the temperatures of each
 /// thermometer that is not flagged, F when the estimate ran, and Fe3+ and the temperatures at
-/// each limit of the range that has a result; then, when the record has draws, their cells
-/// (UncertaintyColumns). Every other cell is empty. Others are the input's other cells. The
-/// title and Others point into `record`, which must outlive the row's use.
+/// each limit of the range that has a result; the pressure given and both thermometers at it,
+/// and of the input's chosen barometers their warnings, pressures and temperatures; then, when
+/// the record has draws, their cells (UncertaintyColumns). Every other cell is empty. Others are the input's other cells. The title and Others point into
+/// `record`, which must outlive the row's use.
 void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row);
 
 } // namespace zelk

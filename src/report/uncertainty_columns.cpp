@@ -1,6 +1,8 @@
 #include "report/uncertainty_columns.h"
 
+#include <algorithm>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,19 +72,55 @@ const std::vector<int>& PropagatedColumns() { return Derived().Propagated; }
 
 const std::vector<TPropagatedPair>& PropagatedPairs() { return Derived().Pairs; }
 
+// The pressure columns a temperature `T_<tag>_C` may have been computed at, the likeliest
+// first: `P_<tag>_kbar` (a pressure solved with that thermometer), then the tag without its
+// thermometer (a barometer free of temperature, `P_HZ86_kbar`), and `P_kbar` for `T_edtr_P_C`.
+std::vector<std::string> PartnersOf(std::string_view tag) {
+    std::vector<std::string> partners{"P_" + std::string(tag) + "_kbar"};
+    std::string rest;
+    for (std::size_t at = 0; at <= tag.size();) {
+        const std::size_t end = std::min(tag.find('_', at), tag.size());
+        const std::string_view token = tag.substr(at, end - at);
+        if (token != "edtr" && token != "edri")
+            rest += (rest.empty() ? "" : "_") + std::string(token);
+        at = end + 1;
+    }
+    partners.push_back(rest == "P" ? std::string("P_kbar") : "P_" + rest + "_kbar");
+    return partners;
+}
+
 std::vector<TPropagatedPair> PairsOf(std::span<const TResultColumn> columns,
                                      const std::vector<int>& propagated) {
     std::vector<TPropagatedPair> pairs;
+    const auto placeOf = [&](std::string_view name) -> std::optional<std::size_t> {
+        for (std::size_t p = 0; p < propagated.size(); ++p)
+            if (columns[std::size_t(propagated[p])].Name == name)
+                return p;
+        return std::nullopt;
+    };
     for (std::size_t t = 0; t < propagated.size(); ++t) {
         const std::string_view name = columns[std::size_t(propagated[t])].Name;
         if (!name.starts_with("T_") || !name.ends_with("_C"))
             continue;
-        const std::string partner = "P_" + std::string(name.substr(2, name.size() - 4)) + "_kbar";
-        for (std::size_t p = 0; p < propagated.size(); ++p)
-            if (columns[std::size_t(propagated[p])].Name == partner)
-                pairs.push_back({t, p});
+        for (const std::string& partner : PartnersOf(name.substr(2, name.size() - 4)))
+            if (const auto p = placeOf(partner)) {
+                pairs.push_back({t, *p});
+                break;
+            }
     }
     return pairs;
+}
+
+std::vector<int> DrawColumnsOf(const std::vector<int>& written) {
+    std::vector<int> draws{ResultColumnCount + EdTrValidFractionColumn,
+                           ResultColumnCount + EdRiValidFractionColumn};
+    const std::vector<int>& propagated = PropagatedColumns();
+    for (std::size_t j = 0; j < propagated.size(); ++j)
+        if (std::find(written.begin(), written.end(), propagated[j]) != written.end())
+            for (int f = 0; f < FiguresPerColumn; ++f)
+                draws.push_back(ResultColumnCount + DrawFiguresColumns +
+                                int(j) * FiguresPerColumn + f);
+    return draws;
 }
 
 const std::vector<TResultColumn>& UncertaintyColumns() { return Derived().Uncertainty; }

@@ -25,6 +25,11 @@ struct TPropagatedPair {
 std::vector<TPropagatedPair> PairsOf(std::span<const TResultColumn> columns,
                                      const std::vector<int>& propagated);
 
+/// The draws' columns of a table that writes the results' columns `written` (places in
+/// ResultColumns), as places in TableColumns with the draws: both valid fractions, and the
+/// figures of each propagated column among `written`.
+std::vector<int> DrawColumnsOf(const std::vector<int>& written);
+
 /// The pairs of PropagatedColumns (PairsOf the results table's columns).
 const std::vector<TPropagatedPair>& PropagatedPairs();
 

@@ -104,11 +104,10 @@ std::string FileNamePart(const std::string& path) {
 } // namespace
 
 TWorkbookWriter::TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName,
-                                 const std::vector<std::string>& others,
+                                 const std::vector<std::string>& others, std::vector<int> columns,
                                  const std::optional<std::string>& drawsAbout)
-    : Out_(out), TempPath_(MakeTempPath()),
-      CNumbers_(newlocale(LC_NUMERIC_MASK, "C", locale_t(0))),
-      Columns_(TableColumns(drawsAbout.has_value())), Others_(others.size()),
+    : Out_(out), Columns_(std::move(columns)), TempPath_(MakeTempPath()),
+      CNumbers_(newlocale(LC_NUMERIC_MASK, "C", locale_t(0))), Others_(others.size()),
       Widths_(Columns_.size() + others.size()) {
     const TPointDecimals pointDecimals(CNumbers_);
     lxw_workbook_options options{};
@@ -145,7 +144,7 @@ void TWorkbookWriter::FreeLocale() noexcept {
 
 void TWorkbookWriter::WriteHeader(const std::vector<std::string>& others) {
     for (std::size_t i = 0; i < Columns_.size(); ++i) {
-        const std::string name(Columns_[i].Name);
+        const std::string name(TableColumns(true)[std::size_t(Columns_[i])].Name);
         worksheet_write_string(Results_, 0, static_cast<lxw_col_t>(i), name.c_str(), Bold_);
         Widths_[i] = name.size();
     }
@@ -180,9 +179,11 @@ void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& d
         line("draws", *drawsAbout, "", nullptr);
     ++row;
     line("column", "unit", "what it holds", Bold_);
-    for (const TResultColumn& column : Columns_)
+    for (const int written : Columns_) {
+        const TResultColumn& column = TableColumns(true)[std::size_t(written)];
         line(std::string(column.Name), std::string(column.Unit), std::string(column.Description),
              nullptr);
+    }
     for (const std::string& name : others)
         line(Utf8FromTitle(name), "", "a column of the data file, as its text", nullptr);
     worksheet_set_column(about, 0, 0, 24, nullptr);
@@ -198,8 +199,8 @@ void TWorkbookWriter::WriteRow(const TResultsRow& row) {
     if (NextRow_ >= LXW_ROW_MAX)
         throw InOutError(WorkbookFullText);
     const TPointDecimals pointDecimals(CNumbers_);
-    for (std::size_t i = 0; i < Columns_.size() && i < row.Cells.size(); ++i) {
-        const TResultCell& cell = row.Cells[i];
+    for (int i = 0; i < int(Columns_.size()); ++i) {
+        const TResultCell& cell = row.Cells[std::size_t(Columns_[std::size_t(i)])];
         const auto col = static_cast<lxw_col_t>(i);
         switch (cell.Kind) {
         case TResultCell::TKind::Empty:

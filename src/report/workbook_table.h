@@ -2,9 +2,9 @@
 // saying where it came from and what each column holds.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -27,12 +27,15 @@ namespace zelk {
 class TWorkbookWriter : public TResultsTableWriter {
   public:
     /// Starts the workbook for the data file named `dataFileName` (whose directories are left
-    /// out of the "about" sheet); `out` is open and stays alive until Close or Abandon. When
-    /// the run draws, `drawsAbout` says how (the about sheet's "draws" line) and the table has
-    /// the draws' columns. `others` name the input's other columns, which follow the results'
-    /// as texts. Raises the system's error when no temporary file can be made.
+    /// out of the "about" sheet); `out` is open and stays alive until Close or Abandon. Raises
+    /// the system's error when no temporary file can be made. `others` name the input's other
+    /// columns, which follow the results' as texts. Only the results' cells of `columns` (by
+    /// their place in ResultColumns) are written, and described.
+    /// When the run draws, `drawsAbout` says how, on the about sheet's "draws" line (the draws'
+    /// columns are then among `columns`, places in TableColumns with the draws).
     TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName,
                     const std::vector<std::string>& others = {},
+                    std::vector<int> columns = AllResultColumns(),
                     const std::optional<std::string>& drawsAbout = std::nullopt);
     TWorkbookWriter(const TWorkbookWriter&) = delete;
     TWorkbookWriter& operator=(const TWorkbookWriter&) = delete;
@@ -60,13 +63,13 @@ class TWorkbookWriter : public TResultsTableWriter {
     void FreeLocale() noexcept;
 
     TTextOutFile& Out_;
+    std::vector<int> Columns_;
     std::string TempPath_;
     locale_t CNumbers_;
     lxw_workbook* Workbook_ = nullptr;
     lxw_worksheet* Results_ = nullptr;
     lxw_format* Bold_ = nullptr;
     std::uint32_t NextRow_ = 0;
-    std::span<const TResultColumn> Columns_;
     std::size_t Others_; // the input's other columns in every row
     std::vector<std::size_t> Widths_;
 };

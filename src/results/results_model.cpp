@@ -15,19 +15,58 @@
 #include "report/results_row.h"
 #include "core/utf8_text.h"
 #include "report/uncertainty_columns.h"
+#include "thermo/barometers.h"
 #include "results/results_sort_proxy.h"
 
 namespace zelk {
 
 namespace {
 
-enum class TKind { Title, Warnings, Temperature, WtPct, Cats, XAb, F, Spread, Fraction };
+enum class TKind {
+    Title, Warnings, PTWarnings, Temperature, Pressure, WtPct, Cats, XAb, F, Spread, Fraction
+};
 
 struct TViewColumn {
     int TableColumn;
     TKind Kind;
     QString Header;
+    std::optional<TBarometer> Barometer = std::nullopt; // whose choice shows the column
 };
+
+QString NameOf(TBarometer b) {
+    const std::string_view name = BarometerName(b);
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+// The pressure given and both thermometers at it, each barometer with both thermometers, and
+// the barometers' warnings.
+void AddPressureColumns(std::vector<TViewColumn>& columns) {
+    columns.push_back({PressureColumn, TKind::Pressure, QStringLiteral("P\ngiven\nkbar")});
+    columns.push_back(
+        {TemperatureColumnsAtP, TKind::Temperature, QStringLiteral("ed-tr\nat P\n\u00b0C")});
+    columns.push_back(
+        {TemperatureColumnsAtP + 1, TKind::Temperature, QStringLiteral("ed-ri\nat P\n\u00b0C")});
+    for (const TBarometer b : Barometers) {
+        const QString name = NameOf(b);
+        if (b == TBarometer::AS95) {
+            for (int k = 0; k < 2; ++k) {
+                const char* with = k == 0 ? "ed-tr" : "ed-ri";
+                columns.push_back({AS95Columns + 2 * k, TKind::Pressure,
+                                   QStringLiteral("P AS95\n%1\nkbar").arg(with), b});
+                columns.push_back({AS95Columns + 2 * k + 1, TKind::Temperature,
+                                   QStringLiteral("T AS95\n%1\n\u00b0C").arg(with), b});
+            }
+            continue;
+        }
+        const int first = BarometerColumns + 3 * BarometerIndex(b);
+        columns.push_back({first, TKind::Pressure, QStringLiteral("P %1\n\nkbar").arg(name), b});
+        columns.push_back(
+            {first + 1, TKind::Temperature, QStringLiteral("ed-tr\nat %1\n\u00b0C").arg(name), b});
+        columns.push_back(
+            {first + 2, TKind::Temperature, QStringLiteral("ed-ri\nat %1\n\u00b0C").arg(name), b});
+    }
+    columns.push_back({PTWarningsColumn, TKind::PTWarnings, QStringLiteral("P\u2013T\nwarnings")});
+}
 
 const char* const OxideNames[] = {"SiO2", "TiO2", "Al2O3", "Cr2O3", "Fe2O3", "FeO",
                                   "MnO",  "MgO",  "CaO",   "Na2O",  "K2O"};
@@ -42,6 +81,10 @@ QString DrawHeader(const TResultColumn& c) {
     QString of = name.left(figure);
     if (of.startsWith(QLatin1String("T_")) && of.endsWith(QLatin1String("_C")))
         of = of.mid(2, of.size() - 4);
+    else if (of.startsWith(QLatin1String("P_")) && of.endsWith(QLatin1String("_kbar")))
+        of = QStringLiteral("P ") + of.mid(2, of.size() - 7);
+    else if (of == QLatin1String("P_kbar"))
+        of = QStringLiteral("P");
     of.replace(QLatin1String("edtr"), QLatin1String("ed-tr"));
     of.replace(QLatin1String("edri"), QLatin1String("ed-ri"));
     of.replace(QLatin1String("kbar"), QLatin1String(" kbar"));
@@ -58,11 +101,17 @@ void AddDrawColumns(std::vector<TViewColumn>& columns) {
     columns.push_back({ResultColumnCount + EdRiValidFractionColumn, TKind::Fraction,
                        QStringLiteral("ed-ri\nvalid\nshare")});
     const std::vector<TResultColumn>& added = UncertaintyColumns();
-    for (std::size_t j = DrawFiguresColumns; j < added.size(); ++j)
+    const std::vector<int>& propagated = PropagatedColumns();
+    for (std::size_t j = DrawFiguresColumns; j < added.size(); ++j) {
+        const std::size_t figure = (j - DrawFiguresColumns) % FiguresPerColumn;
+        const int of = propagated[(j - DrawFiguresColumns) / FiguresPerColumn];
+        const bool pressure = ResultColumns[std::size_t(of)].Unit == "kbar";
         columns.push_back({ResultColumnCount + int(j),
-                           (j - DrawFiguresColumns) % FiguresPerColumn == 1 ? TKind::Spread
-                                                                             : TKind::Temperature,
-                           DrawHeader(added[j])});
+                           figure == 1  ? TKind::Spread
+                           : pressure ? TKind::Pressure
+                                      : TKind::Temperature,
+                           DrawHeader(added[j]), BarometerOfColumn(of)});
+    }
 }
 
 // The temperatures first after the title, then warnings, X(ab), the ferric-iron range, the wt%
@@ -78,6 +127,7 @@ std::vector<TViewColumn> MakeViewColumns() {
     };
     columns.push_back({TitleColumn, TKind::Title, QStringLiteral("Title\n")});
     temperatures(TemperatureColumns, QString());
+    AddPressureColumns(columns);
     columns.push_back({WarningsColumn, TKind::Warnings, QStringLiteral("Warnings\n")});
     columns.push_back({XAbColumn, TKind::XAb, QStringLiteral("X(ab)\nplag")});
     columns.push_back({FColumn, TKind::F, QStringLiteral("F\n")});
@@ -133,6 +183,9 @@ QString Figure(double value, TKind kind) {
     case TKind::Spread:
         AppendFixed(text, value, 0, 1);
         break;
+    case TKind::Pressure:
+        AppendFixed(text, value, 0, 2);
+        break;
     default:
         AppendFixed(text, value, 0, 5);
         break;
@@ -184,7 +237,8 @@ void TResultsModel::SetRecords(const std::vector<TAnalysisRecord>* records,
                 const std::string_view bytes = row.Cells[std::size_t(column)].Text;
                 return QString::fromStdString(Utf8FromTitle(bytes));
             };
-            Texts.push_back({text(TitleColumn), text(WarningsColumn)});
+            Texts.push_back(
+                {text(TitleColumn), text(WarningsColumn), text(PTWarningsColumn)});
             for (const TViewColumn& column : columns) {
                 const std::size_t at = std::size_t(column.TableColumn);
                 const bool number =
@@ -220,6 +274,15 @@ bool TResultsModel::IsInputColumn(int column) const {
     return std::size_t(column) >= ShownColumns(HasDraws).size();
 }
 
+bool TResultsModel::ColumnShown(int column) const {
+    const std::vector<TViewColumn>& columns = ShownColumns(HasDraws);
+    if (std::size_t(column) >= columns.size()) // the input's own columns
+        return true;
+    const std::optional<TBarometer> b = columns[std::size_t(column)].Barometer;
+    return !b || !Records || Records->empty() ||
+           Records->front().Result.Input.Barometers[std::size_t(BarometerIndex(*b))];
+}
+
 QVariant TResultsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !Records)
         return QVariant();
@@ -238,12 +301,15 @@ QVariant TResultsModel::data(const QModelIndex& index, int role) const {
             return texts.Title;
         if (column.Kind == TKind::Warnings)
             return texts.Warnings;
+        if (column.Kind == TKind::PTWarnings)
+            return texts.PTWarnings;
         if (!value)
             return role == SortRole ? QVariant() : QVariant(QString());
         return role == SortRole ? QVariant(*value) : QVariant(Figure(*value, column.Kind));
     }
     case Qt::TextAlignmentRole:
-        return column.Kind == TKind::Title || column.Kind == TKind::Warnings
+        return column.Kind == TKind::Title || column.Kind == TKind::Warnings ||
+                       column.Kind == TKind::PTWarnings
                    ? int(Qt::AlignLeft | Qt::AlignVCenter)
                    : int(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::BackgroundRole:
@@ -252,10 +318,16 @@ QVariant TResultsModel::data(const QModelIndex& index, int role) const {
         QStringList lines;
         if (column.Kind == TKind::Title)
             lines << texts.Title;
-        if (column.Kind == TKind::Temperature && !value)
-            lines << (column.TableColumn >= ResultColumnCount
-                          ? QStringLiteral("No valid draw")
-                      : column.TableColumn < FColumn
+        if (column.Kind == TKind::PTWarnings && !texts.PTWarnings.isEmpty())
+            lines << QStringLiteral("P\u2013T warnings: ") + texts.PTWarnings;
+        if (column.Kind == TKind::Temperature && !value && column.TableColumn >= ResultColumnCount)
+            lines << QStringLiteral("No valid draw");
+        else if (column.Kind == TKind::Temperature && !value &&
+                 column.TableColumn >= PressureColumn)
+            lines << QStringLiteral("No temperature: the thermometer is flagged, no pressure is "
+                                    "given, or AS95 meets it at no real pressure");
+        else if (column.Kind == TKind::Temperature && !value)
+            lines << (column.TableColumn < FColumn
                           ? QStringLiteral("Flagged: outside the thermometer's range of validity")
                           : QStringLiteral("No temperature at this limit: no ferric-iron range, "
                                            "or the thermometer is flagged or faulted there"));

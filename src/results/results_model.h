@@ -1,5 +1,5 @@
 // The run's analyses as a table model: one row per analysis, the results table's columns with
-// the temperatures first.
+// the temperatures first, then pressure and temperature together.
 #pragma once
 
 #include <optional>
@@ -43,6 +43,9 @@ public:
     static int TableColumnOf(int column);
     /// Whether a column of the model is one of the input's other columns.
     bool IsInputColumn(int column) const;
+    /// Whether the column is one to show for the records: not of a barometer the run did not
+    /// choose.
+    bool ColumnShown(int column) const;
 
 private:
     QVariant InputData(const QModelIndex& index, int role) const;
@@ -51,6 +54,7 @@ private:
     struct TRowTexts {
         QString Title;
         QString Warnings;
+        QString PTWarnings;
     };
     const std::vector<TAnalysisRecord>* Records = nullptr;
     bool HasDraws = false; // the draws' columns are shown only then

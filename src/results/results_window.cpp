@@ -113,6 +113,8 @@ void TResultsWindow::SetRun(std::shared_ptr<const TRunResults> run) {
     Run = std::move(run);
     Model->SetRecords(Run ? &Run->Records : nullptr,
                       Run ? Run->InputColumns : std::vector<std::string>{});
+    for (int column = 0; column < Model->columnCount(); ++column)
+        Table->setColumnHidden(column, !Model->ColumnShown(column));
     Table->clearSelection();
     const QString dataFile =
         Run ? QFileInfo(FromFileName(Run->DataFileName)).fileName() : QString();

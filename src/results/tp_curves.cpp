@@ -51,11 +51,29 @@ void AddSpread(const TAnalysisRecord& record, int first, TTpThermometer& thermom
     thermometer.Plus2Sd = plus;
 }
 
+std::vector<TTpPoint> PointsOf(const TAnalysisRecord& record) {
+    std::vector<TTpPoint> points;
+    for (const TBarometer b : Barometers) {
+        if (!record.Result.Input.Barometers[std::size_t(BarometerIndex(b))])
+            continue;
+        const TBarometerResult& r =
+            record.Result.Pressures.Barometers[std::size_t(BarometerIndex(b))];
+        if (r.EdTr)
+            points.push_back({b, true, r.EdTr->P, r.EdTr->T});
+        if (r.EdRi)
+            points.push_back({b, false, r.EdRi->P, r.EdRi->T});
+    }
+    return points;
+}
+
 } // namespace
 
 TTpAnalysis TpAnalysisOf(const TAnalysisRecord& record) {
     TTpAnalysis analysis{QString::fromStdString(Utf8FromTitle(record.Result.Input.Title)),
-                         ThermometerOf(record, true), ThermometerOf(record, false)};
+                         ThermometerOf(record, true), ThermometerOf(record, false),
+                         PointsOf(record)};
+    if (record.Result.Input.Barometers[std::size_t(BarometerIndex(TBarometer::AS95))])
+        analysis.AS95Al = record.Result.Cats[Al];
     AddSpread(record, TemperatureColumns, analysis.EdTr);
     AddSpread(record, TemperatureColumns + 4, analysis.EdRi);
     return analysis;

@@ -12,6 +12,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPen>
+#include <QScatterSeries>
 #include <QToolTip>
 #include <QValueAxis>
 
@@ -34,6 +35,8 @@ const TKindLook& LookOf(TSeriesKind kind) {
         {"T (ed-ri)", "ed-ri", QColor(0xc2, 0x3b, 0x22)},
         {"ed-tr, Fe3min to Fe3max", "ed-tr", QColor(0x1f, 0x5f, 0xa8, 0x40)},
         {"ed-ri, Fe3min to Fe3max", "ed-ri", QColor(0xc2, 0x3b, 0x22, 0x40)},
+        {"P\u2013T", "", QColor(0x55, 0x55, 0x55)},
+        {"AS95 P(T)", "", QColor(0x2e, 0x7d, 0x32)},
         {"ed-tr, \u00b12\u03c3 of the draws", "ed-tr", QColor(0x1f, 0x5f, 0xa8, 0x22)},
         {"ed-ri, \u00b12\u03c3 of the draws", "ed-ri", QColor(0xc2, 0x3b, 0x22, 0x22)},
     };
@@ -43,6 +46,22 @@ const TKindLook& LookOf(TSeriesKind kind) {
 bool IsSpread(TSeriesKind kind) {
     return kind == TSeriesKind::EdTrSpread || kind == TSeriesKind::EdRiSpread;
 }
+
+// The legend's points are grey: their colour is the thermometer's, their shape the barometer's.
+QScatterSeries::MarkerShape ShapeOf(TBarometer barometer) {
+    static const QScatterSeries::MarkerShape shapes[BarometerCount] = {
+        QScatterSeries::MarkerShapeRectangle, QScatterSeries::MarkerShapeRotatedRectangle,
+        QScatterSeries::MarkerShapeTriangle,  QScatterSeries::MarkerShapePentagon,
+        QScatterSeries::MarkerShapeStar,      QScatterSeries::MarkerShapeCircle};
+    return shapes[BarometerIndex(barometer)];
+}
+
+QColor ThermometerColour(bool edTr) {
+    return LookOf(edTr ? TSeriesKind::EdTrLine : TSeriesKind::EdRiLine).Colour;
+}
+
+// AS95's curve between these pressures is drawn at this many temperatures.
+constexpr int CurvePoints = 120;
 
 bool IsBand(TSeriesKind kind) {
     return kind == TSeriesKind::EdTrBand || kind == TSeriesKind::EdRiBand || IsSpread(kind);
@@ -164,8 +183,82 @@ void TTpDiagram::Draw(std::span<const TTpAnalysis> analyses, qsizetype total) {
         AddSeries(line.Kind, line.Analysis);
 
     FitTemperatureAxis();
+    FitPressureAxis();
+    // The curve spans the temperature axis, so it comes once the axis is fitted.
+    AddAS95Curve();
+    AddPoints();
     NoteItem->setText(Note());
     PlaceNote();
+}
+
+void TTpDiagram::AddPoints() {
+    // The legend's entries first, one per barometer drawn, in the order of Barometers.
+    TBarometerSet drawn;
+    for (const TTpAnalysis& analysis : Analyses)
+        for (const TTpPoint& point : analysis.Points)
+            drawn.set(std::size_t(BarometerIndex(point.Barometer)));
+    for (const TBarometer b : Barometers)
+        if (drawn[std::size_t(BarometerIndex(b))])
+            NewPointSeries(b, nullptr);
+    for (std::size_t i = 0; i < Analyses.size(); ++i)
+        for (std::size_t k = 0; k < Analyses[i].Points.size(); ++k) {
+            const TTpPoint& point = Analyses[i].Points[k];
+            Register(NewPointSeries(point.Barometer, &point),
+                     {TSeriesKind::Point, qsizetype(i), qsizetype(k)});
+        }
+}
+
+QAbstractSeries* TTpDiagram::NewPointSeries(TBarometer barometer, const TTpPoint* point) {
+    auto* series = new QScatterSeries(this);
+    series->setMarkerShape(ShapeOf(barometer));
+    series->setMarkerSize(11);
+    const QColor colour = point ? ThermometerColour(point->EdTr) : LookOf(TSeriesKind::Point).Colour;
+    series->setColor(colour);
+    series->setBorderColor(colour.darker(150));
+    if (point)
+        series->append(point->T, point->P);
+    series->setName(QString::fromLatin1(BarometerName(barometer).data(),
+                                        qsizetype(BarometerName(barometer).size())) +
+                    QStringLiteral(" P\u2013T"));
+    addSeries(series);
+    series->attachAxis(TemperatureAxis);
+    series->attachAxis(PressureAxis);
+    for (QLegendMarker* marker : legend()->markers(series))
+        marker->setShape(QLegend::MarkerShapeFromSeries);
+    return series;
+}
+
+// AS95's pressure at each temperature of the axis, for the one analysis drawn: where it meets a
+// thermometer's line is that thermometer's AS95 point.
+void TTpDiagram::AddAS95Curve() {
+    if (Analyses.size() != 1 || !Analyses.front().AS95Al)
+        return;
+    const double al = *Analyses.front().AS95Al;
+    auto* curve = new QLineSeries(this);
+    QList<QPointF> points;
+    const double lo = TemperatureAxis->min(), hi = TemperatureAxis->max();
+    for (int k = 0; k <= CurvePoints; ++k) {
+        const double T = lo + (hi - lo) * k / CurvePoints;
+        const double P = AS95Pressure(al, T);
+        if (P >= PressureAxis->min() && P <= PressureAxis->max())
+            points << QPointF(T, P);
+    }
+    curve->replace(points);
+    QPen pen(LookOf(TSeriesKind::AS95Curve).Colour);
+    pen.setWidthF(1.5);
+    pen.setStyle(Qt::DashLine);
+    curve->setPen(pen);
+    curve->setName(QString::fromLatin1(LookOf(TSeriesKind::AS95Curve).Name));
+    addSeries(curve);
+    curve->attachAxis(TemperatureAxis);
+    curve->attachAxis(PressureAxis);
+    Drawn.insert(curve, {TSeriesKind::AS95Curve, 0});
+    connect(curve, &QLineSeries::hovered, this, [this, curve](const QPointF& point, bool state) {
+        if (state)
+            QToolTip::showText(QCursor::pos(), HoverText(curve, point));
+        else
+            QToolTip::hideText();
+    });
 }
 
 const TTpThermometer& TTpDiagram::ThermometerOf(TSeriesKind kind, qsizetype analysis) const {
@@ -216,10 +309,13 @@ void TTpDiagram::AddLegendEntry(TSeriesKind kind) {
 }
 
 void TTpDiagram::AddSeries(TSeriesKind kind, qsizetype analysis) {
-    QAbstractSeries* series = NewSeries(kind, &ThermometerOf(kind, analysis));
+    Register(NewSeries(kind, &ThermometerOf(kind, analysis)), {kind, analysis});
+}
+
+void TTpDiagram::Register(QAbstractSeries* series, TDrawnSeries drawn) {
     for (QLegendMarker* marker : legend()->markers(series))
         marker->setVisible(false);
-    Drawn.insert(series, {kind, analysis});
+    Drawn.insert(series, drawn);
 
     auto hovered = [this, series](const QPointF& point, bool state) {
         if (state)
@@ -227,7 +323,9 @@ void TTpDiagram::AddSeries(TSeriesKind kind, qsizetype analysis) {
         else
             QToolTip::hideText();
     };
-    if (auto* line = qobject_cast<QLineSeries*>(series))
+    if (auto* points = qobject_cast<QScatterSeries*>(series))
+        connect(points, &QScatterSeries::hovered, this, hovered);
+    else if (auto* line = qobject_cast<QLineSeries*>(series))
         connect(line, &QLineSeries::hovered, this, hovered);
     else if (auto* area = qobject_cast<QAreaSeries*>(series))
         connect(area, &QAreaSeries::hovered, this, hovered);
@@ -246,6 +344,17 @@ QString TTpDiagram::HoverText(const QAbstractSeries* series, QPointF point) cons
     if (!drawn)
         return QString();
     const TTpAnalysis& analysis = Analyses[std::size_t(drawn->Analysis)];
+    if (drawn->Kind == TSeriesKind::Point) {
+        const TTpPoint& pt = analysis.Points[std::size_t(drawn->Point)];
+        const std::string_view name = BarometerName(pt.Barometer);
+        return analysis.Title + QLatin1Char('\n') +
+               QString::fromLatin1(name.data(), qsizetype(name.size())) +
+               (pt.EdTr ? QStringLiteral(" with ed-tr: ") : QStringLiteral(" with ed-ri: ")) +
+               QStringLiteral("%1 kbar, ").arg(pt.P, 0, 'f', 2) + Degrees(pt.T);
+    }
+    if (drawn->Kind == TSeriesKind::AS95Curve)
+        return analysis.Title + QStringLiteral("\nAS95: %1 kbar at ").arg(point.y(), 0, 'f', 2) +
+               Degrees(point.x());
     const TTpThermometer& thermometer = ThermometerOf(drawn->Kind, drawn->Analysis);
     const double p = std::clamp(point.y(), 0.0, 15.0);
     const QString at = QStringLiteral(" at %1 kbar").arg(p, 0, 'f', 1);
@@ -281,7 +390,7 @@ void TTpDiagram::FitTemperatureAxis() {
                 hi = std::max(hi, v);
             }
     };
-    for (const TTpAnalysis& analysis : Analyses)
+    for (const TTpAnalysis& analysis : Analyses) {
         for (const TTpThermometer* thermometer : {&analysis.EdTr, &analysis.EdRi}) {
             take(thermometer->Line);
             take(thermometer->AtFe3Min);
@@ -289,9 +398,25 @@ void TTpDiagram::FitTemperatureAxis() {
             take(thermometer->Minus2Sd);
             take(thermometer->Plus2Sd);
         }
+        for (const TTpPoint& point : analysis.Points)
+            take(TPressureRow{point.T, point.T, point.T, point.T});
+    }
     const TAxisRange range = FitTemperatureRange(lo, hi);
     TemperatureAxis->setRange(range.Min, range.Max);
     TemperatureAxis->setTickCount(int(std::lround((range.Max - range.Min) / range.Step)) + 1);
+}
+
+// The thermometers' four pressures always, and every point, in whole steps of 5 kbar.
+void TTpDiagram::FitPressureAxis() {
+    double lo = 0, hi = 15;
+    for (const TTpAnalysis& analysis : Analyses)
+        for (const TTpPoint& point : analysis.Points)
+            if (std::isfinite(point.P)) {
+                lo = std::min(lo, std::floor(point.P / 5) * 5);
+                hi = std::max(hi, std::ceil(point.P / 5) * 5);
+            }
+    PressureAxis->setRange(lo, hi);
+    PressureAxis->setTickCount(int(std::lround((hi - lo) / 5)) + 1);
 }
 
 void TTpDiagram::PlaceNote() {

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QString>
 
+#include "thermo/barometers.h"
+
 class QAbstractSeries;
 class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
@@ -34,20 +36,37 @@ struct TTpThermometer {
     std::optional<TPressureRow> Minus2Sd, Plus2Sd;
 };
 
+/// A barometer's pressure with a thermometer's temperature: where the two agree.
+struct TTpPoint {
+    TBarometer Barometer = TBarometer::AS95;
+    bool EdTr = true; // else ed-ri
+    double P = 0;     // kbar
+    double T = 0;     // °C
+};
+
 /// One analysis as the diagram draws it.
 struct TTpAnalysis {
     QString Title;
     TTpThermometer EdTr, EdRi;
+    /// Each chosen barometer with each thermometer that is not flagged.
+    std::vector<TTpPoint> Points = {};
+    /// The total Al (apfu) that gives AS95's curve, when AS95 is chosen.
+    std::optional<double> AS95Al = {};
 };
 
 /// What a series of the diagram stands for.
-enum class TSeriesKind { EdTrLine, EdRiLine, EdTrBand, EdRiBand, EdTrSpread, EdRiSpread };
+enum class TSeriesKind {
+    EdTrLine, EdRiLine, EdTrBand, EdRiBand, Point, AS95Curve, EdTrSpread, EdRiSpread
+};
 
 /// The most analyses drawn at once; beyond them the diagram says how many it left out.
 inline constexpr qsizetype MaxDrawnAnalyses = 200;
 
-/// Temperature on the horizontal axis, pressure from 0 to 15 kbar on the vertical one. The
-/// legend names the two thermometers and their bands once, however many analyses are drawn.
+/// Temperature on the horizontal axis, pressure from 0 to 15 kbar on the vertical one (wider in
+/// steps of 5 kbar where a P-T point lies outside). Each P-T point has its thermometer's colour
+/// and its barometer's shape; with one analysis drawn, AS95's pressure at each temperature is
+/// drawn as a curve. The legend names the two thermometers, their bands, each barometer's shape
+/// and the curve once, however many analyses are drawn.
 class TTpDiagram : public QChart {
     Q_OBJECT
 
@@ -67,6 +86,7 @@ public:
     struct TDrawnSeries {
         TSeriesKind Kind;
         qsizetype Analysis;
+        qsizetype Point = -1; // of the analysis's Points, for a point
     };
     std::optional<TDrawnSeries> DrawnSeries(const QAbstractSeries* series) const;
 
@@ -80,9 +100,14 @@ private:
     void CreateAxes();
     const TTpThermometer& ThermometerOf(TSeriesKind kind, qsizetype analysis) const;
     QAbstractSeries* NewSeries(TSeriesKind kind, const TTpThermometer* thermometer);
+    QAbstractSeries* NewPointSeries(TBarometer barometer, const TTpPoint* point);
     void AddLegendEntry(TSeriesKind kind);
     void AddSeries(TSeriesKind kind, qsizetype analysis);
+    void AddPoints();
+    void AddAS95Curve();
+    void Register(QAbstractSeries* series, TDrawnSeries drawn);
     void FitTemperatureAxis();
+    void FitPressureAxis();
     void PlaceNote();
 
     std::vector<TTpAnalysis> Analyses; // those drawn

@@ -83,6 +83,13 @@ double XAbCellValue(const TTableCell& cell, bool decimalComma) {
     return NumberOf(text, cell, decimalComma);
 }
 
+std::optional<double> PressureCellValue(const TTableCell& cell, bool decimalComma) {
+    if (cell.Kind != TTableCell::TKind::NoCachedValue && IsEmptyCell(cell))
+        return std::nullopt;
+    const std::string_view text = NumberCandidate(cell);
+    return NumberOf(text, cell, decimalComma);
+}
+
 // In a table X(ab) often comes in percent or as An; a data file's X(ab) keeps its own rules.
 double XAbFractionOfCell(const TTableCell& cell, bool decimalComma) {
     const double xab = XAbCellValue(cell, decimalComma);

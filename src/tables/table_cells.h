@@ -1,6 +1,7 @@
-// What a table's cells give an analysis: oxide wt%, X(ab) and the title.
+// What a table's cells give an analysis: oxide wt%, X(ab), the title and the pressure.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "tables/table_rows.h"
@@ -19,6 +20,10 @@ double OxideCellValue(const TTableCell& cell, bool decimalComma);
 /// X(ab) of a cell, by the number rule as for an oxide; an empty cell, a mark or any other text
 /// raises "Invalid numeric input".
 double XAbCellValue(const TTableCell& cell, bool decimalComma);
+
+/// The pressure of a cell, in the unit of its column: nothing for an empty cell, else by the
+/// number rule as for X(ab).
+std::optional<double> PressureCellValue(const TTableCell& cell, bool decimalComma);
 
 /// X(ab) of a cell as XAbCellValue reads it, which a table must give as a fraction: raises
 /// "X(ab) must be a fraction from 0 to 1" with the cell's text for a number outside 0 to 1.

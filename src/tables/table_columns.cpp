@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include "tables/table_text.h"
 #include "core/error_texts.h"
@@ -20,6 +21,16 @@ constexpr std::string_view XAbNames[] = {"X(ab)", "XAb", "X_Ab"};
 // In the order of preference: the first that a column answers is the title.
 constexpr std::string_view TitleNames[] = {"title", "sample", "sample_id", "name",
                                            "label", "comment", "analysis"};
+
+constexpr std::string_view PressureNames[] = {"P", "Pressure"};
+struct TUnitName {
+    std::string_view Name;
+    TPressureUnit Unit;
+};
+constexpr TUnitName PressureUnits[] = {{"kbar", TPressureUnit::Kbar},
+                                       {"GPa", TPressureUnit::GPa},
+                                       {"MPa", TPressureUnit::MPa},
+                                       {"bar", TPressureUnit::Bar}};
 
 bool StartsWithLetters(std::string_view text, std::string_view start) {
     return text.size() >= start.size() && SameLetters(text.substr(0, start.size()), start);
@@ -118,6 +129,38 @@ bool NamesXAb(std::string_view name) {
     });
 }
 
+std::optional<TPressureUnit> UnitNamed(std::string_view name) {
+    for (const TUnitName& unit : PressureUnits)
+        if (SameLetters(WithoutBlanks(name), unit.Name))
+            return unit.Unit;
+    return std::nullopt;
+}
+
+/// A name split into what it names and its unit: "P (GPa)" and "P_GPa" into "P" and GPa; a
+/// name without a unit it knows is all name, in kbar.
+std::pair<std::string_view, TPressureUnit> PressureNameAndUnit(std::string_view name) {
+    name = WithoutBlanks(name);
+    std::size_t cut = std::string_view::npos;
+    std::string_view unit;
+    if (!name.empty() && (name.back() == ')' || name.back() == ']')) {
+        cut = name.rfind(name.back() == ')' ? '(' : '[');
+        if (cut != std::string_view::npos)
+            unit = name.substr(cut + 1, name.size() - cut - 2);
+    } else if ((cut = name.rfind('_')) != std::string_view::npos) {
+        unit = name.substr(cut + 1);
+    }
+    if (cut != std::string_view::npos && cut > 0)
+        if (const std::optional<TPressureUnit> known = UnitNamed(unit))
+            return {WithoutBlanks(name.substr(0, cut)), *known};
+    return {name, TPressureUnit::Kbar};
+}
+
+bool NamesPressure(std::string_view name) {
+    const std::string_view bare = PressureNameAndUnit(name).first;
+    return std::any_of(std::begin(PressureNames), std::end(PressureNames),
+                       [bare](std::string_view s) { return SameLetters(bare, s); });
+}
+
 /// The rank of the name among the title's spellings, or nothing.
 std::optional<std::size_t> TitleRank(std::string_view name) {
     for (std::size_t rank = 0; rank < std::size(TitleNames); ++rank)
@@ -151,8 +194,10 @@ template <typename Test> bool Answers(std::string_view text, Test&& test) {
     return AnswersBare(WithoutBlanks(text), test);
 }
 
-/// Whether the name answers the oxide or X(ab) field, by the rules.
+/// Whether the name answers the oxide, X(ab) or pressure field, by the rules.
 bool AnswersValueField(std::string_view text, int field) {
+    if (field == PressureField) // its unit is part of its name
+        return !UncertaintyOf(text) && NamesPressure(text);
     return field == XAbField
                ? Answers(text, NamesXAb)
                : Answers(text, [field](std::string_view name) { return NamesOxide(name, field); });
@@ -230,7 +275,9 @@ const TColumnChoice* ChoiceFor(const TColumnChoices& choices, int field) {
     return chosen != choices.rend() ? &*chosen : nullptr;
 }
 
-bool IsNeededField(int field) { return field != Fe2O3 && field != TitleField; }
+bool IsNeededField(int field) {
+    return field != Fe2O3 && field != TitleField && field != PressureField;
+}
 
 /// The first column that is the field's uncertainty, and whether it gives two sigma.
 void FindUncertainty(const TTableRow& header, int field, TTableColumns& matched) {
@@ -243,10 +290,11 @@ void FindUncertainty(const TTableRow& header, int field, TTableColumns& matched)
         if (!reading || c == matched.Column[field])
             continue;
         const bool answers =
-            field == XAbField ? AnswersBare(reading->Base, NamesXAb)
-                              : AnswersBare(reading->Base, [field](std::string_view name) {
-                                    return NamesOxide(name, field);
-                                });
+            field == PressureField ? NamesPressure(reading->Base)
+            : field == XAbField    ? AnswersBare(reading->Base, NamesXAb)
+                                   : AnswersBare(reading->Base, [field](std::string_view name) {
+                                         return NamesOxide(name, field);
+                                     });
         if (answers) {
             matched.Uncertainty[field] = c;
             matched.UncertaintyIsTwoSigma[field] = reading->TwoSigma;
@@ -266,7 +314,23 @@ std::optional<int> TableFieldNamed(std::string_view name) {
         return XAbField;
     if (SameLetters(name, "title"))
         return TitleField;
+    if (SameLetters(name, "P"))
+        return PressureField;
     return std::nullopt;
+}
+
+double PressureInKbar(double value, TPressureUnit unit) {
+    switch (unit) {
+    case TPressureUnit::GPa:
+        return value * 10;
+    case TPressureUnit::MPa:
+        return value / 100;
+    case TPressureUnit::Bar:
+        return value / 1000;
+    case TPressureUnit::Kbar:
+        break;
+    }
+    return value;
 }
 
 std::string TableFieldName(int field) {
@@ -274,6 +338,8 @@ std::string TableFieldName(int field) {
         return "X(ab)";
     if (field == TitleField)
         return "title";
+    if (field == PressureField)
+        return "P";
     return std::string(OxideNames[field]);
 }
 
@@ -334,6 +400,9 @@ TTableColumns MatchTableColumns(const TTableRow& header, const TColumnChoices& c
     }
     for (int field = 1; field <= TableFields; ++field)
         FindUncertainty(header, field, matched);
+    if (matched.Column[PressureField] != NoColumn)
+        matched.PressureUnit =
+            PressureNameAndUnit(header.Cells[matched.Column[PressureField]].Text).second;
     return matched;
 }
 

@@ -14,10 +14,12 @@
 
 namespace zelk {
 
-/// The fields of a table: 1 to 11 are the oxides by oxide number, then X(ab) and the title.
+/// The fields of a table: 1 to 11 are the oxides by oxide number, then X(ab), the title and the
+/// pressure.
 inline constexpr int XAbField = NumOxides + 1;
 inline constexpr int TitleField = NumOxides + 2;
-inline constexpr int TableFields = TitleField;
+inline constexpr int PressureField = NumOxides + 3;
+inline constexpr int TableFields = PressureField;
 /// The column of a field that no column gives (Fe2O3 and the title may have none).
 inline constexpr int NoColumn = -1;
 
@@ -30,15 +32,23 @@ struct TColumnChoice {
 using TColumnChoices = std::vector<TColumnChoice>;
 
 /// The field that `name` names in a column choice: an oxide by its name, XAb (or X(ab), Xab,
-/// X_Ab) or title, in any case; nothing for another name.
+/// X_Ab), title or P, in any case; nothing for another name.
 std::optional<int> TableFieldNamed(std::string_view name);
 
-/// The field's name in messages: "SiO2", "X(ab)", "title".
+/// The field's name in messages: "SiO2", "X(ab)", "title", "P".
 std::string TableFieldName(int field);
+
+/// The units a pressure column may be written in.
+enum class TPressureUnit { Kbar, GPa, MPa, Bar };
+
+/// A pressure in `unit` in kbar: GPa times 10, MPa divided by 100, bar by 1000.
+double PressureInKbar(double value, TPressureUnit unit);
 
 struct TTableColumns {
     /// By field, the column's index from 0, or NoColumn.
     std::array<int, TableFields + 1> Column{};
+    /// The unit of the pressure column, as its name gives it.
+    TPressureUnit PressureUnit = TPressureUnit::Kbar;
     /// By field, the column of its uncertainty (`SiO2_sd`, `XAb_plag_2s`), or NoColumn: the
     /// first column whose name is the field's with an uncertainty ending. Never a Column.
     std::array<int, TableFields + 1> Uncertainty{};
@@ -91,13 +101,16 @@ bool IsHeaderRow(const TTableRow& row, const TColumnChoices& choices);
 /// an oxide by its name (FeO also as FeOt, FeO*,
 /// FeOtot, FeOtotal, FeO(t)), alone or followed by _Amp, _Amph or _Hbl; X(ab) as X(ab), XAb or
 /// X_Ab, alone or followed by "_" and any text; the title as title, else the first of sample,
-/// sample_id, name, label, comment and analysis that a column answers. A name that is a field's
+/// sample_id, name, label, comment and analysis that a column answers; the pressure as P or
+/// Pressure, alone (in kbar) or with a unit kbar, GPa, MPa or bar in parentheses, in brackets or
+/// after "_" (P_kbar, P (GPa)), a chosen pressure column's unit read from its name the same way
+/// (kbar when it names none). A name that is a field's
 /// followed by an uncertainty ending (_sd, _1sd, _1s, _2s, _2sd, _sigma, _1sigma, _err, _error,
 /// _stdev, _std or _unc, after a blank, "_" or "-", before or after a phase suffix) answers
 /// none: it is the field's Uncertainty. `choices` override the rules for their fields. Raises
 /// TableHeaderError, at the header's line, "Several columns could be X(ab):
 /// XAb_mean, XAb_median" for a field that more than one column answers, "No column could be
-/// SiO2, MgO" for oxides or X(ab) that none answers (Fe2O3 may have none), and
+/// SiO2, MgO" for oxides or X(ab) that none answers (Fe2O3, the title and P may have none), and
 /// `No column "XAb_med" for X(ab)` for a choice that names no column.
 TTableColumns MatchTableColumns(const TTableRow& header, const TColumnChoices& choices);
 

@@ -8,6 +8,7 @@
 
 #include "tables/csv_rows.h"
 #include "tables/table_columns.h"
+#include "thermo/pressures.h"
 
 namespace zelk {
 
@@ -27,6 +28,9 @@ struct TTableOptions {
     /// The sheet of a workbook to read, by its name as written; the first worksheet when empty
     /// (zelk-run --sheet).
     std::string Sheet = {};
+    /// The pressure of every analysis whose row gives none, and the barometers to show
+    /// (zelk-run --pressure, --barometer); they hold for a data file's run too.
+    TPressureChoices Pressures = {};
     /// Where a table's run tells which rows it passed over without an analysis; not told
     /// when null.
     TSkippedRows* Skipped = nullptr;

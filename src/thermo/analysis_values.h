@@ -9,6 +9,7 @@
 
 #include "thermo/formula.h"
 #include "thermo/oxide_table.h"
+#include "thermo/pressures.h"
 #include "thermo/temperatures.h"
 
 namespace zelk {
@@ -16,7 +17,7 @@ namespace zelk {
 /// How much of a title line every source keeps.
 inline constexpr std::size_t MaxTitleChars = 70;
 
-/// One analysis as read.
+/// One analysis as read, with what the run asks of its computation: a pressure, the barometers.
 struct TAnalysisInput {
     std::string Title; // at most MaxTitleChars characters
     /// The eleven weight percentages by oxide index (SiO2 to K2O), as read.
@@ -24,6 +25,11 @@ struct TAnalysisInput {
     double XAb = 0;
     /// The line of the title in the source, from 1; 0 when the source has no lines.
     long TitleLine = 0;
+    /// The pressure of the analysis in kbar, when its source or the run gives one.
+    std::optional<double> Pressure;
+    /// The barometers to pair with both thermometers, and whose values the outputs show: the
+    /// run's choice, the same for every analysis.
+    TBarometerSet Barometers = DefaultBarometers;
     /// The texts of the source's other columns, which no field took (a table's T_C, sample
     /// metadata), in the order of the source's names for them; none for a data file.
     std::vector<std::string> OtherCells;
@@ -57,6 +63,8 @@ struct TAnalysisResult {
     bool EdRiInvalid = false;
     std::array<double, 5> TEdTr{}; // indexed 1 to 4: 0, 5, 10 and 15 kbar
     std::array<double, 5> TEdRi{};
+    /// Both thermometers at the input's pressure, and every barometer with each of them.
+    TPressureResults Pressures;
 
     bool operator==(const TAnalysisResult&) const = default;
 };

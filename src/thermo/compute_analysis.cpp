@@ -1,6 +1,7 @@
 #include "thermo/compute_analysis.h"
 
 #include "thermo/formula.h"
+#include "thermo/pressures.h"
 #include "thermo/temperatures.h"
 
 namespace zelk {
@@ -49,8 +50,12 @@ void FinishAnalysis(const TAnalysisInput& input, const TFormula& formula, bool e
                     const TFerricIronEstimate& estimate, TAnalysisResult& result) {
     TSiteFractions sites = CalcSiteFractions();
     CheckValidity(sites);
-    CalcThermometers(sites);
+    const TThermometerTerms terms = CalcThermometers(sites);
     CopyOut(input, formula, estimateRan, estimate, sites, result);
+    const TAnalysis& a = Analysis;
+    result.Pressures = ComputePressures(ThermometerEquations(sites, terms), a.EdTrInvalid,
+                                        a.EdRiInvalid, a.Cats, a.XAb, input.Pressure,
+                                        input.Barometers);
 }
 
 } // namespace

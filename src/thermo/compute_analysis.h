@@ -9,7 +9,8 @@ namespace zelk {
 
 /// Computes `input` as CalcTemperatures does: loads it into the analysis record and runs the
 /// formula on 23 oxygens, the ferric-iron estimate when no Fe2O3 is given, the checks and both
-/// thermometers, then returns what they computed. The input is never changed, so computing it
+/// thermometers, then both thermometers at the input's pressure and every barometer with each
+/// (ComputePressures), and returns what they computed. The input is never changed, so computing it
 /// again gives the same result. The oxide table must be set up.
 ///
 /// With `forcedF`, the estimate still chooses (so Fup and Flow are known) but applies the

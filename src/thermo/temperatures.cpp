@@ -63,15 +63,19 @@ void CheckValidity(TSiteFractions& x) {
     }
 }
 
-TThermometerTerms CalcThermometers(const TSiteFractions& x) {
-    constexpr Real R = 0.0083143L;
-    // Edenite-tremolite.
-    constexpr Real EdTrA = -76.95L, EdTrB = -0.065L, EdTrP = 0.79L, EdTrNaA = 39.4L,
-                   EdTrKA = 22.4L, EdTrAlM2P = 2.89L;
-    // Edenite-richterite.
-    constexpr Real EdRiA = 78.44L, EdRiB = 0.0721L, EdRiNaM4 = 33.6L, EdRiAlM2P = 2.92L,
-                   EdRiAlM2 = 66.8L, EdRiNaA = 9.4L;
+namespace {
 
+constexpr Real R = 0.0083143L;
+// Edenite-tremolite.
+constexpr Real EdTrA = -76.95L, EdTrB = -0.065L, EdTrP = 0.79L, EdTrNaA = 39.4L, EdTrKA = 22.4L,
+               EdTrAlM2 = 41.5L, EdTrAlM2P = 2.89L;
+// Edenite-richterite.
+constexpr Real EdRiA = 78.44L, EdRiB = 0.0721L, EdRiNaM4 = 33.6L, EdRiAlM2P = 2.92L,
+               EdRiAlM2 = 66.8L, EdRiNaA = 9.4L, EdRiAlT1 = 78.5L;
+
+} // namespace
+
+TThermometerTerms CalcThermometers(const TSiteFractions& x) {
     TAnalysis& a = Analysis;
     const Real xab = a.XAb;
     TThermometerTerms t;
@@ -90,21 +94,48 @@ TThermometerTerms CalcThermometers(const TSiteFractions& x) {
     else
         t.YB = Store(12.0L * (2 * xab - 1.0L) + 3.0L);
 
-    // The terms before the first one that holds P, summed in the same order as in the whole
-    // expression, so that each temperature keeps its last bit.
-    const Real edTrHead = EdTrA + t.YA + EdTrNaA * x.XNaA + EdTrKA * x.XKA;
-    const Real edRiHead = EdRiA + t.YB - EdRiNaM4 * x.XNaM4;
-    const Real edRiAlT1 = 78.5L * x.XAlT1, edRiNaA = EdRiNaA * x.XNaA;
-    const Real xAlM2 = x.XAlM2;
+    const TThermometerEquations e = ThermometerEquations(x, t);
     for (int i = 1; i <= 4; ++i) {
         a.Pressure = 5 * i - 5;
-        const Real P = a.Pressure;
-        const Real edTr = edTrHead + (41.5L - EdTrAlM2P * P) * xAlM2 + EdTrP * P;
-        a.TEdTr[i] = Store(Quot(edTr, EdTrB - t.RlnKA) - 273.0L);
-        const Real edRi = edRiHead - (EdRiAlM2 - EdRiAlM2P * P) * xAlM2 + edRiAlT1 + edRiNaA;
-        a.TEdRi[i] = Store(Quot(edRi, EdRiB - t.RlnKB) - 273.0L);
+        a.TEdTr[i] = EdTrAt(e, a.Pressure);
+        a.TEdRi[i] = EdRiAt(e, a.Pressure);
     }
     return t;
+}
+
+TThermometerEquations ThermometerEquations(const TSiteFractions& x, const TThermometerTerms& t) {
+    TThermometerEquations e;
+    e.EdTrHead = EdTrA + t.YA + EdTrNaA * x.XNaA + EdTrKA * x.XKA;
+    e.EdTrDivisor = EdTrB - t.RlnKA;
+    e.EdRiHead = EdRiA + t.YB - EdRiNaM4 * x.XNaM4;
+    e.EdRiAlT1 = EdRiAlT1 * x.XAlT1;
+    e.EdRiNaA = EdRiNaA * x.XNaA;
+    e.EdRiDivisor = EdRiB - t.RlnKB;
+    e.XAlM2 = x.XAlM2;
+    return e;
+}
+
+double EdTrAt(const TThermometerEquations& e, double pressure) {
+    const Real P = pressure;
+    const Real edTr = e.EdTrHead + (EdTrAlM2 - EdTrAlM2P * P) * e.XAlM2 + EdTrP * P;
+    return Store(Quot(edTr, e.EdTrDivisor) - 273.0L);
+}
+
+double EdRiAt(const TThermometerEquations& e, double pressure) {
+    const Real P = pressure;
+    const Real edRi =
+        e.EdRiHead - (EdRiAlM2 - EdRiAlM2P * P) * e.XAlM2 + e.EdRiAlT1 + e.EdRiNaA;
+    return Store(Quot(edRi, e.EdRiDivisor) - 273.0L);
+}
+
+TThermometerLine EdTrLine(const TThermometerEquations& e) {
+    return {(e.EdTrHead + EdTrAlM2 * e.XAlM2) / e.EdTrDivisor - 273.0L,
+            (EdTrP - EdTrAlM2P * e.XAlM2) / e.EdTrDivisor};
+}
+
+TThermometerLine EdRiLine(const TThermometerEquations& e) {
+    return {(e.EdRiHead - EdRiAlM2 * e.XAlM2 + e.EdRiAlT1 + e.EdRiNaA) / e.EdRiDivisor - 273.0L,
+            EdRiAlM2P * e.XAlM2 / e.EdRiDivisor};
 }
 
 void CalcTemperatures(OxideArray<double>& WtPct) {

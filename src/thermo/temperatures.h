@@ -33,6 +33,25 @@ struct TThermometerTerms {
     double YB = 0;
 };
 
+/// Both thermometers as functions of pressure: the parts that the pressure does not change,
+/// summed once in the order of the whole expression, so that each temperature keeps its last bit
+/// whatever the pressure.
+struct TThermometerEquations {
+    long double EdTrHead = 0; // the terms before the first one that holds P
+    long double EdTrDivisor = 0;
+    long double EdRiHead = 0;
+    long double EdRiAlT1 = 0;
+    long double EdRiNaA = 0;
+    long double EdRiDivisor = 0;
+    long double XAlM2 = 0;
+};
+
+/// A thermometer written as T = Intercept + Slope * P (°C, kbar): each is linear in P.
+struct TThermometerLine {
+    long double Intercept = 0;
+    long double Slope = 0;
+};
+
 /// The site fractions of the structural formula that Cats and TotalCats hold.
 TSiteFractions CalcSiteFractions();
 
@@ -42,6 +61,19 @@ void CheckValidity(TSiteFractions& x);
 
 /// Evaluates both thermometers at 0, 5, 10 and 15 kbar into TEdTr and TEdRi.
 TThermometerTerms CalcThermometers(const TSiteFractions& x);
+
+/// The equations of both thermometers for the site fractions and the terms computed from them.
+TThermometerEquations ThermometerEquations(const TSiteFractions& x, const TThermometerTerms& t);
+
+/// Edenite-tremolite at `P` kbar in °C, by the arithmetic that gives the four pressures of the
+/// report (at 5 kbar exactly TEdTr[2]). Raises an ArithmeticError as CalcThermometers does.
+double EdTrAt(const TThermometerEquations& e, double P);
+/// Edenite-richterite at `P` kbar in °C, as EdTrAt.
+double EdRiAt(const TThermometerEquations& e, double P);
+
+/// The lines of both thermometers: for solving them with a barometer, not for their values.
+TThermometerLine EdTrLine(const TThermometerEquations& e);
+TThermometerLine EdRiLine(const TThermometerEquations& e);
 
 /// The whole computation of the analysis record: the formula on 23 oxygens, the ferric-iron
 /// estimate when no Fe2O3 is given, the checks and both thermometers. Raises an ArithmeticError

@@ -40,6 +40,8 @@ TAbsoluteSigmas SigmasOf(const TAnalysisInput& input, const TSigmas& given) {
         sigmas[oxide] = drawn ? sigmaOf(oxide, value) : 0;
     }
     sigmas[XAbSlot] = sigmaOf(XAbSlot, input.XAb);
+    sigmas[PressureSlot] =
+        input.Pressure ? AbsoluteSigma(given[PressureSlot], *input.Pressure) : 0;
     return sigmas;
 }
 
@@ -66,7 +68,8 @@ void DrawInput(const TAnalysisInput& central, const TAbsoluteSigmas& sigmas, TDr
                 std::max(0.0, central.WtPct[oxide] + sigmas[oxide] * deviate(oxide));
     if (sigmas[XAbSlot] != 0)
         draw.XAb = std::clamp(central.XAb + sigmas[XAbSlot] * deviate(XAbSlot), 0.0, 1.0);
-    // The given pressure joins here, in PressureSlot, once an analysis carries one.
+    if (sigmas[PressureSlot] != 0 && central.Pressure)
+        draw.Pressure = *central.Pressure + sigmas[PressureSlot] * deviate(PressureSlot);
 }
 
 } // namespace zelk

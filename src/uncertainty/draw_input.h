@@ -29,7 +29,7 @@ TAbsoluteSigmas SigmasOf(const TAnalysisInput& input, const TSigmas& given);
 double DrawDeviate(TDrawPlace place, int slot);
 
 /// `central` with each field whose σ is not 0 drawn from the normal distribution about its
-/// value: the oxides cut at 0, X(ab) cut to [0, 1].
+/// value: the oxides cut at 0, X(ab) cut to [0, 1], the given pressure as drawn.
 void DrawInput(const TAnalysisInput& central, const TAbsoluteSigmas& sigmas, TDrawPlace place,
                TAnalysisInput& draw);
 

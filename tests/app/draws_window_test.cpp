@@ -8,6 +8,7 @@
 
 #include "app/connect_results_window.h"
 #include "app/draw_settings.h"
+#include "report/uncertainty_columns.h"
 #include "app_test_support.h"
 #include "batch/collecting_sink.h"
 #include "results/results_model.h"
@@ -82,7 +83,7 @@ void DrawsWindowTest::runThatDraws() {
     const int withDraws = results.Model->columnCount();
     b.Main.SetDrawChoices({});
     b.RunFile(b.Path("rim12.dat"));
-    QCOMPARE(withDraws - results.Model->columnCount(), 2 + 4 * 8);
+    QCOMPARE(withDraws - results.Model->columnCount(), int(zelk::UncertaintyColumns().size()));
 }
 
 void DrawsWindowTest::longRunShowsProgressAndCancels() {

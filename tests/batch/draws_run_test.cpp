@@ -39,7 +39,8 @@ TRun RunCopy(const std::string& dataFile, const std::string& name,
     TempDir dir;
     const std::string path = dir.Path(name);
     std::filesystem::copy_file(dataFile, path);
-    TResultsTableSink table(dir.Path("t.csv"), TTableFormat::Csv, path, DrawsAbout(uncertainty));
+    TResultsTableSink table(dir.Path("t.csv"), TTableFormat::Csv, path, DefaultBarometers,
+                            DrawsAbout(uncertainty));
     TResultSink* sinks[] = {&table};
     RunFile(path, sinks, {}, uncertainty);
     return {ReadFile(OutName), ReadFile(dir.Path("t.csv"))};
@@ -97,18 +98,21 @@ TEST(DrawsRun, TheReportAndTheCentralColumnsAreThoseOfTheRunWithoutDraws) {
     ASSERT_EQ(d.size(), p.size());
     // The draws' group comes between the results' columns and the input's other columns, and
     // leaves both as they are.
-    const std::size_t added = UncertaintyColumns().size();
+    // The run writes the default barometer's columns, and the draws' of those.
+    const std::vector<int> written = WrittenColumns(DefaultBarometers);
+    const std::vector<int> draws = DrawColumnsOf(written);
+    const std::size_t added = draws.size();
     for (std::size_t i = 0; i < d.size(); ++i) {
         SCOPED_TRACE(i);
         const std::vector<std::string> dc = Fields(d[i]), pc = Fields(p[i]);
         ASSERT_EQ(dc.size(), pc.size() + added);
-        const auto results = std::ptrdiff_t(ResultColumnCount);
+        const auto results = std::ptrdiff_t(written.size());
         EXPECT_TRUE(std::equal(pc.begin(), pc.begin() + results, dc.begin()));
         EXPECT_TRUE(std::equal(pc.begin() + results, pc.end(),
                                dc.begin() + results + std::ptrdiff_t(added)));
         if (i == 0) {
             for (std::size_t c = 0; c < added; ++c)
-                EXPECT_EQ(dc[std::size_t(ResultColumnCount) + c], UncertaintyColumns()[c].Name);
+                EXPECT_EQ(dc[written.size() + c], TableColumns(true)[std::size_t(draws[c])].Name);
         }
     }
 }
@@ -142,7 +146,8 @@ TEST(DrawsRun, TheWorkbookNamesTheSeedAndHoldsTheDrawsColumns) {
     TempDir dir;
     const std::string data = dir.Write("w.dat", TemplateHeaderLine + TemplateAnalysis + "*\r\n");
     const TUncertaintyOptions options = Drawing(2, 100, 42);
-    TResultsTableSink table(dir.Path("w.xlsx"), TTableFormat::Workbook, data, DrawsAbout(options));
+    TResultsTableSink table(dir.Path("w.xlsx"), TTableFormat::Workbook, data, DefaultBarometers,
+                            DrawsAbout(options));
     TResultSink* sinks[] = {&table};
     RunFile(data, sinks, {}, options);
     const std::string workbook = ReadFile(dir.Path("w.xlsx"));
@@ -150,13 +155,17 @@ TEST(DrawsRun, TheWorkbookNamesTheSeedAndHoldsTheDrawsColumns) {
     EXPECT_EQ(about.at("A5").Text, "draws");
     EXPECT_EQ(about.at("B5").Text, *DrawsAbout(options));
     const auto results = ReadSheetCells(workbook, "results");
-    const std::span<const TResultColumn> columns = TableColumns(true);
+    std::vector<int> columns = WrittenColumns(DefaultBarometers);
+    const std::size_t first = columns.size();
+    const std::vector<int> draws = DrawColumnsOf(columns);
+    columns.insert(columns.end(), draws.begin(), draws.end());
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        SCOPED_TRACE(columns[c].Name);
-        EXPECT_EQ(results.at(CellRef(0, c)).Text, columns[c].Name);
+        const std::string_view name = TableColumns(true)[std::size_t(columns[c])].Name;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(results.at(CellRef(0, c)).Text, name);
     }
     // The share of valid draws: a number, as the workbook stores it.
-    const double valid = std::stod(results.at(CellRef(1, ResultColumnCount)).Text);
+    const double valid = std::stod(results.at(CellRef(1, first)).Text);
     EXPECT_GT(valid, 0.5);
     EXPECT_LE(valid, 1.0);
     EXPECT_EQ(results.count(CellRef(1, columns.size())), 0u);
@@ -175,13 +184,14 @@ TEST(DrawsRun, ATablesUncertaintyCellWinsOverSigma) {
     TUncertaintyOptions options;
     ASSERT_TRUE(AddSigma("SiO2=0", options.Sigmas));
     options.Draws = 400;
-    TResultsTableSink sink(dir.Path("s.results.csv"), TTableFormat::Csv, table,
+    TResultsTableSink sink(dir.Path("s.results.csv"), TTableFormat::Csv, table, DefaultBarometers,
                            DrawsAbout(options));
     TResultSink* sinks[] = {&sink};
     EXPECT_EQ(RunFile(table, sinks, {}, options), 3);
     const std::vector<std::string> lines = Lines(ReadFile(dir.Path("s.results.csv")));
     ASSERT_EQ(lines.size(), 4u);
-    const std::size_t sd = std::size_t(ResultColumnCount) + DrawFiguresColumns + 1; // ed-tr 0 kbar
+    // ed-tr at 0 kbar's sd: after the results' columns, the two fractions and its mean.
+    const std::size_t sd = WrittenColumns(DefaultBarometers).size() + DrawFiguresColumns + 1;
     EXPECT_GT(std::stod(Fields(lines[1])[sd]), 1.0);
     EXPECT_EQ(Fields(lines[2])[sd], "0");
     // X(ab) moves ed-tr little, but it moves it.

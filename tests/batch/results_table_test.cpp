@@ -84,6 +84,37 @@ std::string Temperature(const TAnalysisResult& r, const std::string& thermometer
     return Shortest((edTr ? r.TEdTr : r.TEdRi)[pressure / 5 + 1]);
 }
 
+std::string Optional(const std::optional<double>& value) {
+    return value ? Shortest(*value) : "";
+}
+
+/// The pressure columns: P_kbar, T_edtr_P_C, pt_warnings, P_S92_kbar, T_S92_edri_C,
+/// P_AS95_edtr_kbar, T_AS95_edtr_C and the like; nothing for another name.
+std::optional<std::string> PressureField(const std::string& name, const TAnalysisRecord& record) {
+    const TPressureResults& p = record.Result.Pressures;
+    if (name == "P_kbar")
+        return Optional(p.Pressure);
+    if (name == "T_edtr_P_C" || name == "T_edri_P_C")
+        return Optional(name == "T_edtr_P_C" ? p.TEdTrAtP : p.TEdRiAtP);
+    if (name == "pt_warnings")
+        return PressureWarnings(p, record.Result.Input.Barometers);
+    for (const TBarometer b : Barometers) {
+        const std::string n(BarometerName(b));
+        const TBarometerResult& result = p.Barometers[std::size_t(BarometerIndex(b))];
+        const bool chosen = record.Result.Input.Barometers[std::size_t(BarometerIndex(b))];
+        for (const char* thermometer : {"edtr", "edri"}) {
+            const auto& pair = std::string(thermometer) == "edtr" ? result.EdTr : result.EdRi;
+            if (name == "T_" + n + "_" + thermometer + "_C")
+                return chosen && pair ? Shortest(pair->T) : "";
+            if (b == TBarometer::AS95 && name == "P_" + n + "_" + thermometer + "_kbar")
+                return chosen && pair ? Shortest(pair->P) : "";
+        }
+        if (b != TBarometer::AS95 && name == "P_" + n + "_kbar")
+            return chosen ? Shortest(result.P) : "";
+    }
+    return std::nullopt;
+}
+
 /// What the column named `name` must hold for `record`, worked out from the name alone.
 std::string ExpectedField(const std::string& name, const TAnalysisRecord& record) {
     static const char* const oxides[] = {"",    "SiO2", "TiO2", "Al2O3", "Cr2O3", "Fe2O3",
@@ -121,6 +152,8 @@ std::string ExpectedField(const std::string& name, const TAnalysisRecord& record
         if (name == std::string(cations[i]) + "_apfu")
             return Shortest(r.Cats[i]);
     }
+    if (const std::optional<std::string> field = PressureField(name, record))
+        return *field;
     // T_edtr_10kbar_C, T_edri_5kbar_C_Fe3max and the like.
     char thermometer[5] = {};
     int pressure = -1, used = 0;
@@ -169,13 +202,16 @@ TTablesRun RunWithTables(const TempDir& dir, const std::string& data,
 void ExpectRowsOfRecords(const std::vector<std::vector<std::string>>& rows,
                          const std::vector<TAnalysisRecord>& records) {
     ASSERT_EQ(rows.size(), records.size() + 1);
-    ASSERT_EQ(rows[0].size(), static_cast<std::size_t>(ResultColumnCount));
-    for (int i = 0; i < ResultColumnCount; ++i)
-        EXPECT_EQ(rows[0][i], ResultColumns[i].Name);
+    // The run chose AS95 alone: the other barometers have no columns.
+    const std::vector<int> written = WrittenColumns(TPressureChoices().Barometers);
+    ASSERT_EQ(written.size(), static_cast<std::size_t>(ResultColumnCount - 5 * 3));
+    ASSERT_EQ(rows[0].size(), written.size());
+    for (std::size_t i = 0; i < written.size(); ++i)
+        EXPECT_EQ(rows[0][i], ResultColumns[std::size_t(written[i])].Name);
     for (std::size_t a = 0; a < records.size(); ++a) {
         SCOPED_TRACE(records[a].Result.Input.Title);
-        ASSERT_EQ(rows[a + 1].size(), static_cast<std::size_t>(ResultColumnCount));
-        for (int i = 0; i < ResultColumnCount; ++i)
+        ASSERT_EQ(rows[a + 1].size(), written.size());
+        for (std::size_t i = 0; i < written.size(); ++i)
             EXPECT_EQ(rows[a + 1][i], ExpectedField(rows[0][i], records[a])) << rows[0][i];
     }
 }
@@ -322,7 +358,7 @@ TEST(ResultsTable, TheWorkbookHoldsTheCellsOfTheCsvFile) {
     const auto cells = ReadSheetCells(run.Workbook, "results");
     std::size_t filled = 0;
     for (std::size_t r = 0; r < rows.size(); ++r)
-        for (int i = 0; i < ResultColumnCount; ++i) {
+        for (int i = 0; i < static_cast<int>(rows[0].size()); ++i) {
             SCOPED_TRACE(CellRef(static_cast<int>(r), i));
             const std::string& field = rows[r][i];
             const auto cell = cells.find(CellRef(static_cast<int>(r), i));
@@ -333,7 +369,8 @@ TEST(ResultsTable, TheWorkbookHoldsTheCellsOfTheCsvFile) {
             ASSERT_NE(cell, cells.end());
             ++filled;
             const TWorkbookCell& c = cell->second;
-            if (r == 0 || i == TitleColumn || i == WarningsColumn) {
+            const std::string& name = rows[0][std::size_t(i)];
+            if (r == 0 || name == "title" || name == "warnings" || name == "pt_warnings") {
                 EXPECT_EQ(c.Kind, TCellKind::Text);
                 EXPECT_EQ(c.Text, field);
             } else if (field == "true" || field == "false") {
@@ -361,32 +398,34 @@ TEST(ResultsTable, TheInputsOtherColumnsCarryThrough) {
         "rim,,45.2,1.35,10.5,0.02,0,13.0,0.29,12.5,11.1,1.63,0.52,0.35,,,,\r\n",
         "RIM12.csv");
     ASSERT_FALSE(run.Failure) << run.Failure->what();
+    // The results' columns: all but those of the barometers the run did not choose.
+    const int results = int(WrittenColumns(DefaultBarometers).size());
     const auto rows = ReadCsv(run.Csv);
     ASSERT_EQ(rows.size(), 3u);
-    ASSERT_EQ(rows[0].size(), std::size_t(ResultColumnCount) + 4);
+    ASSERT_EQ(rows[0].size(), std::size_t(results) + 4);
     // A name of a results column is marked as the input's; a column without a name is left out.
-    const std::vector<std::string> others(rows[0].begin() + ResultColumnCount, rows[0].end());
+    const std::vector<std::string> others(rows[0].begin() + results, rows[0].end());
     EXPECT_EQ(others, (std::vector<std::string>{"T_C", "XAb_sd", "input:F", "note"}));
-    EXPECT_EQ(std::vector<std::string>(rows[1].begin() + ResultColumnCount, rows[1].end()),
+    EXPECT_EQ(std::vector<std::string>(rows[1].begin() + results, rows[1].end()),
               (std::vector<std::string>{"850", "0.02", "x", "rim, zoned"}));
-    EXPECT_EQ(std::vector<std::string>(rows[2].begin() + ResultColumnCount, rows[2].end()),
+    EXPECT_EQ(std::vector<std::string>(rows[2].begin() + results, rows[2].end()),
               (std::vector<std::string>{"", "", "", ""}));
     EXPECT_EQ(run.Records[0].Result.Input.OtherCells,
               (std::vector<std::string>{"850", "0.02", "x", "rim, zoned"}));
     // The workbook holds the same, as texts.
     const auto cells = ReadSheetCells(run.Workbook, "results");
-    EXPECT_EQ(cells.at(CellRef(0, ResultColumnCount)).Text, "T_C");
-    EXPECT_EQ(cells.at(CellRef(1, ResultColumnCount)).Kind, TCellKind::Text);
-    EXPECT_EQ(cells.at(CellRef(1, ResultColumnCount)).Text, "850");
-    EXPECT_EQ(cells.at(CellRef(1, ResultColumnCount + 3)).Text, "rim, zoned");
-    EXPECT_EQ(cells.count(CellRef(2, ResultColumnCount)), 0u);
+    EXPECT_EQ(cells.at(CellRef(0, results)).Text, "T_C");
+    EXPECT_EQ(cells.at(CellRef(1, results)).Kind, TCellKind::Text);
+    EXPECT_EQ(cells.at(CellRef(1, results)).Text, "850");
+    EXPECT_EQ(cells.at(CellRef(1, results + 3)).Text, "rim, zoned");
+    EXPECT_EQ(cells.count(CellRef(2, results)), 0u);
     // Saved again from the records, the tables are the run's.
     WriteResultsTable(run.Records, dir.Path("saved.csv"), TTableFormat::Csv, run.DataPath, others);
     EXPECT_EQ(ReadFile(dir.Path("saved.csv")), run.Csv);
     // A data file has none.
     EXPECT_EQ(ReadCsv(RunWithTables(dir, TemplateHeaderLine + TemplateAnalysis + "*\r\n").Csv)[0]
                   .size(),
-              std::size_t(ResultColumnCount));
+              std::size_t(results));
 }
 
 TEST(WriteResultsTable, RecordsInMemoryGiveTheRunsTables) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/collecting_sink.h"
 #include "batch/run_files.h"
 #include "support/temp_dir.h"
 #include "support/raises.h"
@@ -109,6 +111,58 @@ TEST(TableRun, ChosenColumns) {
     const TReports reports =
         RunBoth(DataHeader + "A1\r\n" + Numbers5264 + "\r\n*\r\n", "t.csv", table, options);
     EXPECT_EQ(reports.OfTable, reports.OfDataFile);
+}
+
+// The pressure of each row in kbar; an empty cell, and a data file, take the run's.
+TEST(TableRun, PressureFromItsColumnOrFromTheRun) {
+    const std::string row = "41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,0.37";
+    const struct {
+        const char* name;
+        std::string file, bytes;
+        std::optional<double> run;
+        std::vector<std::optional<double>> pressures;
+    } rows[] = {
+        {"MPa with an empty cell and the run's pressure", "t.csv",
+         "SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb,Pressure (MPa)\r\n" + row +
+             ",550\r\n" + row + ", \r\n",
+         7.5,
+         {5.5, 7.5}},
+        {"GPa, no pressure from the run", "t.csv",
+         "SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb,P_GPa\r\n" + row + ",0.5\r\n" +
+             row + ",\r\n",
+         std::nullopt,
+         {5.0, std::nullopt}},
+        {"a data file", "t.dat", DataHeader + "a\r\n" + Numbers5264 + "\r\n*\r\n", 3.0, {3.0}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempDir dir;
+        TCollectingSink records;
+        TResultSink* const sinks[] = {&records};
+        TTableOptions options;
+        options.Pressures.Pressure = r.run;
+        RunFile(dir.Write(r.file, r.bytes), sinks, options);
+        const auto results = records.TakeResults();
+        ASSERT_EQ(results->Records.size(), r.pressures.size());
+        for (std::size_t i = 0; i < r.pressures.size(); ++i)
+            EXPECT_EQ(results->Records[i].Result.Pressures.Pressure, r.pressures[i]) << i;
+    }
+    // The report is the same with a pressure column as without.
+    const TReports reports = RunBoth(DataHeader + "row 2\r\n" + Numbers5264 + "\r\n*\r\n",
+                                     "t.csv",
+                                     "SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb,"
+                                     "P_kbar\r\n" + row + ",4\r\n");
+    EXPECT_EQ(reports.OfTable, reports.OfDataFile);
+    TempDir dir;
+    auto raised = EXPECT_RAISES(
+        InOutError,
+        RunFile(dir.Write("t.csv", "SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb,P\r\n" +
+                                       row + ",n.d.\r\n")),
+        "Invalid numeric input");
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->Line, 2);
+    EXPECT_EQ(raised->Offending, "n.d.");
+    EXPECT_EQ(raised->Column, "P");
 }
 
 // Each failure of a table: its text, the row's line, the cell as written and its column.

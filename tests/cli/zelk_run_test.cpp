@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "support/temp_dir.h"
@@ -98,6 +99,11 @@ TEST(ZelkRun, Usage) {
         {"--map of no field", "--map FeOt=FeO_total t.csv", 2},
         {"--sheet without its name", "t.xlsx --sheet", 2},
         {"--sheet with an empty name", "--sheet '' t.xlsx", 2},
+        {"--pressure without its number", "a.dat --pressure", 2},
+        {"--pressure of no number", "--pressure 5kbar a.dat", 2},
+        {"--pressure not finite", "--pressure inf a.dat", 2},
+        {"--barometer of no barometer", "--barometer AS96 a.dat", 2},
+        {"--barometer without its name", "a.dat --barometer", 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -112,9 +118,75 @@ TEST(ZelkRun, Usage) {
               "zelk-run: --table takes csv or xlsx\n"
               "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] "
               "[--table csv|xlsx]...\n"
-              "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--sigma "
-              "FIELD=VALUE[%]]...\n"
-              "                [--draws N] [--seed S] [--threads N] DATAFILE...\n");
+              "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--pressure KBAR]\n"
+              "                [--barometer NAME]... [--sigma FIELD=VALUE[%]]... [--draws N] "
+              "[--seed S]\n"
+              "                [--threads N] DATAFILE...\n");
+}
+
+// The pressure of the run and the barometers chosen; a table's pressure column wins where its
+// cell is not empty, and --map P chooses the column.
+TEST(ZelkRun, PressureAndBarometers) {
+    TempDir dir;
+    const std::string data = dir.Write("amph5264.dat", Header + Template5264 + "*\r\n");
+    const std::string table = dir.Write(
+        "t.csv", "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb,P_exp_GPa\r\n"
+                 "a,41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,0.37,0.5\r\n"
+                 "b,41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,0.37,\r\n");
+    // A table's rows by column name, its fields split at commas outside double quotes.
+    auto rows = [&dir](const std::string& csv) {
+        std::vector<std::vector<std::string>> lines;
+        std::stringstream in(ReadFile(dir.Path(csv)));
+        for (std::string line; std::getline(in, line);) {
+            line.pop_back(); // CR
+            std::vector<std::string> fields(1);
+            bool quoted = false;
+            for (const char c : line) {
+                if (c == '"')
+                    quoted = !quoted;
+                else if (c == ',' && !quoted)
+                    fields.emplace_back();
+                else
+                    fields.back() += c;
+            }
+            lines.push_back(fields);
+        }
+        std::vector<std::map<std::string, std::string>> rows;
+        for (std::size_t r = 1; r < lines.size(); ++r) {
+            EXPECT_EQ(lines[r].size(), lines[0].size());
+            std::map<std::string, std::string> row;
+            for (std::size_t i = 0; i < lines[0].size() && i < lines[r].size(); ++i)
+                row[lines[0][i]] = lines[r][i];
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    Result r = RunZelk(dir, "--table csv --pressure 5 " + Quoted(data));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(ReadFile(dir.Path("amph5264.out")), ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out"));
+    auto got = rows("amph5264.results.csv");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0]["P_kbar"], "5");
+    EXPECT_EQ(got[0]["T_edtr_P_C"], got[0]["T_edtr_5kbar_C"]);
+    EXPECT_EQ(got[0]["T_edri_P_C"], got[0]["T_edri_5kbar_C"]);
+    EXPECT_EQ(got[0]["P_AS95_edri_kbar"].substr(0, 6), "-0.944");
+    EXPECT_EQ(got[0].count("P_S92_kbar"), 0u); // not chosen: no column
+
+    r = RunZelk(dir, "--table csv --pressure 2 --map p=P_exp_GPa --barometer s92 --barometer HZ86 " +
+                         Quoted(table));
+    EXPECT_EQ(r.status, 0) << r.err;
+    got = rows("t.results.csv");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0]["P_kbar"], "5");
+    EXPECT_EQ(got[0]["T_edtr_P_C"], got[0]["T_edtr_5kbar_C"]);
+    EXPECT_EQ(got[1]["P_kbar"], "2");
+    EXPECT_EQ(got[0]["P_S92_kbar"].substr(0, 5), "7.380");
+    EXPECT_EQ(got[0]["P_HZ86_kbar"].substr(0, 5), "7.059");
+    EXPECT_EQ(got[0].count("P_AS95_edri_kbar"), 0u);
+    EXPECT_EQ(got[0].count("T_JR89_edtr_C"), 0u);
+    EXPECT_EQ(got[0].count("T_HZ86_edri_C"), 1u);
+    EXPECT_EQ(got[0]["pt_warnings"], "HZ86, S92: Fe/(Fe+Mg) outside 0.40–0.65; HZ86, S92: X(ab) "
+                                     "outside 0.65–0.75");
 }
 
 TEST(ZelkRun, TablesBesideTheReport) {

@@ -35,10 +35,42 @@ TEST(ResultColumns, GroupsBeginWhereTheirNamesSay) {
         {TemperatureColumnsAtFe3Min, "T_edtr_0kbar_C_Fe3min"},
         {TemperatureColumnsAtFe3Min + 7, "T_edri_15kbar_C_Fe3min"},
         {TemperatureColumnsAtFe3Max, "T_edtr_0kbar_C_Fe3max"},
-        {ResultColumnCount - 1, "T_edri_15kbar_C_Fe3max"},
+        {TemperatureColumnsAtFe3Max + 7, "T_edri_15kbar_C_Fe3max"},
+        {PressureColumn, "P_kbar"},
+        {TemperatureColumnsAtP, "T_edtr_P_C"},
+        {TemperatureColumnsAtP + 1, "T_edri_P_C"},
+        {PTWarningsColumn, "pt_warnings"},
+        {BarometerColumns, "P_HZ86_kbar"},
+        {BarometerColumns + 3 * 2 + 1, "T_JR89_edtr_C"},
+        {BarometerColumns + 3 * 4 + 2, "T_M16_edri_C"},
+        {AS95Columns, "P_AS95_edtr_kbar"},
+        {ResultColumnCount - 1, "T_AS95_edri_C"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(ResultColumns[row.column].Name, row.name);
+}
+
+TEST(ResultColumns, ATableWritesTheColumnsOfTheChosenBarometersAlone) {
+    EXPECT_EQ(BarometerOfColumn(PTWarningsColumn), std::nullopt);
+    EXPECT_EQ(BarometerOfColumn(BarometerColumns), TBarometer::HZ86);
+    EXPECT_EQ(BarometerOfColumn(BarometerColumns + 3 * 4 + 2), TBarometer::M16);
+    EXPECT_EQ(BarometerOfColumn(AS95Columns), TBarometer::AS95);
+    EXPECT_EQ(BarometerOfColumn(ResultColumnCount - 1), TBarometer::AS95);
+    auto names = [](const TBarometerSet& chosen) {
+        std::string shown;
+        for (const int column : WrittenColumns(chosen))
+            if (column >= PTWarningsColumn)
+                shown += std::string(shown.empty() ? "" : " ") +
+                         std::string(ResultColumns[std::size_t(column)].Name);
+        return shown;
+    };
+    EXPECT_EQ(names(TBarometerSet().set(BarometerIndex(TBarometer::AS95))),
+              "pt_warnings P_AS95_edtr_kbar T_AS95_edtr_C P_AS95_edri_kbar T_AS95_edri_C");
+    EXPECT_EQ(names(TBarometerSet().set(BarometerIndex(TBarometer::H87))),
+              "pt_warnings P_H87_kbar T_H87_edtr_C T_H87_edri_C");
+    EXPECT_EQ(names(TBarometerSet()), "pt_warnings");
+    EXPECT_EQ(WrittenColumns(TBarometerSet().set()).size(), std::size_t(ResultColumnCount));
+    EXPECT_EQ(WrittenColumns(TBarometerSet())[std::size_t(PTWarningsColumn)], PTWarningsColumn);
 }
 
 // The rows of the column table in the document: "| 3 | `TiO2_wt` | wt% | ... |".

@@ -97,9 +97,44 @@ TEST(FillResultsRow, EmptyCells) {
         }
         EXPECT_EQ(c[FColumn].Kind == TResultCell::TKind::Empty, !row.estimate);
         if (!row.estimate)
-            for (int i = Fe3MinColumn; i < ResultColumnCount; ++i)
+            for (int i = Fe3MinColumn; i < PressureColumn; ++i)
                 ExpectEmpty(c[i]);
     }
+}
+
+TEST(FillResultsRow, PressureAndTheChosenBarometers) {
+    TAnalysisRecord record = RecordOf(Template5264, 0.37);
+    record.Result.Input.Pressure = 5;
+    record.Result.Input.Barometers = TBarometerSet().set(BarometerIndex(TBarometer::S92)).set(
+        BarometerIndex(TBarometer::AS95));
+    record.Result = ComputeAnalysis(record.Result.Input);
+    const TPressureResults& p = record.Result.Pressures;
+    TResultsRow row;
+    FillResultsRow(record, row);
+    const auto& c = row.Cells;
+    ExpectNumber(c[PressureColumn], 5);
+    ExpectNumber(c[TemperatureColumnsAtP], record.Result.TEdTr[2]);
+    ExpectNumber(c[TemperatureColumnsAtP + 1], record.Result.TEdRi[2]);
+    EXPECT_EQ(c[PTWarningsColumn].Text,
+              "AS95: P < 0 (ed-ri); AS95: T outside 655–780 °C (ed-ri); S92, AS95: Fe/(Fe+Mg) outside 0.40–0.65; S92, AS95: X(ab) outside "
+              "0.65–0.75");
+    const TBarometerResult& s92 = p.Barometers[BarometerIndex(TBarometer::S92)];
+    const int s92Columns = BarometerColumns + 3 * BarometerIndex(TBarometer::S92);
+    ExpectNumber(c[s92Columns], s92.P);
+    ExpectNumber(c[s92Columns + 1], s92.EdTr->T);
+    ExpectNumber(c[s92Columns + 2], s92.EdRi->T);
+    for (const TBarometer b : {TBarometer::HZ86, TBarometer::H87, TBarometer::JR89,
+                               TBarometer::M16}) {
+        SCOPED_TRACE(std::string(BarometerName(b)));
+        for (int k = 0; k < 3; ++k)
+            ExpectEmpty(c[BarometerColumns + 3 * BarometerIndex(b) + k]);
+    }
+    // Edenite-tremolite meets AS95 at no real pressure.
+    ExpectEmpty(c[AS95Columns]);
+    ExpectEmpty(c[AS95Columns + 1]);
+    const TBarometerResult& as95 = p.Barometers[BarometerIndex(TBarometer::AS95)];
+    ExpectNumber(c[AS95Columns + 2], as95.EdRi->P);
+    ExpectNumber(c[AS95Columns + 3], as95.EdRi->T);
 }
 
 TEST(FillResultsRow, NoWarningsLeaveTheCellEmpty) {

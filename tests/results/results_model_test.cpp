@@ -63,30 +63,38 @@ private slots:
     void inputColumnsAfterTheResults();
 };
 
-// The temperatures first after the title, then warnings, X(ab), the range, wt% and cations.
+// The temperatures first after the title, then pressure and temperature together, warnings,
+// X(ab), the range, wt% and cations.
 void ResultsModelTest::columns() {
     TBench b;
-    QCOMPARE(b.Model.columnCount(), 52);
+    QCOMPARE(b.Model.columnCount(), 75);
     QCOMPARE(b.Model.rowCount(), 4);
     QStringList names, headers;
     for (int column = 0; column < b.Model.columnCount(); ++column) {
         names << QString::fromUtf8(zelk::ResultColumns[TResultsModel::TableColumnOf(column)].Name);
         headers << b.Model.headerData(column, Qt::Horizontal).toString().replace('\n', '|');
     }
-    QCOMPARE(names.mid(0, 15),
+    QCOMPARE(names.mid(0, 13),
              QStringList({"title", "T_edtr_0kbar_C", "T_edtr_5kbar_C", "T_edtr_10kbar_C",
                           "T_edtr_15kbar_C", "T_edri_0kbar_C", "T_edri_5kbar_C", "T_edri_10kbar_C",
-                          "T_edri_15kbar_C", "warnings", "XAb", "F", "Fe3_min_apfu", "Fe3_max_apfu",
+                          "T_edri_15kbar_C", "P_kbar", "T_edtr_P_C", "T_edri_P_C",
+                          "P_HZ86_kbar"}));
+    QCOMPARE(names.mid(27, 11),
+             QStringList({"P_AS95_edtr_kbar", "T_AS95_edtr_C", "P_AS95_edri_kbar", "T_AS95_edri_C",
+                          "pt_warnings", "warnings", "XAb", "F", "Fe3_min_apfu", "Fe3_max_apfu",
                           "T_edtr_0kbar_C_Fe3min"}));
-    QCOMPARE(names.mid(30, 2), QStringList({"SiO2_wt", "TiO2_wt"}));
-    QCOMPARE(names.mid(41, 2), QStringList({"Si_apfu", "Ti_apfu"}));
+    QCOMPARE(names.mid(53, 2), QStringList({"SiO2_wt", "TiO2_wt"}));
+    QCOMPARE(names.mid(64, 2), QStringList({"Si_apfu", "Ti_apfu"}));
     QCOMPARE(names.last(), QString("K_apfu"));
     QCOMPARE(headers.mid(0, 3),
              QStringList({"Title|", "ed-tr|0 kbar|\u00b0C", "ed-tr|5 kbar|\u00b0C"}));
     QCOMPARE(headers[8], QString("ed-ri|15 kbar|\u00b0C"));
-    QCOMPARE(headers[14], QString("ed-tr Fe3min|0 kbar|\u00b0C"));
-    QCOMPARE(headers[30], QString("SiO2|wt%"));
-    QCOMPARE(headers[45], QString("Fe3|apfu"));
+    QCOMPARE(headers.mid(9, 4), QStringList({"P|given|kbar", "ed-tr|at P|\u00b0C",
+                                             "ed-ri|at P|\u00b0C", "P HZ86||kbar"}));
+    QCOMPARE(headers.mid(27, 2), QStringList({"P AS95|ed-tr|kbar", "T AS95|ed-tr|\u00b0C"}));
+    QCOMPARE(headers[37], QString("ed-tr Fe3min|0 kbar|\u00b0C"));
+    QCOMPARE(headers[53], QString("SiO2|wt%"));
+    QCOMPARE(headers[68], QString("Fe3|apfu"));
     QVERIFY(b.Model.headerData(1, Qt::Horizontal, Qt::ToolTipRole)
                 .toString()
                 .startsWith("T_edtr_0kbar_C: edenite-tremolite temperature at 0 kbar"));
@@ -213,7 +221,7 @@ void ResultsModelTest::sortOrder() {
 void ResultsModelTest::noRecords() {
     TResultsModel model;
     QCOMPARE(model.rowCount(), 0);
-    QCOMPARE(model.columnCount(), 52);
+    QCOMPARE(model.columnCount(), 75);
     QCOMPARE(model.index(0, 0).data(), QVariant());
 }
 

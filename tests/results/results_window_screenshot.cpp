@@ -1,9 +1,11 @@
-// Takes docs/results-window.png: the results window after a run of the LEPR experiments, with a
-// few rows selected. Needs a display, for instance
+// Takes docs/results-window.png: the results window after a run of the LEPR experiments (whose
+// table gives each pressure), with a few rows selected. Needs a display, for instance
 //   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c 'openbox & sleep 1;
 //       build/tests/results/results_window_screenshot docs/results-window.png
-//       ../shared/realdata/hbl_plag_LEPR_experiments.dat'
-// The data file is copied to a scratch folder first, so that its report lands there.
+//       ../shared/realdata/hbl_plag_LEPR_experiments_pairs.csv'
+// The data file is copied to a scratch folder first, so that its report lands there. A third
+// argument, rows from 0 separated by commas, selects other rows than the four of the picture.
+#include <algorithm>
 #include <cstdio>
 
 #include <QApplication>
@@ -25,8 +27,8 @@
 #include "textw/textw.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png DATAFILE\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s OUTPUT.png DATAFILE [ROW,...]\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -62,11 +64,18 @@ int main(int argc, char** argv) {
         return 1;
     // Four experiments, each with both thermometers and both bands; one of them, like some
     // rows around it, with a warning.
+    QList<int> rows = {66, 69, 75, 76};
+    if (argc == 4) {
+        rows.clear();
+        for (const QString& row : QString::fromLocal8Bit(argv[3]).split(QLatin1Char(',')))
+            rows << row.toInt();
+    }
     QItemSelectionModel* selection = results.Table->selectionModel();
-    for (const int row : {66, 69, 75, 76})
+    for (const int row : rows)
         selection->select(results.Proxy->index(row, 0),
                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    results.Table->scrollTo(results.Proxy->index(58, 0), QAbstractItemView::PositionAtTop);
+    results.Table->scrollTo(results.Proxy->index(std::max(rows.front() - 8, 0), 0),
+                            QAbstractItemView::PositionAtTop);
     results.DrawSelection();
     QTest::qWait(500); // the window manager places and draws its frame
 

@@ -12,6 +12,7 @@
 
 #include "app/connect_results_window.h"
 #include "app/main_form.h"
+#include "report/results_columns.h"
 #include "results/results_model.h"
 #include "results/results_sort_proxy.h"
 #include "results/results_window.h"
@@ -67,11 +68,13 @@ struct TBench {
             selection->select(Results.Proxy->index(row, 0),
                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
-    // The drawn series as "name analysis-title", in the order they are drawn.
+    // The drawn lines and bands as "name analysis-title", in the order they are drawn; the P-T
+    // points and the AS95 curve have a test of their own.
     QStringList Drawn() {
         QStringList drawn;
         for (QAbstractSeries* series : Results.Diagram->series())
-            if (const auto d = Results.Diagram->DrawnSeries(series))
+            if (const auto d = Results.Diagram->DrawnSeries(series);
+                d && d->Kind != TSeriesKind::Point && d->Kind != TSeriesKind::AS95Curve)
                 drawn << series->name() + " / " +
                              Results.Diagram->HoverText(series, {0, 0}).section('\n', 0, 0);
         return drawn;
@@ -99,6 +102,7 @@ private slots:
     void opensOneWindowOfTheLastRun();
     void selectionIsDrawn();
     void nothingSelectedDrawsTheFirstRow();
+    void pressureTemperaturePointsOfTheSelection();
     void largeSelectionIsCut();
     void sizeAndSplitAreKept();
     void saveTable_data();
@@ -232,6 +236,49 @@ void ResultsWindowTest::nothingSelectedDrawsTheFirstRow() {
              QStringList({"T (ed-tr) / sample 12 rim", "T (ed-ri) / sample 12 rim"}));
     b.Results.Table->sortByColumn(1, Qt::AscendingOrder); // ed-tr at 0 kbar: the coolest first
     QTRY_COMPARE(b.Drawn(), QStringList({"T (ed-tr) / actinolitic rim"}));
+}
+
+// A run of the window shows AS95 alone: its columns, its points with each thermometer of the
+// selected rows, and the curve of a single selected row.
+void ResultsWindowTest::pressureTemperaturePointsOfTheSelection() {
+    TBench b;
+    b.RunFile(b.Several);
+    QStringList shown;
+    for (int column = 0; column < b.Results.Model->columnCount(); ++column) {
+        const QString name = QString::fromUtf8(
+            zelk::ResultColumns[zelk::TResultsModel::TableColumnOf(column)].Name);
+        if (name.startsWith("P_") && !b.Results.Table->isColumnHidden(column))
+            shown << name;
+    }
+    QCOMPARE(shown, QStringList({"P_kbar", "P_AS95_edtr_kbar", "P_AS95_edri_kbar"}));
+
+    const auto points = [&b] {
+        QStringList drawn;
+        bool curve = false;
+        for (QAbstractSeries* series : b.Results.Diagram->series()) {
+            const auto d = b.Results.Diagram->DrawnSeries(series);
+            curve = curve || (d && d->Kind == TSeriesKind::AS95Curve);
+            if (d && d->Kind == TSeriesKind::Point)
+                drawn << b.Results.Diagram->HoverText(series, {}).replace('\n', " / ");
+        }
+        return drawn << (curve ? "curve" : "no curve");
+    };
+    b.Select({0});
+    const zelk::TAnalysisRecord& rim = b.Results.ShownRun()->Records[0];
+    const auto& as95 = rim.Result.Pressures.Barometers[std::size_t(
+        zelk::BarometerIndex(zelk::TBarometer::AS95))];
+    QVERIFY(as95.EdTr && as95.EdRi);
+    const auto text = [](const QString& with, const zelk::TPressureTemperature& pt) {
+        return QStringLiteral("sample 12 rim / AS95 with %1: %2 kbar, %3 \u00b0C")
+            .arg(with)
+            .arg(pt.P, 0, 'f', 2)
+            .arg(pt.T, 0, 'f', 0);
+    };
+    QTRY_COMPARE(points(), QStringList({text("ed-tr", *as95.EdTr), text("ed-ri", *as95.EdRi),
+                                        "curve"}));
+    b.Select({0, 2});
+    QTRY_COMPARE(points().last(), QString("no curve"));
+    QVERIFY(points().size() > 3);
 }
 
 void ResultsWindowTest::largeSelectionIsCut() {

@@ -4,6 +4,7 @@
 #include <QChartView>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QScatterSeries>
 #include <QTest>
 #include <QValueAxis>
 
@@ -77,6 +78,7 @@ private slots:
     void temperatureAxisFitsTheData_data();
     void temperatureAxisFitsTheData();
     void pressureAxis();
+    void pointsOfTheBarometers();
 };
 
 void TpDiagramTest::linesThroughTheFourPressures() {
@@ -211,6 +213,60 @@ void TpDiagramTest::pressureAxis() {
     QCOMPARE(diagram.TemperatureAxis->titleText(), QString("Temperature (\u00b0C)"));
     // With nothing to draw the temperatures still span a range where hornblende lives.
     QVERIFY(diagram.TemperatureAxis->min() <= 600 && diagram.TemperatureAxis->max() >= 1100);
+}
+
+// A point per barometer and thermometer, in the thermometer's colour and the barometer's shape;
+// the pressure axis widens to hold them; one analysis with AS95 draws AS95's curve.
+void TpDiagramTest::pointsOfTheBarometers() {
+    using zelk::TBarometer;
+    TTpAnalysis a = Analysis("a", true, true, false);
+    a.Points = {{TBarometer::S92, true, 7.38, 1013}, {TBarometer::S92, false, 7.38, 964},
+                {TBarometer::AS95, false, -0.944, 947.3}};
+    a.AS95Al = 2.1828;
+    TTpDiagram diagram;
+    diagram.Draw({&a, 1}, 1);
+    QStringList points;
+    QLineSeries* curve = nullptr;
+    for (QAbstractSeries* series : diagram.series()) {
+        const auto d = diagram.DrawnSeries(series);
+        if (d && d->Kind == TSeriesKind::AS95Curve)
+            curve = qobject_cast<QLineSeries*>(series);
+        if (!d || d->Kind != TSeriesKind::Point)
+            continue;
+        auto* scatter = qobject_cast<QScatterSeries*>(series);
+        QVERIFY(scatter);
+        QCOMPARE(scatter->points().size(), 1);
+        points << QStringLiteral("%1 %2 at %3 kbar %4 C, shape %5, %6")
+                      .arg(series->name())
+                      .arg(d->Point)
+                      .arg(scatter->points()[0].y())
+                      .arg(scatter->points()[0].x())
+                      .arg(int(scatter->markerShape()))
+                      .arg(scatter->color().name());
+    }
+    QCOMPARE(points, QStringList({"S92 P\u2013T 0 at 7.38 kbar 1013 C, shape 5, #1f5fa8",
+                                  "S92 P\u2013T 1 at 7.38 kbar 964 C, shape 5, #c23b22",
+                                  "AS95 P\u2013T 2 at -0.944 kbar 947.3 C, shape 0, #c23b22"}));
+    // Below 0 kbar, in whole steps of 5.
+    QCOMPARE(diagram.PressureAxis->min(), -5.0);
+    QCOMPARE(diagram.PressureAxis->max(), 15.0);
+    QCOMPARE(diagram.PressureAxis->tickCount(), 5);
+    QVERIFY(curve);
+    QVERIFY(curve->points().size() > 10);
+    for (const QPointF& p : curve->points())
+        QCOMPARE(p.y(), zelk::AS95Pressure(2.1828, p.x()));
+    QCOMPARE(diagram.HoverText(diagram.series()[diagram.series().size() - 1], {}),
+             QString("a\nAS95 with ed-ri: -0.94 kbar, 947 \u00b0C"));
+    QCOMPARE(Legend({a}), QStringList({"T (ed-tr)", "T (ed-ri)", "AS95 P(T)", "S92 P\u2013T",
+                                       "AS95 P\u2013T"}));
+
+    // With two analyses, no curve.
+    const TTpAnalysis two[] = {a, a};
+    diagram.Draw(two, 2);
+    for (QAbstractSeries* series : diagram.series()) {
+        const auto d = diagram.DrawnSeries(series);
+        QVERIFY(!d || d->Kind != TSeriesKind::AS95Curve);
+    }
 }
 
 QTEST_MAIN(TpDiagramTest)

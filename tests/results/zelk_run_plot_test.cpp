@@ -49,6 +49,7 @@ private slots:
     void picturesBesideTheReport();
     void sizeAsked();
     void manyAnalysesAreCutWithANote();
+    void pointsOfTheChosenBarometers();
     void failedRunDrawsTheAnalysesBeforeTheFailure();
     void aPictureThatCannotBeWrittenIsRemoved();
     void usageErrors_data();
@@ -90,6 +91,19 @@ void ZelkRunPlotTest::manyAnalysesAreCutWithANote() {
     QFile svg(dir.filePath("many.tp.svg"));
     QVERIFY(svg.open(QIODevice::ReadOnly));
     QVERIFY(svg.readAll().contains("The first 200 of 250 analyses are drawn."));
+}
+
+void ZelkRunPlotTest::pointsOfTheChosenBarometers() {
+    QTemporaryDir dir;
+    const QString data = CopyOfSeveral(dir);
+    QCOMPARE(RunZelk({"--plot", "svg", "--barometer", "S92", "--barometer", "jr89", data}).Status,
+             0);
+    QFile svg(dir.filePath("several.tp.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(svg.readAll());
+    QVERIFY(text.contains(QStringLiteral("S92 P\u2013T")));
+    QVERIFY(text.contains(QStringLiteral("JR89 P\u2013T")));
+    QVERIFY(!text.contains(QStringLiteral("AS95")));
 }
 
 void ZelkRunPlotTest::failedRunDrawsTheAnalysesBeforeTheFailure() {

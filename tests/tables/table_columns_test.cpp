@@ -25,12 +25,12 @@ TTableRow HeaderOf(const std::string& names) {
 
 const std::string Eleven = "SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O";
 
-/// The header's name for each field, "-" for none: "SiO2 ... K2O | XAb | title".
+/// The header's name for each field but the pressure, "-" for none: "SiO2 ... K2O | XAb | title".
 std::string Matched(const std::string& names, const TColumnChoices& choices = {}) {
     const TTableRow header = HeaderOf(names);
     const TTableColumns columns = MatchTableColumns(header, choices);
     std::string shown;
-    for (int field = 1; field <= TableFields; ++field) {
+    for (int field = 1; field <= TitleField; ++field) {
         const int c = columns.Column[field];
         shown += (field == 1 ? "" : field >= XAbField ? " | " : " ") +
                  (c == NoColumn ? std::string("-") : header.Cells[c].Text);
@@ -89,6 +89,57 @@ TEST(TableColumns, TotalIronAndXAbSpellings) {
         for (int field = 1; field <= TableFields; ++field)
             EXPECT_NE(columns.Column[field], 12);
     }
+}
+
+TEST(TableColumns, PressureSpellingsAndUnits) {
+    struct Row {
+        const char* name;
+        TPressureUnit unit;
+    };
+    const Row rows[] = {
+        {"P", TPressureUnit::Kbar},          {"Pressure", TPressureUnit::Kbar},
+        {"P_kbar", TPressureUnit::Kbar},     {"P (kbar)", TPressureUnit::Kbar},
+        {"pressure [kbar]", TPressureUnit::Kbar}, {"P_GPa", TPressureUnit::GPa},
+        {"P (GPa)", TPressureUnit::GPa},     {"Pressure_gpa", TPressureUnit::GPa},
+        {"P_MPa", TPressureUnit::MPa},       {"Pressure (MPa)", TPressureUnit::MPa},
+        {"P_bar", TPressureUnit::Bar},       {" p [bar] ", TPressureUnit::Bar},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TTableColumns columns =
+            MatchTableColumns(HeaderOf(Eleven + ",XAb," + row.name), {});
+        EXPECT_EQ(columns.Column[PressureField], 12);
+        EXPECT_EQ(columns.PressureUnit, row.unit);
+    }
+    for (const char* other : {"P2O5", "Pexp", "P_Amp", "P (psi)", "Press", "P_", "_kbar", "T_C",
+                              "kbar"}) {
+        SCOPED_TRACE(other);
+        EXPECT_EQ(MatchTableColumns(HeaderOf(Eleven + ",XAb," + other), {}).Column[PressureField],
+                  NoColumn);
+    }
+    EXPECT_RAISES(InOutError, MatchTableColumns(HeaderOf(Eleven + ",XAb,P_kbar,P (GPa)"), {}),
+                       "Several columns could be P: P_kbar, P (GPa)");
+    // A chosen column's unit is read from its name; without one it is kbar.
+    const TTableColumns chosen =
+        MatchTableColumns(HeaderOf(Eleven + ",XAb,P_kbar,Pexp (GPa)"), {{PressureField, "Pexp (GPa)"}});
+    EXPECT_EQ(chosen.Column[PressureField], 13);
+    EXPECT_EQ(chosen.PressureUnit, TPressureUnit::GPa);
+    const TTableColumns bare =
+        MatchTableColumns(HeaderOf(Eleven + ",XAb,P_GPa,Pexp"), {{PressureField, "Pexp"}});
+    EXPECT_EQ(bare.Column[PressureField], 13);
+    EXPECT_EQ(bare.PressureUnit, TPressureUnit::Kbar);
+    EXPECT_EQ(TableFieldNamed("p"), PressureField);
+    // An uncertainty of the pressure is no pressure, but the pressure's uncertainty.
+    const TTableColumns withSd = MatchTableColumns(HeaderOf(Eleven + ",XAb,P_kbar_sd,P_kbar"), {});
+    EXPECT_EQ(withSd.Column[PressureField], 13);
+    EXPECT_EQ(withSd.Uncertainty[PressureField], 12);
+}
+
+TEST(TableColumns, PressureInKbar) {
+    EXPECT_EQ(PressureInKbar(5.5, TPressureUnit::Kbar), 5.5);
+    EXPECT_EQ(PressureInKbar(1.25, TPressureUnit::GPa), 12.5);
+    EXPECT_EQ(PressureInKbar(550, TPressureUnit::MPa), 5.5);
+    EXPECT_EQ(PressureInKbar(5500, TPressureUnit::Bar), 5.5);
 }
 
 TEST(TableColumns, UnitsAfterANameWithABlankOrAnUnderscore) {

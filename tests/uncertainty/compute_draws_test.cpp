@@ -41,14 +41,20 @@ std::size_t Propagated(std::string_view name) {
     return std::size_t(at - columns.begin());
 }
 
-TEST(PropagatedColumns, EveryTemperatureOfTheChosenFactorAndNothingElse) {
+TEST(PropagatedColumns, EveryTemperatureAndPressureOfTheChosenFactorAndNothingElse) {
     std::vector<std::string_view> names;
     for (int c : PropagatedColumns())
         names.push_back(ResultColumns[std::size_t(c)].Name);
-    EXPECT_EQ(names, (std::vector<std::string_view>{
-                         "T_edtr_0kbar_C", "T_edtr_5kbar_C", "T_edtr_10kbar_C", "T_edtr_15kbar_C",
-                         "T_edri_0kbar_C", "T_edri_5kbar_C", "T_edri_10kbar_C",
-                         "T_edri_15kbar_C"}));
+    // The four pressures' temperatures, the given pressure with both thermometers at it, and
+    // each barometer's pressure and temperatures; none at a limit of the ferric-iron range.
+    ASSERT_EQ(names.size(), 8u + 3 + 5 * 3 + 4);
+    EXPECT_EQ(std::vector<std::string_view>(names.begin(), names.begin() + 11),
+              (std::vector<std::string_view>{
+                  "T_edtr_0kbar_C", "T_edtr_5kbar_C", "T_edtr_10kbar_C", "T_edtr_15kbar_C",
+                  "T_edri_0kbar_C", "T_edri_5kbar_C", "T_edri_10kbar_C", "T_edri_15kbar_C",
+                  "P_kbar", "T_edtr_P_C", "T_edri_P_C"}));
+    EXPECT_EQ(names[11], "P_HZ86_kbar");
+    EXPECT_EQ(names.back(), "T_AS95_edri_C");
     const std::vector<TResultColumn>& added = UncertaintyColumns();
     ASSERT_EQ(added.size(), 2 + 4 * names.size());
     EXPECT_EQ(added[0].Name, "edtr_valid_fraction");
@@ -58,7 +64,9 @@ TEST(PropagatedColumns, EveryTemperatureOfTheChosenFactorAndNothingElse) {
     EXPECT_EQ(added[4].Name, "T_edtr_0kbar_C_p2.5");
     EXPECT_EQ(added[5].Name, "T_edtr_0kbar_C_p97.5");
     EXPECT_EQ(added[5].Unit, "°C");
-    EXPECT_EQ(added.back().Name, "T_edri_15kbar_C_p97.5");
+    EXPECT_EQ(added[2 + 4 * 8].Name, "P_kbar_mean");
+    EXPECT_EQ(added[2 + 4 * 8].Unit, "kbar");
+    EXPECT_EQ(added.back().Name, "T_AS95_edri_C_p97.5");
 }
 
 TEST(ComputeDraws, ZeroSigmaGivesTheCentralValuesExactly) {

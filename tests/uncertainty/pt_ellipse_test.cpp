@@ -22,8 +22,9 @@ TEST(PairsOf, EachTemperatureWithItsPressure) {
         {"T_AS95_edri_C", "°C", ""},
     };
     const std::vector<int> propagated{0, 1, 2, 3, 4, 5, 6};
+    // AS95 solved with each thermometer, and a barometer free of temperature with ed-ri.
     EXPECT_EQ(PairsOf(columns, propagated),
-              (std::vector<TPropagatedPair>{{2, 1}, {6, 5}}));
+              (std::vector<TPropagatedPair>{{2, 1}, {4, 3}, {6, 5}}));
     // A pressure that is not propagated makes no pair.
     EXPECT_EQ(PairsOf(columns, {0, 2, 5, 6}), (std::vector<TPropagatedPair>{{3, 2}}));
 }
@@ -69,10 +70,19 @@ TEST(EllipseOf, AxesAndAngleOfTheCovariance) {
     }
 }
 
-TEST(PropagatedPairs, NoneAmongTheTablesColumnsYet) {
-    // The four pressures are columns of the temperatures alone; a P-T pair needs a pressure
-    // column of its own.
-    EXPECT_TRUE(PropagatedPairs().empty());
+TEST(PropagatedPairs, EachPtPairOfTheResultsTable) {
+    // The temperatures at the given pressure with it, each barometer's with its pressure; none
+    // for the four fixed pressures.
+    std::vector<std::string> names;
+    for (const TPropagatedPair& pair : PropagatedPairs())
+        names.push_back(std::string(ResultColumns[std::size_t(PropagatedColumns()[pair.T])].Name) +
+                        "/" + std::string(ResultColumns[std::size_t(PropagatedColumns()[pair.P])].Name));
+    ASSERT_EQ(names.size(), 14u);
+    EXPECT_EQ(names[0], "T_edtr_P_C/P_kbar");
+    EXPECT_EQ(names[1], "T_edri_P_C/P_kbar");
+    EXPECT_EQ(names[2], "T_HZ86_edtr_C/P_HZ86_kbar");
+    EXPECT_EQ(names[12], "T_AS95_edtr_C/P_AS95_edtr_kbar");
+    EXPECT_EQ(names[13], "T_AS95_edri_C/P_AS95_edri_kbar");
 }
 
 } // namespace

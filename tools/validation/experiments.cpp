@@ -42,7 +42,8 @@ TExperimentsTable RunExperiments(const std::string& path) {
     TExperimentsTable table;
     TExperimentSink sink(rows, table.Experiments);
     TResultSink* const sinks[] = {&sink};
-    RunAnalyses(source, sinks);
+    // Every barometer, to compare each with the experiments.
+    RunAnalyses(source, sinks, {std::nullopt, TBarometerSet().set()});
     table.Header = rows.Header();
     table.Columns = rows.AnalysisColumns();
     return table;

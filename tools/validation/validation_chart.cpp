@@ -35,7 +35,7 @@ QScatterSeries* AcceptedSeries(const TExperimentsTable& table, TThermometer ther
     for (const TExperiment& e : table.Experiments)
         if (Accepts(e.Result, thermometer))
             series->append(e.Conditions.TC,
-                           TemperatureAt(e.Result, thermometer, e.Conditions.PKbar));
+                           TemperatureAtExperiment(e, thermometer));
     return series;
 }
 

@@ -86,7 +86,7 @@ TThermometerFigures ThermometerFiguresOf(const std::vector<TExperiment>& experim
     std::vector<TLargeError> errors;
     double slopes = 0;
     for (const TExperiment& e : experiments) {
-        const double tCalc = TemperatureAt(e.Result, thermometer, e.Conditions.PKbar);
+        const double tCalc = TemperatureAtExperiment(e, thermometer);
         const double error = tCalc - e.Conditions.TC;
         if (!Accepts(e.Result, thermometer)) {
             flagged.push_back(error);
@@ -152,7 +152,71 @@ double LargestLineDepartureOf(const std::vector<TExperiment>& experiments) {
     return largest;
 }
 
+// The run read the pressure of each row from its P_kbar column, as the conditions are read.
+double LargestDepartureAtPOf(const std::vector<TExperiment>& experiments) {
+    double largest = 0;
+    for (const TExperiment& e : experiments) {
+        if (e.Result.Pressures.Pressure != e.Conditions.PKbar)
+            throw ZelkError("The run did not read the pressure of \"" + e.Result.Input.Title +
+                            "\" from P_kbar");
+        for (const TThermometer thermometer : Thermometers) {
+            if (!Accepts(e.Result, thermometer))
+                continue;
+            const double departure =
+                std::abs(TemperatureAtExperiment(e, thermometer) -
+                         TemperatureAt(e.Result, thermometer, e.Conditions.PKbar));
+            if (!(departure <= LineTolerance))
+                throw ZelkError("Temperatures of \"" + e.Result.Input.Title +
+                                "\" at the experiment's pressure are off the line");
+            largest = std::max(largest, departure);
+        }
+    }
+    return largest;
+}
+
+std::vector<TBarometerFigures> BarometerFiguresOf(const std::vector<TExperiment>& experiments) {
+    std::vector<TBarometerFigures> figures;
+    for (const TBarometer b : Barometers) {
+        if (b == TBarometer::AS95)
+            continue;
+        std::vector<double> errors;
+        for (const TExperiment& e : experiments)
+            errors.push_back(e.Result.Pressures.Barometers[std::size_t(BarometerIndex(b))].P -
+                             e.Conditions.PKbar);
+        figures.push_back({b, FiguresOf(errors)});
+    }
+    return figures;
+}
+
+TJointFigures JointFiguresOf(const std::vector<TExperiment>& experiments,
+                             TThermometer thermometer) {
+    std::vector<double> pErrors, tErrors;
+    TJointFigures figures;
+    for (const TExperiment& e : experiments) {
+        if (!Accepts(e.Result, thermometer))
+            continue;
+        const TBarometerResult& as95 =
+            e.Result.Pressures.Barometers[std::size_t(BarometerIndex(TBarometer::AS95))];
+        const auto& pair = thermometer == TThermometer::EdTr ? as95.EdTr : as95.EdRi;
+        if (!pair) {
+            ++figures.NoRoot;
+            continue;
+        }
+        pErrors.push_back(pair->P - e.Conditions.PKbar);
+        tErrors.push_back(pair->T - e.Conditions.TC);
+    }
+    figures.P = FiguresOf(pErrors);
+    figures.T = FiguresOf(tErrors);
+    return figures;
+}
+
 } // namespace
+
+double TemperatureAtExperiment(const TExperiment& e, TThermometer thermometer) {
+    const TPressureResults& p = e.Result.Pressures;
+    const std::optional<double>& atP = thermometer == TThermometer::EdTr ? p.TEdTrAtP : p.TEdRiAtP;
+    return atP ? *atP : TemperatureAt(e.Result, thermometer, e.Conditions.PKbar);
+}
 
 const char* ShortName(TThermometer thermometer) {
     return thermometer == TThermometer::EdTr ? "ed-tr" : "ed-ri";
@@ -200,6 +264,13 @@ TValidation Validate(const TExperimentsTable& table, std::size_t largest) {
             ThermometerFiguresOf(table.Experiments, thermometer, validation.XAbRanges, largest);
     validation.Checks = CheckCountsOf(table.Experiments);
     validation.LargestLineDeparture = LargestLineDepartureOf(table.Experiments);
+    validation.LargestDepartureAtP = LargestDepartureAtPOf(table.Experiments);
+    validation.Barometers = BarometerFiguresOf(table.Experiments);
+    for (const TThermometer thermometer : Thermometers)
+        validation.AS95[IndexOf(thermometer)] = JointFiguresOf(table.Experiments, thermometer);
+    validation.AboveCalibration = std::count_if(
+        table.Experiments.begin(), table.Experiments.end(),
+        [](const TExperiment& e) { return e.Conditions.TC > *CalibrationOf(TBarometer::AS95).THigh; });
     return validation;
 }
 

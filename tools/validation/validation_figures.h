@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "experiments.h"
+#include "thermo/barometers.h"
 
 namespace zelk::validation {
 
@@ -23,6 +24,9 @@ bool Accepts(const TAnalysisResult& result, TThermometer thermometer);
 /// The temperature at `pKbar` on the line through those at 0 and 15 kbar: the thermometers are
 /// linear in the pressure.
 double TemperatureAt(const TAnalysisResult& result, TThermometer thermometer, double pKbar);
+/// The temperature at the experiment's pressure: as the run computed it at the row's P_kbar
+/// where the thermometer accepts the analysis, else on the line through the report's ends.
+double TemperatureAtExperiment(const TExperiment& e, TThermometer thermometer);
 
 /// Errors (calculated less experimental temperature) summed up.
 struct TErrorFigures {
@@ -70,6 +74,20 @@ struct TDataFigures {
     double TMin = 0, TMax = 0, PMin = 0, PMax = 0, XAbMin = 0, XAbMax = 0;
 };
 
+/// A barometer's pressures against the experiments' (kbar), over every analysis.
+struct TBarometerFigures {
+    TBarometer Barometer = TBarometer::HZ86;
+    TErrorFigures P;
+};
+
+/// AS95 solved with one thermometer, over the analyses the thermometer accepts: the pressure
+/// (kbar) and the temperature (°C) against the experiment's, and how many had no real root.
+struct TJointFigures {
+    TErrorFigures P;
+    TErrorFigures T;
+    long NoRoot = 0;
+};
+
 struct TValidation {
     TDataFigures Data;
     std::vector<TXAbRange> XAbRanges;
@@ -80,6 +98,15 @@ struct TValidation {
     /// How far the temperatures at 5 and 10 kbar lie from the line through 0 and 15 kbar, the
     /// largest over every analysis and both thermometers, in degrees.
     double LargestLineDeparture = 0;
+    /// How far the temperatures the run computed at the experiments' pressures lie from the
+    /// line, the largest over every accepted analysis and both thermometers, in degrees.
+    double LargestDepartureAtP = 0;
+    /// The barometers free of temperature, in the order of Barometers, and AS95 with each
+    /// thermometer.
+    std::vector<TBarometerFigures> Barometers;
+    std::array<TJointFigures, 2> AS95;
+    /// How many experiments ran above 780 °C, the highest temperature of any calibration.
+    long AboveCalibration = 0;
 };
 
 /// The figures of `table`, with the `largest` largest errors of each thermometer. Raises when

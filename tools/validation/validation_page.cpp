@@ -130,24 +130,33 @@ X(ab) and {title} for the title; the conditions from `T_C` and `P_kbar`.
                  {"title", ColumnOf(table, TitleField)}});
 }
 
+std::string Tiny(double value) {
+    if (value == 0)
+        return "0";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1g", value);
+    return text;
+}
+
 std::string MethodPart(const TValidation& v) {
-    char departure[32];
-    std::snprintf(departure, sizeof departure, "%.1g", v.LargestLineDeparture);
     return Fill(R"(## How the comparison is made
 
-The report gives both thermometers at 0, 5, 10 and 15 kbar, and both are linear in the pressure,
-so the temperature at the experiment's pressure P lies on the line through the two ends:
+The run reads each row's pressure from its `P_kbar` column, as `zelk-run` reads the pressure
+column of a table, and computes both thermometers at it by the arithmetic of the report's four
+pressures (the columns `T_edtr_P_C` and `T_edri_P_C` of the results table). Both are linear in
+the pressure, so that temperature lies on the line through the report's two ends:
 
     T(P) = T0 + (T15 − T0) · P / 15
 
-(The temperatures at 5 and 10 kbar lie on that line to within
-{departure} °C for every analysis.) The error is that temperature less the experiment's. A
-thermometer's figures are over the analyses it accepts, those whose temperatures the report
-prints; the analyses it refuses (asterisks in the report) are counted apart, with the errors
-that their temperatures would have had.
+(The temperatures at 5 and 10 kbar lie on that line to within {departure} °C for every analysis,
+and those computed at the experiments' pressures to within {departureP} °C.) The error is that
+temperature less the experiment's. A thermometer's figures are over the analyses it accepts,
+those whose temperatures the report prints; the analyses it refuses (asterisks in the report)
+are counted apart, with the errors that their temperatures on the line would have had.
 
 )",
-                {{"departure", v.LargestLineDeparture == 0 ? "0" : departure}});
+                {{"departure", Tiny(v.LargestLineDeparture)},
+                 {"departureP", Tiny(v.LargestDepartureAtP)}});
 }
 
 constexpr const char* FigureLabels[] = {
@@ -239,6 +248,56 @@ std::string LargestPart(const TValidation& v) {
                     " kbar | " + Fixed(e.TCalc, 0) + " °C | " + Signed(e.Error(), 0) + " °C |\n";
         part += "\n";
     }
+    return part;
+}
+
+std::string BarometersPart(const TValidation& v) {
+    std::string part = Fill(R"(## The barometers
+
+The Al-in-hornblende barometers give a pressure from the total Al of the hornblende
+(`Al_apfu`, after the ferric-iron estimate), as the results table's columns `P_HZ86_kbar` …
+`P_M16_kbar` hold it. Each against the experiment's pressure, over all {pairs} analyses (a
+barometer takes no thermometer and refuses none):
+
+| barometer | analyses | mean error (calculated − experimental) | mean absolute error | root-mean-square error |
+|---|--:|--:|--:|--:|
+)",
+                            {{"pairs", std::to_string(v.Data.Pairs)}});
+    for (const TBarometerFigures& b : v.Barometers)
+        part += "| " + std::string(BarometerName(b.Barometer)) + " | " +
+                std::to_string(b.P.Count) + " | " + Signed(b.P.Mean, 2) + " kbar | " +
+                Fixed(b.P.MeanAbsolute, 2) + " kbar | " + Fixed(b.P.RootMeanSquare, 2) +
+                " kbar |\n";
+    part += R"(
+AS95 depends on the temperature, so it is solved together with each thermometer: the pressure at
+which both agree (`P_AS95_edtr_kbar`, `T_AS95_edtr_C` and the same with ed-ri), over the
+analyses the thermometer accepts; where the two meet at no real pressure there is no pair. The
+pair against the experiment's pressure and temperature:
+
+| AS95 with | analyses | no real root | P: mean error | P: mean absolute error | T: mean error | T: mean absolute error |
+|---|--:|--:|--:|--:|--:|--:|
+)";
+    for (const TThermometer thermometer : Thermometers) {
+        const TJointFigures& j = v.AS95[static_cast<int>(thermometer)];
+        const bool any = j.P.Count > 0;
+        part += std::string("| ") + LongName(thermometer) + " | " + std::to_string(j.P.Count) +
+                " | " + std::to_string(j.NoRoot) + " | " +
+                (any ? Signed(j.P.Mean, 2) + " kbar" : "–") + " | " +
+                (any ? Fixed(j.P.MeanAbsolute, 2) + " kbar" : "–") + " | " +
+                (any ? Signed(j.T.Mean, 1) + " °C" : "–") + " | " +
+                (any ? Fixed(j.T.MeanAbsolute, 1) + " °C" : "–") + " |\n";
+    }
+    part += Fill(R"(
+All six barometers were calibrated on hornblende grown with the buffering assemblage of
+granitic rocks near their solidus (quartz, plagioclase, K-feldspar, biotite, hornblende,
+titanite and an Fe–Ti oxide, with melt), and hold only for it; {above} of these {pairs}
+experiments ran above 780 °C, the highest temperature of any calibration, and the program cannot
+tell which grew with that assemblage. Read these errors as what the barometers give outside
+their assemblage, not as their accuracy within it.
+
+)",
+                 {{"above", std::to_string(v.AboveCalibration)},
+                  {"pairs", std::to_string(v.Data.Pairs)}});
     return part;
 }
 
@@ -405,7 +464,8 @@ std::string ValidationPage(const TExperimentsTable& table, const TValidation& va
                            const std::string& tablePath, const std::string& pictureName) {
     return Refilled(DataPart(table, validation, tablePath) + MethodPart(validation) +
                     FiguresPart(validation) + XAbPart(validation) + ChecksPart(validation) +
-                    LargestPart(validation) + PicturePart(pictureName) + ReadingPart(validation));
+                    LargestPart(validation) + BarometersPart(validation) +
+                    PicturePart(pictureName) + ReadingPart(validation));
 }
 
 } // namespace zelk::validation

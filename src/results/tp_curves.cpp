@@ -51,6 +51,23 @@ void AddSpread(const TAnalysisRecord& record, int first, TTpThermometer& thermom
     thermometer.Plus2Sd = plus;
 }
 
+// The ellipse of the draws of the barometer's pressure with the thermometer's temperature at
+// it (T_<barometer>_<thermometer>_C and its pressure column).
+std::optional<TPtEllipse> EllipseOfPoint(const TAnalysisRecord& record, TBarometer b, bool edTr) {
+    if (!record.Draws)
+        return std::nullopt;
+    const std::string t = "T_" + std::string(BarometerName(b)) + (edTr ? "_edtr_C" : "_edri_C");
+    const std::vector<TPropagatedPair>& pairs = PropagatedPairs();
+    for (std::size_t k = 0; k < pairs.size() && k < record.Draws->Pairs.size(); ++k)
+        if (ResultColumns[std::size_t(PropagatedColumns()[pairs[k].T])].Name == t) {
+            const TDrawCovariance& c = record.Draws->Pairs[k];
+            if (c.Count < 2)
+                return std::nullopt;
+            return EllipseOf(c);
+        }
+    return std::nullopt;
+}
+
 std::vector<TTpPoint> PointsOf(const TAnalysisRecord& record) {
     std::vector<TTpPoint> points;
     for (const TBarometer b : Barometers) {
@@ -59,9 +76,9 @@ std::vector<TTpPoint> PointsOf(const TAnalysisRecord& record) {
         const TBarometerResult& r =
             record.Result.Pressures.Barometers[std::size_t(BarometerIndex(b))];
         if (r.EdTr)
-            points.push_back({b, true, r.EdTr->P, r.EdTr->T});
+            points.push_back({b, true, r.EdTr->P, r.EdTr->T, EllipseOfPoint(record, b, true)});
         if (r.EdRi)
-            points.push_back({b, false, r.EdRi->P, r.EdRi->T});
+            points.push_back({b, false, r.EdRi->P, r.EdRi->T, EllipseOfPoint(record, b, false)});
     }
     return points;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <tuple>
 
 #include <QAreaSeries>
@@ -39,6 +40,7 @@ const TKindLook& LookOf(TSeriesKind kind) {
         {"AS95 P(T)", "", QColor(0x2e, 0x7d, 0x32)},
         {"ed-tr, \u00b12\u03c3 of the draws", "ed-tr", QColor(0x1f, 0x5f, 0xa8, 0x22)},
         {"ed-ri, \u00b12\u03c3 of the draws", "ed-ri", QColor(0xc2, 0x3b, 0x22, 0x22)},
+        {"P\u2013T, 95 % of the draws", "", QColor(0x55, 0x55, 0x55)},
     };
     return looks[int(kind)];
 }
@@ -186,9 +188,47 @@ void TTpDiagram::Draw(std::span<const TTpAnalysis> analyses, qsizetype total) {
     FitPressureAxis();
     // The curve spans the temperature axis, so it comes once the axis is fitted.
     AddAS95Curve();
+    AddEllipses();
     AddPoints();
     NoteItem->setText(Note());
     PlaceNote();
+}
+
+// Each P-T point's ellipse of its draws, below the points, in the thermometer's colour; the
+// legend names them once.
+void TTpDiagram::AddEllipses() {
+    constexpr int Steps = 72;
+    bool any = false;
+    for (const TTpAnalysis& analysis : Analyses)
+        for (const TTpPoint& point : analysis.Points) {
+            if (!point.Ellipse)
+                continue;
+            if (!any) {
+                auto* entry = new QLineSeries(this);
+                entry->setPen(QPen(LookOf(TSeriesKind::PtEllipse).Colour, 1.2));
+                entry->setName(QString::fromUtf8(LookOf(TSeriesKind::PtEllipse).Name));
+                addSeries(entry);
+                entry->attachAxis(TemperatureAxis);
+                entry->attachAxis(PressureAxis);
+                any = true;
+            }
+            const TPtEllipse& e = *point.Ellipse;
+            auto* outline = new QLineSeries(this);
+            QList<QPointF> points;
+            for (int k = 0; k <= Steps; ++k) {
+                const double a = 2 * std::numbers::pi * k / Steps;
+                const double u = e.A * std::cos(a), v = e.B * std::sin(a);
+                points << QPointF(e.CentreT + u * std::cos(e.Angle) - v * std::sin(e.Angle),
+                                  e.CentreP + u * std::sin(e.Angle) + v * std::cos(e.Angle));
+            }
+            outline->replace(points);
+            outline->setPen(QPen(ThermometerColour(point.EdTr), 1.2));
+            addSeries(outline);
+            outline->attachAxis(TemperatureAxis);
+            outline->attachAxis(PressureAxis);
+            for (QLegendMarker* marker : legend()->markers(outline))
+                marker->setVisible(false);
+        }
 }
 
 void TTpDiagram::AddPoints() {

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "thermo/barometers.h"
+#include "uncertainty/pt_ellipse.h"
 
 class QAbstractSeries;
 class QGraphicsRectItem;
@@ -42,6 +43,8 @@ struct TTpPoint {
     bool EdTr = true; // else ed-ri
     double P = 0;     // kbar
     double T = 0;     // °C
+    /// The 95 % ellipse of the point's Monte Carlo draws, when the run drew.
+    std::optional<TPtEllipse> Ellipse = std::nullopt;
 };
 
 /// One analysis as the diagram draws it.
@@ -56,7 +59,7 @@ struct TTpAnalysis {
 
 /// What a series of the diagram stands for.
 enum class TSeriesKind {
-    EdTrLine, EdRiLine, EdTrBand, EdRiBand, Point, AS95Curve, EdTrSpread, EdRiSpread
+    EdTrLine, EdRiLine, EdTrBand, EdRiBand, Point, AS95Curve, EdTrSpread, EdRiSpread, PtEllipse
 };
 
 /// The most analyses drawn at once; beyond them the diagram says how many it left out.
@@ -104,6 +107,7 @@ private:
     void AddLegendEntry(TSeriesKind kind);
     void AddSeries(TSeriesKind kind, qsizetype analysis);
     void AddPoints();
+    void AddEllipses();
     void AddAS95Curve();
     void Register(QAbstractSeries* series, TDrawnSeries drawn);
     void FitTemperatureAxis();

@@ -1,5 +1,7 @@
 // The T-P diagram drawn from hand-made analyses: which series, through which points, and what
 // the legend, the axes, the note and the hover text say.
+#include <algorithm>
+
 #include <QAreaSeries>
 #include <QChartView>
 #include <QLegendMarker>
@@ -79,6 +81,8 @@ private slots:
     void temperatureAxisFitsTheData();
     void pressureAxis();
     void pointsOfTheBarometers();
+    void ellipsesOfTheDraws();
+    void spreadBandsOfTheDraws();
 };
 
 void TpDiagramTest::linesThroughTheFourPressures() {
@@ -267,6 +271,59 @@ void TpDiagramTest::pointsOfTheBarometers() {
         const auto d = diagram.DrawnSeries(series);
         QVERIFY(!d || d->Kind != TSeriesKind::AS95Curve);
     }
+}
+
+// A point with draws gets its ellipse: a closed outline through the ends of both axes, named once
+// in the legend whatever the number of ellipses.
+void TpDiagramTest::ellipsesOfTheDraws() {
+    using zelk::TBarometer;
+    TTpAnalysis a = Analysis("a", true, true, false);
+    zelk::TPtEllipse e;
+    e.CentreT = 950;
+    e.CentreP = 6;
+    e.A = 30;
+    e.B = 0.5;
+    e.Angle = 0;
+    a.Points = {{TBarometer::S92, true, 6, 950, e}, {TBarometer::S92, false, 6, 960, e},
+                {TBarometer::AS95, false, 5, 940}};
+    TTpDiagram diagram;
+    diagram.Draw({&a, 1}, 1);
+    int outlines = 0;
+    for (QAbstractSeries* series : diagram.series()) {
+        const QList<QPointF> points = PointsOf(series);
+        if (series->name().isEmpty() && points.size() > 40) {
+            ++outlines;
+            QCOMPARE(points.front(), points.back());
+            const auto [minT, maxT] = std::minmax_element(
+                points.begin(), points.end(), [](QPointF l, QPointF r) { return l.x() < r.x(); });
+            QCOMPARE(minT->x(), 920.0);
+            QCOMPARE(maxT->x(), 980.0);
+        }
+    }
+    QCOMPARE(outlines, 2);
+    QVERIFY(Legend({a}).contains(QString("P\u2013T, 95 % of the draws")));
+    QVERIFY(!Legend({Analysis("b", true, true, false)}).contains(QString("P\u2013T, 95 % of the draws")));
+}
+
+// A line with draws gets the band of two sds about it, hovered as such.
+void TpDiagramTest::spreadBandsOfTheDraws() {
+    TTpAnalysis a = Analysis("a", true, false, false);
+    a.EdTr.Minus2Sd = TPressureRow{1104, 1022, 940, 857};
+    a.EdTr.Plus2Sd = TPressureRow{1164, 1082, 1000, 917};
+    TTpDiagram diagram;
+    diagram.Draw({&a, 1}, 1);
+    QAbstractSeries* band = nullptr;
+    for (QAbstractSeries* series : diagram.series())
+        if (const auto d = diagram.DrawnSeries(series); d && d->Kind == TSeriesKind::EdTrSpread)
+            band = series;
+    QVERIFY(band);
+    auto* area = qobject_cast<QAreaSeries*>(band);
+    QVERIFY(area);
+    QCOMPARE(area->upperSeries()->points().front(), QPointF(1104, 0));
+    QCOMPARE(area->lowerSeries()->points().back(), QPointF(917, 15));
+    QCOMPARE(diagram.HoverText(band, QPointF(1134, 0)),
+             QString("a\ned-tr: \u00b12\u03c3 of the draws 1104 \u00b0C to 1164 \u00b0C at 0.0 kbar"));
+    QVERIFY(Legend({a}).contains(QString("ed-tr, \u00b12\u03c3 of the draws")));
 }
 
 QTEST_MAIN(TpDiagramTest)

@@ -54,7 +54,9 @@ class TGeneratedSource : public zelk::TAnalysisSource {
 
 class TCountingSink : public zelk::TResultSink {
   public:
-    void Put(const zelk::TAnalysisRecord& record) override { Valid += record.Draws->EdTrValidFraction; }
+    void Put(const zelk::TAnalysisRecord& record) override {
+        Valid += record.Draws->EdTrValidFraction;
+    }
     void Finish() override {}
     void Abandon() noexcept override {}
     double Valid = 0;
@@ -70,8 +72,8 @@ double Rate(long analyses, int threads) {
 }
 
 void RunLepr(int threads) {
-    const std::filesystem::path lepr =
-        std::filesystem::path(ZELK_SOURCE_DIR) / "../shared/realdata/hbl_plag_LEPR_experiments_pairs.csv";
+    const std::filesystem::path lepr = std::filesystem::path(ZELK_SOURCE_DIR) /
+                                       "../shared/realdata/hbl_plag_LEPR_experiments_pairs.csv";
     if (!std::filesystem::exists(lepr)) {
         std::printf("LEPR table: not found at %s\n", lepr.c_str());
         return;

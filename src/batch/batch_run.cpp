@@ -292,7 +292,8 @@ void OpenOutputs(std::span<TResultSink* const> sinks) {
 }
 
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks,
-             const TTableOptions& table, const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
+             const TTableOptions& table, const TUncertaintyOptions& uncertainty,
+             TRunProgress* progress) {
     InName = chosen;
     OutName = MakeReportName(InName);
     if (ReportWouldReplaceDataFile(InName))

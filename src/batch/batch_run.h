@@ -20,7 +20,8 @@ namespace zelk {
 /// is raised as a ZelkError; both files are then closed, with what was written before the
 /// failure in the report. `uncertainty` and `progress` go to RunAnalyses.
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks = {},
-             const TTableOptions& table = {}, const TUncertaintyOptions& uncertainty = {}, TRunProgress* progress = nullptr);
+             const TTableOptions& table = {}, const TUncertaintyOptions& uncertainty = {},
+             TRunProgress* progress = nullptr);
 
 /// Reads InFile, open on the file InName, and writes the whole report to OutFile (TReportSink,
 /// then `extraSinks`), closing both files on every path. The source is chosen by InName: a

@@ -134,7 +134,8 @@ void TTableSource::ReadSigmas(TAnalysisInput& input, bool decimalComma) const {
             const double sigma = OxideCellValue(cell, decimalComma);
             if (!(sigma >= 0))
                 throw InOutError(InvalidNumericInputText);
-            input.Sigma[std::size_t(field)] = Matched.UncertaintyIsTwoSigma[field] ? sigma / 2 : sigma;
+            input.Sigma[std::size_t(field)] =
+                Matched.UncertaintyIsTwoSigma[field] ? sigma / 2 : sigma;
         } catch (ZelkError& e) {
             e.Line = Row.Line;
             e.Cell = Rows.CellPlace(Row, static_cast<std::size_t>(column));

@@ -89,8 +89,8 @@ QString DrawHeader(const TResultColumn& c) {
     of.replace(QLatin1String("edri"), QLatin1String("ed-ri"));
     of.replace(QLatin1String("kbar"), QLatin1String(" kbar"));
     of.replace(QLatin1Char('_'), QLatin1Char(' '));
-    return QStringLiteral("%1\n%2\n%3").arg(of, name.mid(figure + 1),
-                                             QString::fromUtf8(c.Unit.data(), qsizetype(c.Unit.size())));
+    const QString unit = QString::fromUtf8(c.Unit.data(), qsizetype(c.Unit.size()));
+    return QStringLiteral("%1\n%2\n%3").arg(of, name.mid(figure + 1), unit);
 }
 
 // The draws' group, last: each thermometer's valid share, then every propagated column's

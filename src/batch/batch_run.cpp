@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "batch/run_files.h"
 #include "batch/table_source.h"
 #include "core/error_texts.h"
+#include "core/shown_text.h"
 #include "core/zelk_error.h"
 #include "tables/ods_table_rows.h"
 #include "tables/workbook_table_rows.h"
@@ -30,7 +32,7 @@ void AddAnalysisPlace(ArithmeticError& e, const TAnalysisInput& input) {
     if (e.Line == 0)
         e.Line = input.TitleLine;
     e.HasTitle = true;
-    e.Title = input.Title;
+    e.Title = ShownText(input.Title);
 }
 
 bool SomeSinkWantsFerricIronRange(std::span<TResultSink* const> sinks) {
@@ -217,24 +219,40 @@ struct TInFileClosed {
     ~TInFileClosed() { InFile.Close(); }
 };
 
-// The data file was opened only to meet its failures where a data file's come; the workbook
-// and spreadsheet readers open it on their own.
+// The workbook and spreadsheet readers read the data file from its descriptor: opening it again
+// could meet another file, or wait for ever at a pipe whose writer is gone.
 std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions& table) {
     if (const auto delimiters = TableDelimitersOf(InName))
         return std::make_unique<TTableSource>(std::make_unique<TCsvRowReader>(InFile, *delimiters),
                                               table.Columns, table.Skipped);
-    if (IsWorkbookName(InName)) {
-        InFile.Close();
+    if (IsWorkbookName(InName))
         return std::make_unique<TTableSource>(
-            std::make_unique<TWorkbookRowReader>(InName, table.Sheet), table.Columns,
+            std::make_unique<TWorkbookRowReader>(InFile.Descriptor(), table.Sheet), table.Columns,
             table.Skipped);
-    }
-    if (IsOdsName(InName)) {
-        InFile.Close();
-        return std::make_unique<TTableSource>(std::make_unique<TOdsRowReader>(InName, table.Sheet),
-                                              table.Columns, table.Skipped);
-    }
+    if (IsOdsName(InName))
+        return std::make_unique<TTableSource>(
+            std::make_unique<TOdsRowReader>(InFile.Descriptor(), table.Sheet), table.Columns,
+            table.Skipped);
     return std::make_unique<TDataFileSource>();
+}
+
+// The run of the open data file into its report and the other outputs.
+long RunOpenSource(std::span<TResultSink* const> extraSinks, const TTableOptions& table,
+                   const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
+    TInFileClosed closed;
+    const std::optional<TFileStamp> opened = StampOf(InName);
+    const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
+    // A table's uncertainty columns are read only for a run that draws.
+    if (auto* tableSource = dynamic_cast<TTableSource*>(source.get()))
+        tableSource->ReadUncertainties(uncertainty.Active());
+    TReportSink report;
+    std::vector<TResultSink*> sinks{&report};
+    sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
+    const long analyses = RunAnalyses(*source, sinks, table.Pressures, uncertainty, progress);
+    const std::optional<TFileStamp> ended = StampOf(InName);
+    if (opened && ended && !(*opened == *ended))
+        throw InOutError(DataFileChangedText);
+    return analyses;
 }
 
 } // namespace
@@ -263,20 +281,12 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
 
 long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table,
                   const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
-    TInFileClosed closed;
-    const std::optional<TFileStamp> opened = StampOf(InName);
-    const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
-    // A table's uncertainty columns are read only for a run that draws.
-    if (auto* tableSource = dynamic_cast<TTableSource*>(source.get()))
-        tableSource->ReadUncertainties(uncertainty.Active());
-    TReportSink report;
-    std::vector<TResultSink*> sinks{&report};
-    sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
-    const long analyses = RunAnalyses(*source, sinks, table.Pressures, uncertainty, progress);
-    const std::optional<TFileStamp> ended = StampOf(InName);
-    if (opened && ended && !(*opened == *ended))
-        throw InOutError(DataFileChangedText);
-    return analyses;
+    // Running out of memory is one more failure of the run, reported as the others are.
+    try {
+        return RunOpenSource(extraSinks, table, uncertainty, progress);
+    } catch (const std::bad_alloc&) {
+        throw InOutError(OutOfMemoryText);
+    }
 }
 
 void OpenOutputs(std::span<TResultSink* const> sinks) {
@@ -300,7 +310,7 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
         throw InOutError(WouldReplaceDataFileText);
     InFile.Open(InName);
     try {
-        RefuseUnreadableSpreadsheet(InName);
+        RefuseUnreadableSpreadsheet(InName, InFile.Descriptor());
         OpenOutputs(extraSinks);
     } catch (...) {
         InFile.Close();

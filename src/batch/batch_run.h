@@ -26,11 +26,11 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
 /// Reads InFile, open on the file InName, and writes the whole report to OutFile (TReportSink,
 /// then `extraSinks`), closing both files on every path. The source is chosen by InName: a
 /// table (TCsvRowReader into TTableSource, read by `table`) when it ends in .csv or .tsv, a
-/// workbook's sheet (TWorkbookRowReader, which opens the file on its own) when it ends in .xlsx
-/// or .xlsm, a spreadsheet's table (TOdsRowReader, the same) when it ends in .ods, else the data
+/// workbook's sheet (TWorkbookRowReader, from InFile's descriptor) when it ends in .xlsx or
+/// .xlsm, a spreadsheet's table (TOdsRowReader, the same) when it ends in .ods, else the data
 /// file to its end marker (TDataFileSource). Returns the number of analyses written. Raises
 /// "Data file changed while it was read" when the data file's size or time of change differs
-/// at the end from what it was at the start.
+/// at the end from what it was at the start, and "Out of memory" when memory runs out.
 long RunOpenFiles(std::span<TResultSink* const> extraSinks = {}, const TTableOptions& table = {},
                   const TUncertaintyOptions& uncertainty = {}, TRunProgress* progress = nullptr);
 

@@ -1,6 +1,7 @@
 #include "batch/data_file_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "batch/run_files.h"
 #include "core/error_texts.h"
@@ -15,11 +16,29 @@ namespace {
 // blank does.
 bool IsNameSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
 
-/// ReadOxideToken, telling also whether the name ended its line.
-std::string ReadOxideTokenEndingLine(TTextInFile& f, bool& lineEnded) {
+/// Where the header must end: the file's offset, and the header's line for the refusal.
+struct THeaderEnd {
+    std::uint64_t Offset = UINT64_MAX;
+    long Line = 0;
+};
+
+[[noreturn]] void RaiseHeaderTooLong(const THeaderEnd& end) {
+    InOutError error(HeaderTooLongText);
+    error.Line = end.Line;
+    throw error;
+}
+
+/// ReadOxideToken, telling also whether the name ended its line. Raises "Header line longer
+/// than" once the file's position passes the header's end.
+std::string ReadOxideTokenEndingLine(TTextInFile& f, bool& lineEnded, const THeaderEnd& end) {
+    auto readChar = [&f, &end] {
+        if (f.Offset() >= end.Offset)
+            RaiseHeaderTooLong(end);
+        return f.ReadChar();
+    };
     char c = ' ';
     while (IsNameSeparator(c))
-        c = f.ReadChar();
+        c = readChar();
     std::string name;
     lineEnded = false;
     do {
@@ -28,7 +47,7 @@ std::string ReadOxideTokenEndingLine(TTextInFile& f, bool& lineEnded) {
         if (c != '"' && name.size() < OxideNameChars)
             name += c;
         if (!lineEnded)
-            c = f.ReadChar();
+            c = readChar();
     } while (!IsNameSeparator(c) && !lineEnded);
     if (f.AtLineEnd())
         lineEnded = true;
@@ -46,7 +65,7 @@ std::string WithoutPadding(const std::string& name) {
 
 std::string ReadOxideToken(TTextInFile& f) {
     bool lineEnded = false;
-    return ReadOxideTokenEndingLine(f, lineEnded);
+    return ReadOxideTokenEndingLine(f, lineEnded, THeaderEnd{});
 }
 
 void PadOxideName(std::string& name) {
@@ -69,16 +88,22 @@ std::int16_t FindOxideIndex(std::string& name, OxideArray<std::string>& names) {
 
 void ReadOxideHeader() {
     const long headerLine = InFile.LineNumber();
+    // A file without line ends (a device, a file of zeros) would be read for ever as one name.
+    const THeaderEnd end{InFile.Offset() + MaxHeaderBytes, headerLine};
     bool lineEnded = false;
     for (int i = 1; i <= NumOxides; ++i) {
-        std::string name = ReadOxideTokenEndingLine(InFile, lineEnded);
+        std::string name = ReadOxideTokenEndingLine(InFile, lineEnded, end);
         PadOxideName(name);
         OxideTable.ColumnOxide[i] = FindOxideIndex(name, OxideTable.OxideName);
     }
     // A trailing blank would otherwise be read as an empty first title, and the real title
     // line as numbers.
-    if (!lineEnded)
+    if (!lineEnded) {
+        const std::size_t left = static_cast<std::size_t>(end.Offset - InFile.Offset());
+        if (InFile.RestOfLineLength(left) > left)
+            RaiseHeaderTooLong(end);
         InFile.SkipLineOf(" \t,");
+    }
 
     // An oxide that no column names would keep the value of an earlier analysis.
     std::string missing;

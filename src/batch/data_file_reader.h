@@ -11,6 +11,9 @@
 namespace zelk {
 
 inline constexpr std::size_t OxideNameChars = 5;
+/// The bytes of the header, from its first name to its line end: some hundred times what eleven
+/// names take.
+inline constexpr std::size_t MaxHeaderBytes = 16 * 1024;
 
 /// Reads one header name from `f`: its first five characters, double quotes dropped. Names are
 /// separated by blanks, tabs and commas; a name that ends the line, or is followed by one
@@ -27,7 +30,8 @@ std::int16_t FindOxideIndex(std::string& name, OxideArray<std::string>& names);
 
 /// Reads the eleven header names from InFile into ColumnOxide 1 to 11. Blanks, tabs and commas
 /// that are all that remain of the line after the eleventh name are passed over with its line
-/// end; other text there is left as the first title line. Raises "Oxide list does not name "
+/// end; other text there is left as the first title line. Raises "Header line longer than
+/// 16 KiB" (MaxHeaderBytes) at the header's line, and "Oxide list does not name "
 /// and the missing names ("SiO2, FeO") when an oxide of the table is named by no column.
 void ReadOxideHeader();
 

@@ -4,6 +4,7 @@
 #include "batch/run_files.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
+#include "core/shown_text.h"
 
 namespace zelk {
 
@@ -17,7 +18,7 @@ bool DataEndsBeforeTitle() { return InFile.OnlyBlanksRemain(); }
     InOutError e(UnexpectedEndText);
     e.Line = titleLine;
     e.HasTitle = true;
-    e.Title = Analysis.Title;
+    e.Title = ShownText(Analysis.Title);
     throw e;
 }
 

@@ -8,6 +8,7 @@
 #include "tables/table_text.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
+#include "core/shown_text.h"
 
 namespace zelk {
 
@@ -200,7 +201,7 @@ void TTableSource::ReadRow(TAnalysisInput& input) {
         e.Line = Row.Line;
         e.Cell = Rows.CellPlace(Row, static_cast<std::size_t>(column));
         e.HasColumn = true;
-        e.Column = Header.Cells[column].Text;
+        e.Column = ShownText(Header.Cells[column].Text);
         throw;
     }
     input.Sigma = {};

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,9 @@
 #include "uncertainty/draws_about.h"
 #include "cli/help_text.h"
 #include "cli/written_outputs.h"
+#include "core/error_texts.h"
 #include "core/version.h"
+#include "core/shown_text.h"
 #include "core/zelk_error.h"
 #include "core/text_out_file.h"
 #include "thermo/barometers.h"
@@ -35,12 +38,8 @@ namespace {
 // What the runner offers for a header it cannot resolve: a sheet without one names the others,
 // any other refusal the option that chooses a column.
 std::string HeaderRemedy(const TableHeaderError& e) {
-    if (e.NoHeaderRow && e.Sheets.size() > 1) {
-        std::string sheets;
-        for (const std::string& sheet : e.Sheets)
-            sheets += (sheets.empty() ? "" : ", ") + sheet;
-        return " (the workbook's sheets: " + sheets + "); choose one with --sheet NAME";
-    }
+    if (e.NoHeaderRow && e.Sheets.size() > 1)
+        return " (the workbook's sheets: " + ShownList(e.Sheets) + "); choose one with --sheet NAME";
     return "; choose one with --map FIELD=COLUMN";
 }
 
@@ -393,6 +392,11 @@ int main(int argc, char** argv) {
         } catch (const ZelkError& e) {
             std::fflush(stdout);
             PrintFailure(dataFile, e);
+            anyFailed = true;
+        } catch (const std::bad_alloc&) {
+            // Outside the run, as in making its outputs; the run raises it as its own failure.
+            std::fflush(stdout);
+            PrintFailure(dataFile, InOutError(OutOfMemoryText));
             anyFailed = true;
         }
         written.Add(dataFile, outputs);

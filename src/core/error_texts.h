@@ -15,6 +15,7 @@ inline constexpr const char* InvalidFilenameText = "Invalid filename";
 inline constexpr const char* TooManyOpenFilesText = "Too many open files";
 inline constexpr const char* FileAccessDeniedText = "File access denied";
 inline constexpr const char* DiskFullText = "Disk full";
+inline constexpr const char* OutOfMemoryText = "Out of memory";
 inline constexpr const char* InvalidNumericInputText = "Invalid numeric input";
 
 // The run of a data file.
@@ -27,6 +28,8 @@ inline constexpr const char* DataFileChangedText = "Data file changed while it w
 inline constexpr const char* UnexpectedEndText = "Unexpected end of data file";
 /// A run stopped from its window's Cancel.
 inline constexpr const char* RunCancelledText = "Run cancelled";
+/// The bound of a data file's header (MaxHeaderBytes).
+inline constexpr const char* HeaderTooLongText = "Header line longer than 16 KiB";
 /// Followed by the oxides that no column names, separated by ", ".
 inline constexpr const char* OxideListDoesNotNameText = "Oxide list does not name ";
 
@@ -43,6 +46,9 @@ inline constexpr const char* UnclosedQuoteText = "Double quote not closed";
 inline constexpr const char* ShortRowText = "Row has fewer cells than the header";
 inline constexpr const char* TooManyCellsText = "Row has more than 16384 cells";
 inline constexpr const char* LongRowText = "Row has more cells than the header";
+/// The bounds of a text table's field and row (MaxFieldBytes, MaxRowBytes).
+inline constexpr const char* FieldTooLongText = "Field longer than 1 MiB";
+inline constexpr const char* RowTooLongText = "Row longer than 16 MiB";
 /// A workbook's formula whose result the workbook does not hold.
 inline constexpr const char* FormulaWithoutValueText = "Formula has no saved value";
 /// Followed by the part's name: a workbook whose parts other programs would read otherwise.

@@ -6,6 +6,7 @@
 
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
+#include "core/shown_text.h"
 
 namespace zelk {
 
@@ -18,7 +19,7 @@ template <typename Error>
 [[noreturn]] void RaiseNumberError(const char* message, std::string_view text) {
     Error error(message);
     error.HasOffending = true;
-    error.Offending.assign(text);
+    error.Offending = ShownText(text);
     throw error;
 }
 

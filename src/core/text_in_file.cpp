@@ -49,6 +49,7 @@ void TTextInFile::Close() {
     SourceDone = true;
     Buf.clear();
     Pos = End = 0;
+    BytesBefore = 0;
     PrevByte = 0;
     Line = 1;
     NumberMetEnd = false;
@@ -93,6 +94,7 @@ bool TTextInFile::ReadChunk() {
 
 bool TTextInFile::Refill() {
     // Everything read so far is behind the position: start the buffer afresh.
+    BytesBefore += End;
     Pos = End = 0;
     return ReadChunk();
 }
@@ -197,12 +199,24 @@ bool TTextInFile::SkipLineOf(std::string_view chars) {
     return true;
 }
 
+std::size_t TTextInFile::RestOfLineLength(std::size_t maxBytes) {
+    char prev = PrevByte;
+    std::size_t n = 0;
+    for (; n <= maxBytes; ++n) {
+        const int c = PeekAhead(n);
+        if (c < 0 || c == '\r' || (c == '\n' && prev != '\r'))
+            break;
+        prev = static_cast<char>(c);
+    }
+    return n;
+}
+
 bool TTextInFile::OnlyBlanksRemain() {
     for (std::size_t n = 0;; ++n) {
         int c = PeekAhead(n);
         if (c < 0)
             return true;
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+        if (n == MaxLookAhead || (c != ' ' && c != '\t' && c != '\r' && c != '\n'))
             return false;
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     void OpenBytes(std::string_view bytes);
     /// Closes the file; reading then gives the end of the data.
     void Close();
+    /// The open file's descriptor, -1 when bytes or nothing are open: for a reader that takes
+    /// the file's bytes its own way, from the file as it was opened once.
+    int Descriptor() const { return Fd; }
 
     /// The next character, or the byte 26 at the end of the data.
     char ReadChar();
@@ -52,8 +56,14 @@ public:
     /// When the rest of the current line holds only characters of `chars`, moves past it and
     /// its line end and returns true; otherwise leaves the position and returns false.
     bool SkipLineOf(std::string_view chars);
-    /// Whether nothing but blanks, tabs and line ends remain. Moves nothing.
+    /// The bytes from the position to the line end, counted up to `maxBytes` + 1: a longer line
+    /// gives `maxBytes` + 1. Moves nothing.
+    std::size_t RestOfLineLength(std::size_t maxBytes);
+    /// Whether nothing but blanks, tabs and line ends remain. Moves nothing. Looks at most
+    /// MaxLookAhead bytes ahead, so that a file of blanks cannot fill memory: beyond them the
+    /// answer is false.
     bool OnlyBlanksRemain();
+    static constexpr std::size_t MaxLookAhead = 16 * 1024 * 1024;
     /// The bytes from the position to the end of what is buffered, read afresh when nothing is;
     /// empty at the end of the data. Moves past them without counting their lines: for readers
     /// that count lines their own way. The bytes stay valid until the next read.
@@ -64,6 +74,8 @@ public:
 
     /// The line of the next character, from 1, counted by the line ends read so far.
     long LineNumber() const { return Line; }
+    /// The bytes moved past since the file was opened.
+    std::uint64_t Offset() const { return BytesBefore + Pos; }
 
 private:
     /// The next byte, or -1 at the end of the data.
@@ -94,6 +106,7 @@ private:
     std::vector<char> Buf;
     std::size_t Pos = 0;
     std::size_t End = 0;
+    std::uint64_t BytesBefore = 0; // moved past before the buffer's first byte
     int Fd = -1;
     std::string Path;
     bool SourceDone = true;

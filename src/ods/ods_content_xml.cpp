@@ -50,7 +50,7 @@ std::string AttributeOr(const TXmlAttributes& attributes, std::string_view name)
 
 TOdsContentXml::TOdsContentXml(TXlsxPart& part, const std::string& sheet,
                                const TWorkbookLimits& limits)
-    : TXmlPartReader(part, limits.XmlDepth), Wanted(sheet), Limits(limits),
+    : TXmlPartReader(part, limits.XmlDepth, limits.XmlTokenBytes), Wanted(sheet), Limits(limits),
       Paragraph(limits.TextChars, part.Name()) {}
 
 bool TOdsContentXml::NextRow(TWorkbookRow& row) {

@@ -59,7 +59,8 @@ void RefuseOtherDocuments(const TXlsxArchive& archive, const TWorkbookLimits& li
 /// The content part read for the names of its tables only.
 class TTableNames : public TXmlPartReader {
   public:
-    TTableNames(TXlsxPart& part, int maxDepth) : TXmlPartReader(part, maxDepth) {}
+    TTableNames(TXlsxPart& part, const TWorkbookLimits& limits)
+        : TXmlPartReader(part, limits.XmlDepth, limits.XmlTokenBytes) {}
     std::vector<std::string> Names;
 
   protected:
@@ -101,6 +102,25 @@ void TOdsRows::Open(const std::string& path, const std::string& sheet,
         book->Archive.Open(path);
     } catch (const ZelkError& e) {
         // The archive's refusal speaks of workbooks; a zip it cannot open is no spreadsheet.
+        if (e.Text() == NotAWorkbookError().Text())
+            throw NotAnOdsError();
+        throw;
+    }
+    Book = std::move(book);
+    Start(sheet, limits);
+}
+
+void TOdsRows::OpenDescriptor(int descriptor, const std::string& sheet,
+                              const TWorkbookLimits& limits) {
+    Close();
+    char head[2];
+    const ssize_t n = ::pread(descriptor, head, sizeof head, 0);
+    if (n >= 0)
+        RefuseUnlessZipHead(std::string_view(head, static_cast<std::size_t>(n)));
+    auto book = std::make_unique<TOpenSpreadsheet>();
+    try {
+        book->Archive.OpenDescriptor(descriptor, "");
+    } catch (const ZelkError& e) {
         if (e.Text() == NotAWorkbookError().Text())
             throw NotAnOdsError();
         throw;
@@ -152,7 +172,7 @@ std::vector<std::string> TOdsRows::SheetNames() const {
     if (!Book)
         return {};
     TXlsxPart part = Book->Archive.OpenPart(ContentPartName, Book->Limits.SheetPartBytes);
-    TTableNames names(part, Book->Limits.XmlDepth);
+    TTableNames names(part, Book->Limits);
     names.ParseAll();
     return std::move(names.Names);
 }

@@ -27,6 +27,10 @@ class TOdsRows {
     /// an OpenDocument file of another kind with what to do.
     void Open(const std::string& path, const std::string& sheet = "",
               const TWorkbookLimits& limits = {});
+    /// Opens the spreadsheet file open as `descriptor` as Open opens a named file; the
+    /// descriptor stays the caller's. Refuses a pipe or a device.
+    void OpenDescriptor(int descriptor, const std::string& sheet = "",
+                        const TWorkbookLimits& limits = {});
     /// Opens a copy of `bytes` as Open opens a file.
     void OpenBytes(std::string_view bytes, const std::string& sheet = "",
                    const TWorkbookLimits& limits = {});

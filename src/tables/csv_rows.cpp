@@ -19,49 +19,45 @@ bool IsRowEnd(char c) { return c == '\r' || c == '\n'; }
 // The parser is given a block a slice at a time, so that the rows waiting to be taken stay few
 // and their storage is used again.
 constexpr std::size_t ParseSlice = 4096;
-
-/// Where the first row that is not empty ends in `bytes`, its line end included, and whether it
-/// holds a semicolon and no comma outside quotes; `complete` false when the bytes end first.
-struct THeaderScan {
-    bool Complete = false;
-    bool Semicolon = false;
-};
-
-THeaderScan ScanHeaderRow(std::string_view bytes) {
-    THeaderScan scan;
-    bool quoted = false, comma = false, semicolon = false, content = false;
-    for (const char c : bytes) {
-        if (c == '"') {
-            quoted = !quoted;
-            content = true;
-        } else if (quoted) {
-            continue;
-        } else if (IsRowEnd(c)) {
-            if (content) {
-                scan.Complete = true;
-                scan.Semicolon = semicolon && !comma;
-                return scan;
-            }
-            comma = semicolon = false;
-        } else if (c == ',') {
-            comma = true;
-        } else if (c == ';') {
-            semicolon = true;
-        } else if (c != ' ' && c != '\t') {
-            content = true;
-        }
-    }
-    scan.Semicolon = content && semicolon && !comma;
-    return scan;
-}
+constexpr std::size_t FieldBufferStep = 64 * 1024;
 
 } // namespace
+
+bool TCsvRowReader::THeaderScan::Follow(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (c == '"') {
+            Quoted = !Quoted;
+            Content = true;
+        } else if (Quoted) {
+            continue;
+        } else if (IsRowEnd(c)) {
+            if (Content) {
+                Complete = true;
+                return true;
+            }
+            if (c == '\r' || !AfterCR)
+                ++Line;
+            Comma = SemicolonMet = false;
+        } else if (c == ',') {
+            Comma = true;
+        } else if (c == ';') {
+            SemicolonMet = true;
+        } else if (c != ' ' && c != '\t') {
+            Content = true;
+        }
+        AfterCR = c == '\r';
+    }
+    return false;
+}
 
 TCsvRowReader::TCsvRowReader(TTextInFile& file, TDelimiters delimiters)
     : File(file), Delimiters(delimiters) {
     if (csv_init(&Parser, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0)
         throw std::bad_alloc();
     csv_set_space_func(&Parser, NoSpaces);
+    // The parser grows a field's buffer by this much at a time: by its own 128 bytes a long
+    // field would be copied over and over.
+    csv_set_blk_size(&Parser, FieldBufferStep);
 }
 
 TCsvRowReader::~TCsvRowReader() { csv_free(&Parser); }
@@ -105,19 +101,22 @@ std::string_view TCsvRowReader::ReadBlock() {
 }
 
 // The delimiter depends on the header row, which may be longer than a block: the blocks are kept
-// until it is whole, and parsed first.
+// until it is whole, and parsed first. Each block is scanned once, as it comes.
 void TCsvRowReader::ChooseDelimiter() {
-    THeaderScan scan;
     if (Delimiters == TDelimiters::CommaOrSemicolon) {
         for (;;) {
             const std::string_view block = ReadBlock();
             Start.append(block);
-            scan = ScanHeaderRow(Start);
-            if (scan.Complete || block.empty())
+            if (Scan.Follow(block) || block.empty())
                 break;
+            if (Start.size() > MaxRowBytes) {
+                InOutError error(RowTooLongText);
+                error.Line = Scan.Line;
+                throw error;
+            }
         }
     }
-    Delimiter = Delimiters == TDelimiters::Tab ? '\t' : scan.Semicolon ? ';' : ',';
+    Delimiter = Delimiters == TDelimiters::Tab ? '\t' : Scan.Semicolon() ? ';' : ',';
     csv_set_delim(&Parser, static_cast<unsigned char>(Delimiter));
     Unparsed = Start;
 }
@@ -129,6 +128,13 @@ void TCsvRowReader::Parse(std::string_view bytes) {
         csv_parse(&Parser, bytes.data(), bytes.size(), FieldEnded, RowEnded, this);
     if (parsed != bytes.size() && !Failure)
         FailWith(csv_error(&Parser) == CSV_EPARSE ? MisplacedQuoteText : nullptr);
+    // The parser gathers a field until its end: one that runs on (a file without line ends, an
+    // unclosed quote) is refused long before memory runs out. A field's bytes are at least half
+    // of what the file holds of it, its quotes doubled; the slice's bytes may belong to the
+    // field before it.
+    BytesSinceField += bytes.size();
+    if (!Failure && BytesSinceField > 2 * (MaxFieldBytes + ParseSlice))
+        FailWith(FieldTooLongText);
 }
 
 void TCsvRowReader::Finish() {
@@ -143,9 +149,13 @@ void TCsvRowReader::FailWith(const char* text) {
         Failure = std::make_exception_ptr(std::bad_alloc());
         return;
     }
+    Failure = std::make_exception_ptr(RowError(text));
+}
+
+InOutError TCsvRowReader::RowError(const char* text) const {
     InOutError error(text);
     error.Line = InRow ? Ready[Filled].Line : Line;
-    Failure = std::make_exception_ptr(error);
+    return error;
 }
 
 // The parser is C: nothing may be thrown through it.
@@ -183,6 +193,12 @@ void TCsvRowReader::AddField(const char* data, std::size_t size) {
         row.SheetRow = ++SheetRows;
         CellsFilled = 0;
     }
+    BytesSinceField = 0;
+    RowBytes += size + 1;
+    if (size > MaxFieldBytes)
+        throw RowError(FieldTooLongText);
+    if (RowBytes > MaxRowBytes)
+        throw RowError(RowTooLongText);
     std::vector<TTableCell>& cells = Ready[Filled].Cells;
     if (CellsFilled == MaxRowCells) {
         FailWith(TooManyCellsText);
@@ -205,6 +221,7 @@ void TCsvRowReader::EndRow(int terminator) {
         AfterCR = false;
         return;
     }
+    BytesSinceField = RowBytes = 0;
     if (InRow) {
         Ready[Filled].Cells.resize(CellsFilled);
         ++Filled;

@@ -11,8 +11,14 @@
 
 #include "tables/table_rows.h"
 #include "core/text_in_file.h"
+#include "core/zelk_error.h"
 
 namespace zelk {
+
+/// The bytes of one field, and of one row with its delimiters, that a table may hold: far beyond
+/// any table of analyses, and what keeps a file without line ends from filling memory.
+inline constexpr std::size_t MaxFieldBytes = 1024 * 1024;
+inline constexpr std::size_t MaxRowBytes = 16 * 1024 * 1024;
 
 class TCsvRowReader : public TTableRowReader {
 public:
@@ -35,8 +41,9 @@ public:
     /// with CR LF, LF or CR. Cells keep their bytes, blanks included. Rows without any cell (empty
     /// lines) are left out but counted in SheetRow. Raises "Misplaced double quote" for a quote
     /// inside an unquoted field or text after a closing quote, and "Double quote not closed" for
-    /// a quoted field that runs to the end of the data, and "Row has more than 16384 cells" for
-    /// a row wider than a worksheet, each at the line where its row starts.
+    /// a quoted field that runs to the end of the data, "Row has more than 16384 cells" for a
+    /// row wider than a worksheet, and "Field longer than 1 MiB" and "Row longer than 16 MiB"
+    /// past the bounds of bytes, each at the line where its row starts.
     bool NextRow(TTableRow& row) override;
     /// True with the semicolon and with the tab, as spreadsheets write in locales with a
     /// decimal comma; a number never holds a comma otherwise.
@@ -45,12 +52,28 @@ public:
     char DelimiterChosen() const { return Delimiter; }
 
 private:
+    /// Follows the bytes up to the end of the first row that is not empty (one with anything but
+    /// blanks, commas and semicolons), whichever blocks they come in.
+    struct THeaderScan {
+        /// Follows the next bytes; true once the header row has ended.
+        bool Follow(std::string_view bytes);
+        /// Whether the header row holds a semicolon and no comma outside quotes.
+        bool Semicolon() const { return Content && SemicolonMet && !Comma; }
+        bool Complete = false;
+        bool Quoted = false, Comma = false, SemicolonMet = false, Content = false;
+        bool AfterCR = false;
+        /// The line where the row being followed starts.
+        long Line = 1;
+    };
+
     void ChooseDelimiter();
     void Parse(std::string_view bytes);
     void Finish();
     std::string_view ReadBlock();
     /// Keeps the failure to be raised once the rows before it are taken; nullptr for no memory.
     void FailWith(const char* text);
+    /// The failure `text` at the line where the row being read starts.
+    InOutError RowError(const char* text) const;
 
     static void FieldEnded(void* data, std::size_t size, void* self);
     static void RowEnded(int terminator, void* self);
@@ -65,6 +88,7 @@ private:
     bool Ended = false;
     // The bytes up to the end of the header row, read before the delimiter was chosen.
     std::string Start;
+    THeaderScan Scan;
     // What the parser has not yet been given of the header's bytes or the last block.
     std::string_view Unparsed;
 
@@ -81,6 +105,8 @@ private:
     long Line = 1;          // the line of the next byte that the callbacks have not accounted for
     bool AfterCR = false;   // the last row ended at a CR, so an LF right after belongs to it
     long SheetRows = 0;     // rows met so far, empty ones included
+    std::size_t RowBytes = 0;        // the fields of the row being read, each with its delimiter
+    std::size_t BytesSinceField = 0; // given to the parser since the last field ended
 };
 
 } // namespace zelk

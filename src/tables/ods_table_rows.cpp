@@ -8,13 +8,13 @@
 
 namespace zelk {
 
-TOdsRowReader::TOdsRowReader(std::string path, std::string sheet)
-    : Path(std::move(path)), Sheet(std::move(sheet)) {}
+TOdsRowReader::TOdsRowReader(int descriptor, std::string sheet)
+    : Descriptor(descriptor), Sheet(std::move(sheet)) {}
 
 bool TOdsRowReader::NextRow(TTableRow& row) {
     if (!Opened) {
         Opened = true;
-        Book.Open(Path, Sheet);
+        Book.OpenDescriptor(Descriptor, Sheet);
     }
     if (!Book.NextRow(Read))
         return false;

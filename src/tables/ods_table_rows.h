@@ -12,9 +12,10 @@ namespace zelk {
 
 class TOdsRowReader : public TTableRowReader {
 public:
-    /// Reads the table named `sheet` of the spreadsheet file `path`, or its first table when
-    /// `sheet` is empty. The file is opened at the first row asked for, as a workbook is.
-    TOdsRowReader(std::string path, std::string sheet);
+    /// Reads the table named `sheet` of the spreadsheet file open as `descriptor`, or its first
+    /// table when `sheet` is empty. The file is opened at the first row asked for, as a workbook
+    /// is; the descriptor stays the caller's and must stay open as long as the reader.
+    TOdsRowReader(int descriptor, std::string sheet);
 
     /// Cells as a workbook's sheet gives them (TWorkbookRowReader); rows without a value are
     /// left out. Raises the spreadsheet reader's errors.
@@ -25,7 +26,7 @@ public:
     std::string SheetName() const override;
 
 private:
-    std::string Path;
+    int Descriptor;
     std::string Sheet;
     bool Opened = false;
     TOdsRows Book;

@@ -8,6 +8,7 @@
 #include "core/error_texts.h"
 #include "core/number_rule.h"
 #include "core/zelk_error.h"
+#include "core/shown_text.h"
 #include "thermo/analysis_values.h"
 
 namespace zelk {
@@ -19,7 +20,7 @@ constexpr std::string_view BelowDetectionMarks[] = {"bdl", "b.d.l.", "n.d.", "nd
 [[noreturn]] void RaiseCell(const char* text, const TTableCell& cell) {
     InOutError error(text);
     error.HasOffending = true;
-    error.Offending = cell.Text;
+    error.Offending = ShownText(cell.Text);
     throw error;
 }
 
@@ -43,7 +44,7 @@ double NumberOf(std::string_view text, const TTableCell& cell, bool decimalComma
         }
         return ReadNumberText(text);
     } catch (ZelkError& e) {
-        e.Offending = cell.Text;
+        e.Offending = ShownText(cell.Text);
         throw;
     }
 }

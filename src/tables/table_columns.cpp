@@ -7,6 +7,7 @@
 #include "tables/table_text.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
+#include "core/shown_text.h"
 
 namespace zelk {
 
@@ -204,10 +205,10 @@ bool AnswersValueField(std::string_view text, int field) {
 }
 
 std::string Listed(const TTableRow& header, const std::vector<int>& columns) {
-    std::string list;
+    std::vector<std::string> names;
     for (const int column : columns)
-        list += (list.empty() ? "" : ", ") + header.Cells[column].Text;
-    return list;
+        names.push_back(header.Cells[column].Text);
+    return ShownList(names);
 }
 
 [[noreturn]] void RefuseHeader(TableHeaderError error, const TTableRow& header) {
@@ -259,7 +260,7 @@ std::vector<int> ChosenColumns(const TTableRow& header, const TColumnChoice& cho
         if (WithoutBlanks(header.Cells[c].Text) == WithoutBlanks(choice.Column))
             columns.push_back(c);
     if (columns.empty()) {
-        TableHeaderError error(NoChosenColumnText + ("\"" + choice.Column + "\" for ") +
+        TableHeaderError error(NoChosenColumnText + ("\"" + ShownText(choice.Column) + "\" for ") +
                                TableFieldName(choice.Field));
         error.Fields.push_back({choice.Field, {}});
         error.ChoiceNotFound = true;

@@ -31,7 +31,7 @@ bool IsWorkbookName(const std::string& name) {
 bool IsOdsName(const std::string& name) { return EndsWithLetters(name, ".ods"); }
 
 // Opening is what refuses a whole file, and it reads no rows: cheap to do once more.
-void RefuseUnreadableSpreadsheet(const std::string& name) {
+void RefuseUnreadableSpreadsheet(const std::string& name, int descriptor) {
     if (EndsWithLetters(name, ".xls"))
         throw CompoundFileError(false);
     if (EndsWithLetters(name, ".xlsb"))
@@ -39,9 +39,9 @@ void RefuseUnreadableSpreadsheet(const std::string& name) {
     if (EndsWithLetters(name, ".numbers"))
         throw NumbersSpreadsheetError();
     if (IsWorkbookName(name))
-        RefuseUnlessWorkbook(name);
+        RefuseUnlessWorkbook(descriptor);
     if (IsOdsName(name))
-        TOdsRows().Open(name);
+        TOdsRows().OpenDescriptor(descriptor);
 }
 
 } // namespace zelk

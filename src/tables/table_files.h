@@ -49,7 +49,8 @@ bool IsOdsName(const std::string& name);
 /// Refuses a spreadsheet file that cannot be read, for a run to call before it writes
 /// anything: by its name an old .xls or a binary .xlsb workbook and a Numbers spreadsheet,
 /// and a workbook or .ods file that its reader refuses as a whole (no zip archive, no
-/// workbook or spreadsheet in it) with what to do. Raises nothing for another name.
-void RefuseUnreadableSpreadsheet(const std::string& name);
+/// workbook or spreadsheet in it, a pipe or a device) with what to do, read from the file open
+/// as `descriptor`. Raises nothing for another name.
+void RefuseUnreadableSpreadsheet(const std::string& name, int descriptor);
 
 } // namespace zelk

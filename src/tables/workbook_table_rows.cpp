@@ -50,12 +50,12 @@ void TakeWorkbookRow(TWorkbookRow& read, TTableRow& row, std::size_t& width) {
     }
 }
 
-TWorkbookRowReader::TWorkbookRowReader(std::string path, std::string sheet)
-    : Path(std::move(path)), Sheet(std::move(sheet)) {}
+TWorkbookRowReader::TWorkbookRowReader(int descriptor, std::string sheet)
+    : Descriptor(descriptor), Sheet(std::move(sheet)) {}
 
 bool TWorkbookRowReader::NextRow(TTableRow& row) {
     if (!Book)
-        Book.emplace(Path, Sheet);
+        Book.emplace(Descriptor, Sheet);
     if (!Book->NextRow(Read))
         return false;
     TakeWorkbookRow(Read, row, Width);

@@ -21,11 +21,12 @@ void TakeWorkbookRow(TWorkbookRow& read, TTableRow& row, std::size_t& width);
 
 class TWorkbookRowReader : public TTableRowReader {
 public:
-    /// Reads the sheet named `sheet` of the workbook file `path`, or its first worksheet when
-    /// `sheet` is empty, ahead in a thread of its own (TWorkbookReadAhead). The workbook is
-    /// opened at the first row asked for, so that its refusals come where a table's failures of
-    /// reading come, after the report's headings.
-    TWorkbookRowReader(std::string path, std::string sheet);
+    /// Reads the sheet named `sheet` of the workbook file open as `descriptor`, or its first
+    /// worksheet when `sheet` is empty, ahead in a thread of its own (TWorkbookReadAhead). The
+    /// workbook is opened at the first row asked for, so that its refusals come where a table's
+    /// failures of reading come, after the report's headings. The descriptor stays the caller's
+    /// and must stay open as long as the reader.
+    TWorkbookRowReader(int descriptor, std::string sheet);
 
     /// Cells keep their kinds; a boolean's text is TRUE or FALSE, a formula without a value
     /// its formula with "=". A missing cell is an empty one, and each row is given at least as
@@ -39,7 +40,7 @@ public:
     std::string SheetName() const override;
 
 private:
-    std::string Path;
+    int Descriptor;
     std::string Sheet;
     std::optional<TWorkbookReadAhead> Book;
     TWorkbookRow Read;

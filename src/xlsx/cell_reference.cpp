@@ -1,3 +1,4 @@
+#include "core/shown_text.h"
 #include "xlsx/cell_reference.h"
 
 namespace zelk {
@@ -37,7 +38,8 @@ std::string ColumnLetters(std::size_t column) {
 }
 
 std::string CellReference(const std::string& sheet, long row, std::size_t column) {
-    return (NeedsQuotes(sheet) ? QuotedSheet(sheet) : sheet) + "!" + ColumnLetters(column) +
+    const std::string shown = ShownText(sheet);
+    return (NeedsQuotes(shown) ? QuotedSheet(shown) : shown) + "!" + ColumnLetters(column) +
            std::to_string(row);
 }
 

@@ -11,7 +11,8 @@ std::string ColumnLetters(std::size_t column);
 
 /// The reference of a cell with its sheet, for example "Sheet1!F12" for row 12 and column 5.
 /// A sheet name other than letters, digits, "_" and "." (or one that starts with a digit) is
-/// quoted as spreadsheet programs quote it: "'Run 2'!A1", with a "'" in the name doubled.
+/// quoted as spreadsheet programs quote it: "'Run 2'!A1", with a "'" in the name doubled. For
+/// messages: the name is shown as ShownText shows it.
 std::string CellReference(const std::string& sheet, long row, std::size_t column);
 
 } // namespace zelk

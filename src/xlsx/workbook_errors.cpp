@@ -1,5 +1,6 @@
 #include "xlsx/workbook_errors.h"
 
+#include "core/shown_text.h"
 #include "xlsx/workbook_limits.h"
 
 namespace zelk {
@@ -19,6 +20,10 @@ InOutError CompoundFileError(bool encrypted) {
         return InOutError(std::string("An encrypted workbook cannot be read. ") +
                           SaveAsXlsxOrCsvText + " without a password");
     return Refusal("An old .xls workbook cannot be read");
+}
+
+InOutError NotARegularFileError() {
+    return Refusal("A workbook cannot be read from a pipe or a device");
 }
 
 InOutError BinaryWorkbookError() {
@@ -42,7 +47,7 @@ InOutError MalformedPartError(const std::string& part, const std::string& reason
 }
 
 InOutError MissingPartError(const std::string& part) {
-    return InOutError("Workbook part " + part + " is missing");
+    return InOutError("Workbook part " + ShownText(part) + " is missing");
 }
 
 InOutError UnreadablePartError(const std::string& part, const std::string& reason) {
@@ -50,14 +55,12 @@ InOutError UnreadablePartError(const std::string& part, const std::string& reaso
 }
 
 InOutError NoSuchSheetError(const std::string& name, const std::vector<std::string>& sheets) {
-    std::string list;
-    for (const std::string& sheet : sheets)
-        list += (list.empty() ? "" : ", ") + sheet;
-    return InOutError("The workbook has no sheet \"" + name + "\" (its sheets: " + list + ")");
+    return InOutError("The workbook has no sheet \"" + ShownText(name) +
+                      "\" (its sheets: " + ShownList(sheets) + ")");
 }
 
 InOutError NotAWorksheetError(const std::string& name) {
-    return InOutError("Sheet \"" + name + "\" holds no cells (it is not a worksheet)");
+    return InOutError("Sheet \"" + ShownText(name) + "\" holds no cells (it is not a worksheet)");
 }
 
 InOutError NoWorksheetError() {

@@ -14,6 +14,8 @@ namespace zelk {
 InOutError NotAWorkbookError();
 /// An OLE2 compound file: an old binary .xls workbook, or an encrypted one when `encrypted`.
 InOutError CompoundFileError(bool encrypted);
+/// A workbook named by a pipe or a device rather than a file.
+InOutError NotARegularFileError();
 /// A binary .xlsb workbook, refused by its name.
 InOutError BinaryWorkbookError();
 /// A Numbers spreadsheet, refused by its name.

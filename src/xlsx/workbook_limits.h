@@ -30,6 +30,9 @@ struct TWorkbookLimits {
     std::uint64_t SheetTextBytes = 256 * MiB;
     /// Elements open at once in any part.
     int XmlDepth = 64;
+    /// Bytes of one tag with its attributes, comment, processing instruction or reference in
+    /// any part: the parser's time on a token grows with the square of its length.
+    std::size_t XmlTokenBytes = 1 * MiB;
 };
 
 } // namespace zelk

@@ -8,14 +8,17 @@ namespace zelk {
 
 namespace {
 
-// Enough rows to make the handing over rare, few enough batches to keep what waits small.
+// Enough rows to make the handing over rare, few enough batches to keep what waits small. A
+// batch also ends at a bound of cells, counted as the rows' storage holds them: one cell in
+// column XFD makes a row of 16,384, and rows of such cells would otherwise queue up gigabytes.
 constexpr std::size_t BatchRows = 256;
+constexpr std::size_t BatchCells = 64 * 1024;
 constexpr std::size_t BatchesAhead = 4;
 
 } // namespace
 
-TWorkbookReadAhead::TWorkbookReadAhead(const std::string& path, const std::string& sheet)
-    : Reader([this, path, sheet] { Read(path, sheet); }) {}
+TWorkbookReadAhead::TWorkbookReadAhead(int descriptor, const std::string& sheet)
+    : Reader([this, descriptor, sheet] { Read(descriptor, sheet); }) {}
 
 TWorkbookReadAhead::~TWorkbookReadAhead() {
     {
@@ -26,37 +29,41 @@ TWorkbookReadAhead::~TWorkbookReadAhead() {
     Reader.join();
 }
 
-void TWorkbookReadAhead::Read(const std::string& path, const std::string& sheet) {
-    TWorkbookRows rows;
-    try {
-        rows.Open(path, sheet);
-    } catch (...) {
-        TBatch none;
-        Hand(none, true, std::current_exception());
-        return;
-    }
-    {
-        std::lock_guard lock(Lock);
-        Sheet = rows.SheetName();
-        Sheets = rows.SheetNames();
-    }
+void TWorkbookReadAhead::Read(int descriptor, const std::string& sheet) {
+    // Nothing may leave the thread, running out of memory included: whatever fails goes to the
+    // reader, after the rows read before it.
     TBatch batch;
-    for (;;) {
-        batch.resize(BatchRows);
-        std::size_t filled = 0;
-        bool more = true;
-        std::exception_ptr failure;
-        try {
-            while (filled < BatchRows && (more = rows.NextRow(batch[filled])))
-                ++filled;
-        } catch (...) {
-            failure = std::current_exception();
-            more = false;
+    try {
+        TWorkbookRows rows;
+        rows.OpenDescriptor(descriptor, sheet);
+        {
+            std::lock_guard lock(Lock);
+            Sheet = rows.SheetName();
+            Sheets = rows.SheetNames();
         }
-        batch.resize(filled);
-        if (!Hand(batch, !more, failure) || !more)
-            return;
+        while (ReadBatch(rows, batch)) {
+        }
+    } catch (...) {
+        batch.clear();
+        Hand(batch, true, std::current_exception());
     }
+}
+
+bool TWorkbookReadAhead::ReadBatch(TWorkbookRows& rows, TBatch& batch) {
+    batch.resize(BatchRows);
+    std::size_t filled = 0;
+    std::size_t cells = 0;
+    bool more = true;
+    std::exception_ptr failure;
+    try {
+        while (filled < BatchRows && cells < BatchCells && (more = rows.NextRow(batch[filled])))
+            cells += batch[filled++].Cells.capacity();
+    } catch (...) {
+        failure = std::current_exception();
+        more = false;
+    }
+    batch.resize(filled);
+    return Hand(batch, !more, failure) && more;
 }
 
 bool TWorkbookReadAhead::Hand(TBatch& batch, bool last, std::exception_ptr failure) {

@@ -11,15 +11,17 @@
 #include <thread>
 #include <vector>
 
+#include "xlsx/workbook_reader.h"
 #include "xlsx/workbook_row.h"
 
 namespace zelk {
 
 class TWorkbookReadAhead {
 public:
-    /// Starts reading the sheet named `sheet` of the workbook file `path`, or its first
-    /// worksheet when `sheet` is empty, as TWorkbookRows::Open and NextRow read it.
-    TWorkbookReadAhead(const std::string& path, const std::string& sheet);
+    /// Starts reading the sheet named `sheet` of the workbook file open as `descriptor`, or its
+    /// first worksheet when `sheet` is empty, as TWorkbookRows::OpenDescriptor and NextRow read
+    /// it. The descriptor stays the caller's and must stay open while the reading goes on.
+    TWorkbookReadAhead(int descriptor, const std::string& sheet);
     /// Stops the reading wherever it is.
     ~TWorkbookReadAhead();
     TWorkbookReadAhead(const TWorkbookReadAhead&) = delete;
@@ -37,7 +39,9 @@ public:
 private:
     using TBatch = std::vector<TWorkbookRow>;
     /// The thread's work: opens the workbook and reads its rows, a batch at a time.
-    void Read(const std::string& path, const std::string& sheet);
+    void Read(int descriptor, const std::string& sheet);
+    /// Reads the next batch of rows and hands it; false once the rows or the reader ended.
+    bool ReadBatch(TWorkbookRows& rows, TBatch& batch);
     /// Hands `batch` to the reader, after waiting for room, and gives back a batch the reader is
     /// done with, or an empty one; `failure`, when there is one, ends the rows. False once the
     /// reader has stopped.

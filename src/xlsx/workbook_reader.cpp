@@ -35,9 +35,9 @@ const TSheetEntry& ChosenSheet(const std::vector<TSheetEntry>& sheets, const std
 
 } // namespace
 
-void RefuseUnlessWorkbook(const std::string& path) {
+void RefuseUnlessWorkbook(int descriptor) {
     TXlsxArchive archive;
-    archive.Open(path);
+    archive.OpenDescriptor(descriptor, "");
     if (!archive.HasPart(WorkbookPartName))
         throw NoWorkbookPartError();
 }
@@ -61,6 +61,15 @@ void TWorkbookRows::Open(const std::string& path, const std::string& sheet,
     Close();
     auto book = std::make_unique<TOpenWorkbook>();
     book->Archive.Open(path);
+    Book = std::move(book);
+    Start(sheet, limits);
+}
+
+void TWorkbookRows::OpenDescriptor(int descriptor, const std::string& sheet,
+                                   const TWorkbookLimits& limits) {
+    Close();
+    auto book = std::make_unique<TOpenWorkbook>();
+    book->Archive.OpenDescriptor(descriptor, "");
     Book = std::move(book);
     Start(sheet, limits);
 }

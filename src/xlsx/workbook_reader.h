@@ -13,10 +13,10 @@
 
 namespace zelk {
 
-/// Refuses the file `path` as TWorkbookRows::Open does when it is no workbook at all (no zip
-/// archive, an old .xls or an encrypted workbook, no xl/workbook.xml), without reading its
-/// sheets; raises the system's error for a file that cannot be opened.
-void RefuseUnlessWorkbook(const std::string& path);
+/// Refuses the file open as `descriptor` as TWorkbookRows::OpenDescriptor does when it is no
+/// workbook at all (no zip archive, an old .xls or an encrypted workbook, no xl/workbook.xml,
+/// a pipe or a device), without reading its sheets. The descriptor stays the caller's.
+void RefuseUnlessWorkbook(int descriptor);
 
 /// The rows of one worksheet of a workbook. Every failure is an InOutError with a short text
 /// of what is wrong: a file that is no workbook is refused with what to do ("Save the
@@ -36,6 +36,10 @@ class TWorkbookRows {
     /// the workbook's sheets for a name it does not have.
     void Open(const std::string& path, const std::string& sheet = "",
               const TWorkbookLimits& limits = {});
+    /// Opens the workbook file open as `descriptor` as Open opens a named file; the descriptor
+    /// stays the caller's. Refuses a pipe or a device.
+    void OpenDescriptor(int descriptor, const std::string& sheet = "",
+                        const TWorkbookLimits& limits = {});
     /// Opens a copy of `bytes` as Open opens a file.
     void OpenBytes(std::string_view bytes, const std::string& sheet = "",
                    const TWorkbookLimits& limits = {});

@@ -1,5 +1,7 @@
 #include "xlsx/xlsx_archive.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -15,6 +17,7 @@
 #include "xlsx/workbook_errors.h"
 #include "core/io_errors.h"
 #include "core/open_for_reading.h"
+#include "core/shown_text.h"
 
 namespace zelk {
 
@@ -75,7 +78,7 @@ void RefuseTwoPartsOfOneName(zip* archive) {
         for (char& c : folded)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (!seen.insert(std::move(folded)).second) {
-            InOutError error(TwoPartsNamedText + std::string(name));
+            InOutError error(TwoPartsNamedText + ShownText(name));
             zip_discard(archive);
             throw error;
         }
@@ -126,9 +129,28 @@ TXlsxArchive::TXlsxArchive() = default;
 TXlsxArchive::~TXlsxArchive() = default;
 
 void TXlsxArchive::Open(const std::string& path) {
+    const int fd = OpenForReading(path);
+    try {
+        OpenDescriptor(fd, path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+}
+
+void TXlsxArchive::OpenDescriptor(int descriptor, const std::string& path) {
     Archive.reset();
     Bytes.clear();
-    const int fd = OpenForReading(path);
+    // The archive's directory is at its end and its parts anywhere: only a file can be read so.
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0)
+        throw InOutErrorFor(errno, path);
+    if (!S_ISREG(info.st_mode))
+        throw NotARegularFileError();
+    const int fd = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        throw InOutErrorFor(errno, path);
     std::FILE* stream = ::fdopen(fd, "rb");
     if (stream == nullptr) {
         const int code = errno;
@@ -136,6 +158,7 @@ void TXlsxArchive::Open(const std::string& path) {
         throw InOutErrorFor(code, path);
     }
     std::unique_ptr<std::FILE, CloseStream> file(stream);
+    std::rewind(file.get());
 
     char head[HeadBytes];
     std::size_t n = std::fread(head, 1, HeadBytes, file.get());
@@ -179,11 +202,11 @@ TXlsxPart TXlsxArchive::OpenPart(const std::string& name, std::uint64_t limit) c
     zip_stat_init(&stat);
     if (zip_stat_index(Archive.get(), entry, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
         stat.size > limit)
-        throw WorkbookTooLargeError(name + " holds more than " + SizeText(limit));
+        throw WorkbookTooLargeError(ShownText(name) + " holds more than " + SizeText(limit));
     zip_file_t* file = zip_fopen_index(Archive.get(), entry, 0);
     if (file == nullptr)
-        throw UnreadablePartError(name, zip_strerror(Archive.get()));
-    return TXlsxPart(file, name, limit);
+        throw UnreadablePartError(ShownText(name), zip_strerror(Archive.get()));
+    return TXlsxPart(file, ShownText(name), limit);
 }
 
 } // namespace zelk

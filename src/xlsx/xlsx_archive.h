@@ -20,7 +20,8 @@ class TXlsxPart {
     TXlsxPart& operator=(TXlsxPart&&) noexcept;
     ~TXlsxPart();
 
-    /// The part's name in the archive, for example "xl/worksheets/sheet1.xml".
+    /// The part's name in the archive as a message shows it (ShownText), for example
+    /// "xl/worksheets/sheet1.xml".
     const std::string& Name() const { return PartName; }
 
     /// Inflates up to `size` bytes into `buf` and returns how many; 0 at the end of the part.
@@ -54,6 +55,10 @@ class TXlsxArchive {
     /// OLE2 file (an old .xls or an encrypted workbook) with what to do instead, and an
     /// archive of two parts of one name ("The workbook holds two parts named ...").
     void Open(const std::string& path);
+    /// Opens the file open as `descriptor`, named `path` in errors, as Open opens a named
+    /// file; the descriptor stays the caller's. Refuses a pipe or a device, which cannot be
+    /// read at any place as an archive is.
+    void OpenDescriptor(int descriptor, const std::string& path);
     /// Opens a copy of `bytes` as the archive, refused as Open refuses a file.
     void OpenBytes(std::string_view bytes);
 

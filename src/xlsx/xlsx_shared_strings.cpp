@@ -10,7 +10,7 @@ namespace {
 class TSharedStringsXml : public TXmlPartReader {
   public:
     TSharedStringsXml(TXlsxPart& part, const TWorkbookLimits& limits)
-        : TXmlPartReader(part, limits.XmlDepth), MaxStrings(limits.SharedStrings),
+        : TXmlPartReader(part, limits.XmlDepth, limits.XmlTokenBytes), MaxStrings(limits.SharedStrings),
           Current(limits.TextChars, part.Name()) {}
     std::vector<std::string> Strings;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/shown_text.h"
 #include "xlsx/cell_reference.h"
 #include "xlsx/workbook_errors.h"
 
@@ -9,16 +10,7 @@ namespace zelk {
 
 namespace {
 
-/// A piece of the file quoted in an error, cut short: the file may hold anything there.
-std::string Shown(std::string_view text) {
-    constexpr std::size_t MaxShown = 20;
-    if (text.size() <= MaxShown)
-        return std::string(text);
-    std::size_t end = MaxShown;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return std::string(text.substr(0, end)) + "...";
-}
+constexpr std::size_t KeptRowCells = 256;
 
 /// Reads a row number of digits only; false for anything else and for 0. Numbers past the
 /// last row come out as MaxSheetRows + 1.
@@ -58,7 +50,7 @@ bool ReadCellReference(std::string_view reference, std::size_t& column, long& ro
 
 TSheetXml::TSheetXml(TXlsxPart& part, const std::vector<std::string>& sharedStrings,
                      const TWorkbookLimits& limits)
-    : TXmlPartReader(part, limits.XmlDepth), SharedStrings(sharedStrings), Limits(limits),
+    : TXmlPartReader(part, limits.XmlDepth, limits.XmlTokenBytes), SharedStrings(sharedStrings), Limits(limits),
       Value(limits.TextChars, part.Name()), Formula(limits.TextChars, part.Name()),
       InlineText(limits.TextChars, part.Name()) {}
 
@@ -129,7 +121,7 @@ void TSheetXml::Text(std::string_view text) {
 void TSheetXml::StartRow(const TXmlAttributes& attributes) {
     long number = LastRow + 1;
     if (const char* r = attributes.Find("r"); r != nullptr && !ReadRowNumber(r, number))
-        throw MalformedPartError(PartName(), "row number \"" + Shown(r) + "\"");
+        throw MalformedPartError(PartName(), "row number \"" + ShownText(r) + "\"");
     if (number > MaxSheetRows)
         throw WorkbookTooLargeError(PartName() + " has a row beyond row " +
                                     std::to_string(MaxSheetRows));
@@ -138,6 +130,10 @@ void TSheetXml::StartRow(const TXmlAttributes& attributes) {
                                                  std::to_string(LastRow));
     LastRow = number;
     Row.Number = number;
+    // A row's storage is used again, unless a wide row left it large: it would travel on with
+    // every row after it.
+    if (Row.Cells.capacity() > KeptRowCells)
+        Row.Cells = {};
     Row.Cells.clear();
     NextColumn = 0;
     InRow = true;
@@ -151,7 +147,7 @@ void TSheetXml::StartCell(const TXmlAttributes& attributes) {
     if (const char* r = attributes.Find("r")) {
         long row = 0;
         if (!ReadCellReference(r, column, row))
-            throw MalformedPartError(PartName(), "cell reference \"" + Shown(r) + "\"");
+            throw MalformedPartError(PartName(), "cell reference \"" + ShownText(r) + "\"");
         if (row > MaxSheetRows)
             throw WorkbookTooLargeError(PartName() + " has a row beyond row " +
                                         std::to_string(MaxSheetRows));
@@ -214,7 +210,7 @@ TWorkbookCell TSheetXml::CellRead() {
         if (!digits || index >= SharedStrings.size())
             throw MalformedPartError(PartName(), "cell " + CellName() +
                                                      " refers to no shared string (\"" +
-                                                     Shown(value) + "\")");
+                                                     ShownText(value) + "\")");
         return {TCellKind::Text, SharedStrings[index]};
     }
     if (Type == "str" || Type == "d")
@@ -224,7 +220,7 @@ TWorkbookCell TSheetXml::CellRead() {
     if (Type == "e")
         return {TCellKind::Error, std::move(value)};
     throw MalformedPartError(PartName(), "cell " + CellName() + " has the unknown type \"" +
-                                             Shown(Type) + "\"");
+                                             ShownText(Type) + "\"");
 }
 
 std::string TSheetXml::CellName() const {

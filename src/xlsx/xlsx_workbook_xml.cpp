@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/shown_text.h"
 #include "xlsx/workbook_errors.h"
 #include "xlsx/xlsx_xml.h"
 
@@ -17,7 +18,8 @@ struct TSheetListed {
 /// The <sheet> elements of xl/workbook.xml, in order.
 class TWorkbookXml : public TXmlPartReader {
   public:
-    TWorkbookXml(TXlsxPart& part, int maxDepth) : TXmlPartReader(part, maxDepth) {}
+    TWorkbookXml(TXlsxPart& part, const TWorkbookLimits& limits)
+        : TXmlPartReader(part, limits.XmlDepth, limits.XmlTokenBytes) {}
     std::vector<TSheetListed> Sheets;
 
   protected:
@@ -43,7 +45,8 @@ struct TRelationship {
 /// targets (links to other files) are left out.
 class TRelationshipsXml : public TXmlPartReader {
   public:
-    TRelationshipsXml(TXlsxPart& part, int maxDepth) : TXmlPartReader(part, maxDepth) {}
+    TRelationshipsXml(TXlsxPart& part, const TWorkbookLimits& limits)
+        : TXmlPartReader(part, limits.XmlDepth, limits.XmlTokenBytes) {}
     std::map<std::string, TRelationship, std::less<>> ById;
 
   protected:
@@ -96,11 +99,11 @@ TWorkbookParts ReadWorkbookParts(const TXlsxArchive& archive, const TWorkbookLim
     if (!archive.HasPart(WorkbookPartName))
         throw NoWorkbookPartError();
     TXlsxPart workbookPart = archive.OpenPart(WorkbookPartName, limits.StructurePartBytes);
-    TWorkbookXml workbook(workbookPart, limits.XmlDepth);
+    TWorkbookXml workbook(workbookPart, limits);
     workbook.ParseAll();
     TXlsxPart relationshipsPart =
         archive.OpenPart(WorkbookRelationshipsPartName, limits.StructurePartBytes);
-    TRelationshipsXml relationships(relationshipsPart, limits.XmlDepth);
+    TRelationshipsXml relationships(relationshipsPart, limits);
     relationships.ParseAll();
 
     TWorkbookParts parts;
@@ -108,7 +111,7 @@ TWorkbookParts ReadWorkbookParts(const TXlsxArchive& archive, const TWorkbookLim
         auto found = relationships.ById.find(listed.RelationshipId);
         if (found == relationships.ById.end())
             throw MalformedPartError(WorkbookRelationshipsPartName,
-                                     "no target for sheet \"" + listed.Name + "\"");
+                                     "no target for sheet \"" + ShownText(listed.Name) + "\"");
         const TRelationship& relationship = found->second;
         parts.Sheets.push_back({std::move(listed.Name), PartOfTarget(relationship.Target),
                                 EndsWith(relationship.Type, "/worksheet")});

@@ -10,8 +10,6 @@ namespace zelk {
 
 namespace {
 
-constexpr int ChunkBytes = 64 * 1024;
-
 // Workbooks are read without namespace processing: a prefix ("x:row") is dropped, whatever
 // namespace it stands for. Names are short and met for every cell: one pass over each.
 std::string_view LocalName(const char* name) {
@@ -52,8 +50,9 @@ void TBoundedText::Append(std::string_view piece) {
     Text += piece;
 }
 
-TXmlPartReader::TXmlPartReader(TXlsxPart& part, int maxDepth)
-    : Part(part), MaxDepth(maxDepth), Parser(XML_ParserCreate(nullptr)) {
+TXmlPartReader::TXmlPartReader(TXlsxPart& part, int maxDepth, std::size_t maxTokenBytes)
+    : Part(part), MaxDepth(maxDepth), MaxTokenBytes(maxTokenBytes),
+      Parser(XML_ParserCreate(nullptr)) {
     if (Parser == nullptr)
         throw std::bad_alloc();
     XML_SetUserData(Parser, this);
@@ -100,7 +99,26 @@ bool TXmlPartReader::Parse() {
             throw;
         }
         InputDone = n == 0;
+        Fed += n;
         status = XML_ParseBuffer(Parser, static_cast<int>(n), InputDone);
+        if (status != XML_STATUS_ERROR)
+            CheckUnfinishedToken();
+    }
+}
+
+// The parser keeps the token it has not seen the end of and scans it again from its start with
+// each chunk, so one long token costs time that grows with the square of its length, and as much
+// memory as the token. What it keeps unparsed starts where its position stands after a chunk, or,
+// while it waits for more before trying again (the position then unknown), where it stood.
+void TXmlPartReader::CheckUnfinishedToken() {
+    const XML_Index position = XML_GetCurrentByteIndex(Parser);
+    if (position >= 0)
+        UnparsedFrom = static_cast<std::uint64_t>(position);
+    if (Fed - UnparsedFrom > MaxTokenBytes) {
+        Ended = true;
+        throw WorkbookTooLargeError(PartName() +
+                                    " holds a tag, comment or other markup of more than " +
+                                    SizeText(MaxTokenBytes));
     }
 }
 

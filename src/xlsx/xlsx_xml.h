@@ -1,8 +1,9 @@
 // The XML side of a workbook: a part parsed as it is inflated, element by element, with
-// DOCTYPEs refused (so no entity can expand) and the nesting bounded.
+// DOCTYPEs refused (so no entity can expand), the nesting and the length of a token bounded.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -46,11 +47,17 @@ class TBoundedText {
     std::size_t Chars = 0;
 };
 
+/// The bytes of the part given to the parser at a time.
+inline constexpr int ChunkBytes = 64 * 1024;
+
 /// Parses one part of the archive and hands its elements, without their namespaces, to the
 /// overridden handlers. Errors raised by a handler end the parse and come out of Parse.
 class TXmlPartReader {
   public:
-    TXmlPartReader(TXlsxPart& part, int maxDepth);
+    /// `maxDepth` bounds the elements open at once, `maxTokenBytes` the bytes of one tag,
+    /// comment, processing instruction or reference that the parser has not yet seen the end
+    /// of, checked at each chunk it is given (ChunkBytes).
+    TXmlPartReader(TXlsxPart& part, int maxDepth, std::size_t maxTokenBytes);
     virtual ~TXmlPartReader();
     TXmlPartReader(const TXmlPartReader&) = delete;
     TXmlPartReader& operator=(const TXmlPartReader&) = delete;
@@ -58,7 +65,8 @@ class TXmlPartReader {
     /// Parses on until a handler calls Pause or the part ends. Returns true when paused,
     /// false at the end of the part. Raises "is malformed" naming the part for what is no
     /// well-formed XML or holds a DOCTYPE, "Workbook too large" for elements nested deeper
-    /// than the bound, and what a handler raised. After an error the part counts as ended.
+    /// than the bound and, before it is parsed, for a token longer than its bound, and what a
+    /// handler raised. After an error the part counts as ended.
     bool Parse();
     /// Parses the whole part.
     void ParseAll() {
@@ -85,10 +93,15 @@ class TXmlPartReader {
     void Fail(std::exception_ptr failure);
     /// Raises the error that made the parser stop, or the parser's own.
     [[noreturn]] void RaiseParseError();
+    /// Raises "Workbook too large" for a token the parser keeps unfinished past its bound.
+    void CheckUnfinishedToken();
 
     TXlsxPart& Part;
     int MaxDepth;
     int Depth = 0;
+    std::size_t MaxTokenBytes;
+    std::uint64_t Fed = 0;          // bytes given to the parser
+    std::uint64_t UnparsedFrom = 0; // where what it keeps unparsed starts
     XML_ParserStruct* Parser;
     std::exception_ptr Failure;
     bool Suspended = false;

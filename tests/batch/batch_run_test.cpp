@@ -3,15 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
+#include <thread>
 
 #include "batch/output_names.h"
+#include "batch/result_sink.h"
 #include "batch/run_files.h"
+#include "core/error_texts.h"
 #include "support/temp_dir.h"
 #include "support/raises.h"
 #include "support/template_analysis.h"
@@ -210,6 +216,68 @@ TEST(RunFile, DiskFullAtTheFinalCloseClosesTheDataFile) {
     EXPECT_RAISES(InOutError, RunFile(data), "Disk full");
     EXPECT_FALSE(IsOpenHere(data));
     EXPECT_FALSE(OutFile.IsOpen());
+}
+
+// A device or a pipe named as a data file is a stream that ends in a refusal, read from the one
+// descriptor the data file was opened as: a pipe whose writer is gone cannot be opened again.
+TEST(RunFile, DevicesAndPipesEndInARefusal) {
+    TempDir dir;
+    struct Row {
+        const char* name;
+        const char* text;
+        long line;
+    };
+    const Row rows[] = {
+        {"zero.dat", HeaderTooLongText, 1},
+        {"zero.csv", RowTooLongText, 1},
+        {"zero.tsv", FieldTooLongText, 1},
+        {"zero.xlsx",
+         "A workbook cannot be read from a pipe or a device. Save the workbook as .xlsx, .ods or .csv", 0},
+        {"zero.ods", "The file is not an .ods spreadsheet. Save the workbook as .xlsx, .ods or .csv",
+         0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::create_symlink("/dev/zero", dir.Path(row.name));
+        auto raised = EXPECT_RAISES(InOutError, RunFile(dir.Path(row.name)), row.text);
+        ASSERT_TRUE(raised);
+        EXPECT_EQ(raised->Line, row.line);
+        EXPECT_FALSE(IsOpenHere("/dev/zero"));
+    }
+
+    for (const char* name : {"pipe.xlsx", "pipe.ods"}) {
+        SCOPED_TRACE(name);
+        const std::string pipe = dir.Path(name);
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        // The writer opens the pipe, writes nothing and leaves: the run meets the end of a stream.
+        std::thread writer([&] { ::close(::open(pipe.c_str(), O_WRONLY)); });
+        EXPECT_RAISES(InOutError, RunFile(pipe),
+                      "A workbook cannot be read from a pipe or a device. Save the workbook as "
+                      ".xlsx, .ods or .csv");
+        writer.join();
+    }
+}
+
+// Running out of memory, wherever it happens in a run, is the run's failure like any other.
+TEST(RunFile, OutOfMemoryIsAFailureOfTheRun) {
+    struct TExhausted : TResultSink {
+        void Put(const TAnalysisRecord&) override { throw std::bad_alloc(); }
+        void Finish() override {}
+        void Abandon() noexcept override {}
+    } exhausted;
+    TempDir dir;
+    TResultSink* const sinks[] = {&exhausted};
+    for (const char* name : {"data.dat", "data.csv"}) {
+        SCOPED_TRACE(name);
+        const std::string data =
+            dir.Write(name, std::string(name) == "data.dat"
+                                ? Header + Template5264 + "*\r\n"
+                                : "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,MgO,MnO,FeO,CaO,Na2O,K2O,XAb\r\n"
+                                  "amph,41.07,2.46,12.79,0,0,15.07,0.29,11.89,11.08,2.29,0.41,0.37\r\n");
+        EXPECT_RAISES(InOutError, RunFile(data, sinks), OutOfMemoryText);
+        EXPECT_FALSE(IsOpenHere(data));
+        EXPECT_FALSE(OutFile.IsOpen());
+    }
 }
 
 // A failure of the report file has no place in the data file, wherever the run had got to.

@@ -171,6 +171,40 @@ TEST(ReadOxideHeader, WhatFollowsTheEleventhName) {
     }
 }
 
+// A file without line ends (a device, a file of zeros) would otherwise be read for ever as
+// the first name; names and what follows the eleventh count to the line end.
+TEST(ReadOxideHeader, HeaderLineWithinItsBound) {
+    const std::size_t pad = MaxHeaderBytes - TableHeader.size();
+    struct Row {
+        const char* name;
+        std::string header;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"blanks after the names up to the bound", TableHeader + std::string(pad, ' '), false},
+        {"blanks after the names past the bound", TableHeader + std::string(pad + 1, ' '), true},
+        {"blanks between the names up to the bound", std::string(pad, ' ') + TableHeader, false},
+        {"blanks between the names past the bound", std::string(pad + 1, ' ') + TableHeader,
+         true},
+        {"zeros without a line end", std::string(4 * MaxHeaderBytes, '\0'), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartRun("\r\n" + row.header + "\r\namph 5264\r\n" + TemplateNumbers + "\r\n");
+        InFile.NextLine();
+        if (!row.refused) {
+            ReadOxideHeader();
+            EXPECT_FALSE(ReadAnalysis());
+            EXPECT_EQ(Analysis.Title, "amph 5264");
+            continue;
+        }
+        auto e = EXPECT_RAISES(InOutError, ReadOxideHeader(), HeaderTooLongText);
+        if (e) {
+            EXPECT_EQ(e->Line, 2);
+        }
+    }
+}
+
 TEST(ReadAnalysis, TemplateFillsTheSlotsOfItsColumns) {
     StartRun(TemplateHeader + "\r\namph 5264\r\n" + TemplateNumbers + "\r\n*\r\n");
     ReadOxideHeader();

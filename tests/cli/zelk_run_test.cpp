@@ -330,6 +330,66 @@ TEST(ZelkRun, WorkbooksFromTheSheetChosenWithLocatedCells) {
               workbook + ": The workbook has no sheet \"rims\" (its sheets: Sheet1, Rims)\n");
 }
 
+// A failure is one line on standard error whatever the file holds: what was read is cut short
+// and its control characters escaped, and a workbook's list of sheets is cut after 20 names.
+TEST(ZelkRun, FailuresCannotForgeLinesOrFloodTheTerminal) {
+    TempDir dir;
+    const std::string names = "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,MgO,MnO,FeO,CaO,Na2O,K2O,XAb\r\n";
+    const std::string table = dir.Write(
+        "escape.csv", names + "\"amph\",41.07,2.46,12.79,0,0,\"\x1b[2J\x1b[31m\r\nx.csv:9: forged\"," +
+                          "0.29,11.89,11.08,2.29,0.41,0.37\r\n");
+    const std::string huge = dir.Write(
+        "huge.csv", names + "amph,41.07,2.46,12.79,0,0," + std::string(200'000, '9') +
+                        "x,0.29,11.89,11.08,2.29,0.41,0.37\r\n");
+
+    std::vector<Sheet> sheets;
+    for (int i = 1; i <= 25; ++i)
+        sheets.push_back({"S" + std::to_string(i), SheetPart("")});
+    sheets[0].Name = "Sheet1&#10;sheets.xlsx:Sheet2!A1: forged";
+    sheets[0].Part = SheetPart(R"(<row r="1"><c t="inlineStr"><is><t>title</t></is></c></row>)");
+    const std::string workbook = dir.Write("sheets.xlsx", Zip(WorkbookParts(sheets)));
+
+    std::string listed = "Sheet1\\nsheets.xlsx:Sheet2!A1: forged";
+    for (int i = 2; i <= 20; ++i)
+        listed += ", S" + std::to_string(i);
+
+    Result r = RunZelk(dir, Quoted(table) + " " + Quoted(huge) + " " + Quoted(workbook));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              table + ":2: Invalid numeric input (read \"\\x1b[2J\\x1b[31m\\r\\nx.csv:9: forged\", "
+                      "column \"MgO\")\n" +
+                  huge + ":2: Invalid numeric input (read \"" + std::string(60, '9') +
+                  "\xE2\x80\xA6\", column \"MgO\")\n" + workbook +
+                  ":'Sheet1\\nsheets.xlsx:Sheet2!A1: forged'!A1: No column could be SiO2, TiO2, Al2O3, Cr2O3, FeO, "
+                  "MnO, MgO, CaO, Na2O, K2O, X(ab) (the workbook's sheets: " + listed +
+                  " and 5 more); choose one with --sheet NAME\n");
+
+    r = RunZelk(dir, "--sheet Rims " + Quoted(workbook));
+    EXPECT_EQ(r.err, workbook + ": The workbook has no sheet \"Rims\" (its sheets: " + listed +
+                         " and 5 more)\n");
+}
+
+// Running out of memory is a failure like the others, one line and status 1, never an abort: a
+// workbook of 2.5 million shared strings, within the reader's bounds, read with 200 MB of
+// address space. The sanitizers need far more address space than that for themselves.
+TEST(ZelkRun, OutOfMemoryIsAFailureLikeTheOthers) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers cannot run within a bound of address space";
+#endif
+    if (std::system("prlimit --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no prlimit";
+    TempDir dir;
+    std::string items;
+    for (int i = 0; i < 2'500'000; ++i)
+        items += "<si><t>abcdefghij</t></si>";
+    const std::string workbook = dir.Write(
+        "strings.xlsx", Zip(WorkbookParts({{"Sheet1", SheetPart("")}}, SharedStringsPart(items))));
+    items = {};
+    const Result r = RunZelk(dir, Quoted(workbook), "prlimit --as=200000000 ");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, workbook + ": Out of memory\n");
+}
+
 // Drawing needs the windows' libraries; a runner built without them says so and runs nothing.
 TEST(ZelkRun, PlotWithoutTheWindows) {
 #ifdef ZELK_PLOT

@@ -46,17 +46,22 @@ TEST(ReadNumberText, GivesWhatTheDataFileReaderGives) {
     }
 }
 
-TEST(ReadNumberText, ErrorsKeepTheWholeText) {
+// The text is quoted as read, cut short after 60 characters: a cell may hold anything.
+TEST(ReadNumberText, ErrorsQuoteTheTextCutShort) {
     struct Row {
         const char* name;
         std::string text;
         const char* error;
+        std::string shown;
     };
+    const std::string sixty(60, '1');
     const Row rows[] = {
-        {"empty", "", InvalidNumericInputText},
-        {"blank inside", "41 07", InvalidNumericInputText},
-        {"longer than the reader takes", std::string(70, '1') + "x", InvalidNumericInputText},
-        {"overflow", "1" + std::string(400, '0'), OverflowText},
+        {"empty", "", InvalidNumericInputText, ""},
+        {"blank inside", "41 07", InvalidNumericInputText, "41 07"},
+        {"sixty characters", sixty + "x", InvalidNumericInputText, sixty + "\xE2\x80\xA6"},
+        {"longer than the reader takes", std::string(70, '1') + "x", InvalidNumericInputText,
+         sixty + "\xE2\x80\xA6"},
+        {"overflow", "1" + std::string(400, '0'), OverflowText, "1" + std::string(59, '0') + "\xE2\x80\xA6"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -67,7 +72,7 @@ TEST(ReadNumberText, ErrorsKeepTheWholeText) {
             e = EXPECT_RAISES(InOutError, ReadNumberText(row.text), row.error);
         ASSERT_TRUE(e);
         EXPECT_TRUE(e->HasOffending);
-        EXPECT_EQ(e->Offending, row.text);
+        EXPECT_EQ(e->Offending, row.shown);
         EXPECT_EQ(e->Line, 0);
     }
     EXPECT_EQ(ReadNumberText(std::string(70, '1')), std::stod(std::string(70, '1')));

@@ -229,6 +229,17 @@ TEST(TextInFile, OnlyBlanksRemainMovesNothing) {
     }
 }
 
+// A file of blanks cannot fill memory: past the look-ahead they count as data still to read.
+TEST(TextInFile, OnlyBlanksRemainLooksAheadWithinItsBound) {
+    for (const std::size_t blanks : {TTextInFile::MaxLookAhead, TTextInFile::MaxLookAhead + 1}) {
+        SCOPED_TRACE(blanks);
+        TTextInFile f(4096);
+        f.OpenBytes(std::string(blanks, ' '));
+        EXPECT_EQ(f.OnlyBlanksRemain(), blanks == TTextInFile::MaxLookAhead);
+        EXPECT_EQ(f.ReadChar(), ' ');
+    }
+}
+
 /// Everything a reader can take from `f`, in one text: lines, numbers and line numbers.
 std::string ReadAll(TTextInFile& f) {
     std::string seen = f.OnlyBlanksRemain() ? "blank " : "text ";

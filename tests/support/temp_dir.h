@@ -1,5 +1,9 @@
-// Files of the tests: a scratch folder that goes with its object, and a file's bytes.
+// Files of the tests: a scratch folder that goes with its object, a file open for as long, and
+// a file's bytes.
 #pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +41,22 @@ public:
 
 private:
     std::filesystem::path Dir;
+};
+
+/// A file open for reading as long as the object lives, for readers that take a descriptor.
+class OpenedFile {
+public:
+    explicit OpenedFile(const std::string& path) : Fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~OpenedFile() {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+    int Descriptor() const { return Fd; }
+
+private:
+    int Fd;
 };
 
 /// The whole file `path` as bytes; empty when it cannot be read.

@@ -70,10 +70,12 @@ TEST(CsvRows, DelimiterByEndingAndHeader) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        char delimiter = 0;
-        EXPECT_EQ(RowsOf(row.bytes, row.delimiters, TTextInFile::DefaultChunkSize, &delimiter),
-                  row.rows);
-        EXPECT_EQ(delimiter, row.delimiter);
+        // The header is scanned as its blocks come, however they cut it.
+        for (const std::size_t chunk : {std::size_t{1}, TTextInFile::DefaultChunkSize}) {
+            char delimiter = 0;
+            EXPECT_EQ(RowsOf(row.bytes, row.delimiters, chunk, &delimiter), row.rows);
+            EXPECT_EQ(delimiter, row.delimiter);
+        }
     }
 }
 
@@ -149,6 +151,58 @@ TEST(CsvRows, QuotesOutOfPlaceAreRefusedAtTheirRow) {
             ASSERT_TRUE(raised);
             EXPECT_EQ(raised->Line, row.line);
         }
+    }
+}
+
+// A file without line ends or with a quote never closed would have its field gathered to the
+// end of the data: fields and rows are refused past their bounds, where their row starts.
+TEST(CsvRows, FieldsAndRowsWithinTheirBounds) {
+    const std::string field(MaxFieldBytes, 'x');
+    std::string fifteenFields = field, seventeenFields;
+    for (int i = 1; i < 15; ++i)
+        fifteenFields += "," + field;
+    seventeenFields = fifteenFields + "," + field + "," + field;
+    struct Row {
+        const char* name;
+        TDelimiters delimiters;
+        std::string bytes;
+        const char* text; // null: read to the end
+        long line;
+    };
+    const Row rows[] = {
+        {"field at its bound", TDelimiters::CommaOrSemicolon, "a,b\n" + field + ",1\n", nullptr, 0},
+        {"field past its bound", TDelimiters::CommaOrSemicolon, "a,b\n1,2\n\n" + field + "x,1\n",
+         FieldTooLongText, 4},
+        {"quote never closed, far past the bound", TDelimiters::CommaOrSemicolon,
+         "a,b\n1,\"" + std::string(3 * MaxFieldBytes, 'x'), FieldTooLongText, 2},
+        {"doubled quotes, half the bytes", TDelimiters::CommaOrSemicolon,
+         "a,b\n\"" + std::string(2 * MaxFieldBytes, '"') + "\",1\n", nullptr, 0},
+        {"no delimiter and no line end", TDelimiters::Tab, std::string(3 * MaxFieldBytes, '\0'),
+         FieldTooLongText, 1},
+        {"row of fifteen fields at the bound", TDelimiters::CommaOrSemicolon,
+         "a\n" + fifteenFields + "\n", nullptr, 0},
+        {"row past its bound", TDelimiters::CommaOrSemicolon, "a\n" + seventeenFields + "\n",
+         RowTooLongText, 2},
+        {"header past the row bound", TDelimiters::CommaOrSemicolon,
+         ";;\n\n" + std::string(MaxRowBytes + 1, '\0'), RowTooLongText, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TTextInFile file;
+        file.OpenBytes(row.bytes);
+        TCsvRowReader reader(file, row.delimiters);
+        TTableRow taken;
+        if (!row.text) {
+            long read = 0;
+            while (reader.NextRow(taken))
+                ++read;
+            EXPECT_EQ(read, 2);
+            continue;
+        }
+        auto raised = EXPECT_RAISES(
+            InOutError, while (reader.NextRow(taken)) {}, row.text);
+        ASSERT_TRUE(raised);
+        EXPECT_EQ(raised->Line, row.line);
     }
 }
 

@@ -24,7 +24,8 @@ TEST(WorkbookReadAhead, GivesTheRowsInOrderThenTheFailureThenEnds) {
     TempDir dir;
     // More rows than a few batches hold, so that batches are handed over and back.
     const int rows = 3000;
-    TWorkbookReadAhead ahead(dir.Write("t.xlsx", NumberedRows(rows, "<row r=\"2\"/>")), "");
+    OpenedFile file(dir.Write("t.xlsx", NumberedRows(rows, "<row r=\"2\"/>")));
+    TWorkbookReadAhead ahead(file.Descriptor(), "");
     TWorkbookRow row;
     for (int r = 1; r <= rows; ++r) {
         ASSERT_TRUE(ahead.NextRow(row));
@@ -38,9 +39,32 @@ TEST(WorkbookReadAhead, GivesTheRowsInOrderThenTheFailureThenEnds) {
     EXPECT_FALSE(ahead.NextRow(row));
 }
 
+// Rows reaching column XFD, beside narrow ones: batches end at their bound of cells, and the rows
+// come whole and in order whatever storage they travelled in.
+TEST(WorkbookReadAhead, WideRowsAmongNarrowOnes) {
+    TempDir dir;
+    std::string sheetData;
+    const int rows = 1500;
+    for (int r = 1; r <= rows; ++r)
+        sheetData += "<row r=\"" + std::to_string(r) + "\"><c r=\"" + (r % 7 < 3 ? "XFD" : "B") +
+                     std::to_string(r) + "\"><v>" + std::to_string(r) + "</v></c></row>";
+    OpenedFile file(dir.Write("t.xlsx", OneSheetWorkbook(sheetData)));
+    TWorkbookReadAhead ahead(file.Descriptor(), "");
+    TWorkbookRow row;
+    for (int r = 1; r <= rows; ++r) {
+        ASSERT_TRUE(ahead.NextRow(row));
+        ASSERT_EQ(row.Number, r);
+        ASSERT_EQ(row.Cells.size(), r % 7 < 3 ? 16384u : 2u);
+        ASSERT_EQ(row.Cells.back().Text, std::to_string(r));
+        ASSERT_EQ(row.Cells[0].Kind, TCellKind::Empty);
+    }
+    EXPECT_FALSE(ahead.NextRow(row));
+}
+
 TEST(WorkbookReadAhead, RefusalsOfOpeningComeAtTheFirstRow) {
     TempDir dir;
-    TWorkbookReadAhead ahead(dir.Write("t.xlsx", NumberedRows(1)), "Rims");
+    OpenedFile file(dir.Write("t.xlsx", NumberedRows(1)));
+    TWorkbookReadAhead ahead(file.Descriptor(), "Rims");
     TWorkbookRow row;
     EXPECT_RAISES(InOutError, ahead.NextRow(row),
                   "The workbook has no sheet \"Rims\" (its sheets: Sheet1)");
@@ -49,11 +73,11 @@ TEST(WorkbookReadAhead, RefusalsOfOpeningComeAtTheFirstRow) {
 
 TEST(WorkbookReadAhead, StopsWhereItsReaderLeavesIt) {
     TempDir dir;
-    const std::string path = dir.Write("t.xlsx", NumberedRows(20000));
+    OpenedFile file(dir.Write("t.xlsx", NumberedRows(20000)));
     // Left before any row, after one, and with the reading ahead waiting for room.
     for (int taken : {0, 1, 2000}) {
         SCOPED_TRACE(taken);
-        TWorkbookReadAhead ahead(path, "");
+        TWorkbookReadAhead ahead(file.Descriptor(), "");
         TWorkbookRow row;
         for (int r = 0; r < taken; ++r)
             ASSERT_TRUE(ahead.NextRow(row));

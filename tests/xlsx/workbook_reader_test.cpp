@@ -16,6 +16,7 @@
 #include "support/raises.h"
 #include "support/workbook_fixture.h"
 #include "core/io_errors.h"
+#include "xlsx/xlsx_xml.h"
 
 namespace zelk::test {
 namespace {
@@ -219,8 +220,10 @@ TEST(WorkbookRows, MalformedSheetPartsAndCellsBeyondTheGrid) {
         {"row going back", R"(<row r="3"/><row r="3"/>)", malformed + "row 3 after row 3)"},
         {"cell reference that is none", R"(<row r="1"><c r="1A"/></row>)",
          malformed + "cell reference \"1A\")"},
-        {"long text quoted short", R"(<row r="1"><c r="1234567890123456789012345"/></row>)",
-         malformed + "cell reference \"12345678901234567890...\")"},
+        {"long text quoted short", "<row r=\"1\"><c r=\"" + std::string(70, '7') + "\"/></row>",
+         malformed + "cell reference \"" + std::string(60, '7') + "\xE2\x80\xA6\")"},
+        {"line break quoted escaped", R"(<row r="1"><c r="1&#10;A1"/></row>)",
+         malformed + "cell reference \"1\\nA1\")"},
         {"cell going back", R"(<row r="1"><c r="C1"><v>1</v></c><c r="B1"/></row>)",
          malformed + "cell B1 after C1)"},
         {"unknown cell type", R"(<row r="1"><c r="A1" t="q"><v>1</v></c></row>)",
@@ -531,6 +534,67 @@ TEST(WorkbookRows, BoundsOfWhatIsRead) {
         else
             EXPECT_RAISES(InOutError, RowsOfBytes(row.zipped, "", row.limits), row.error);
     }
+}
+
+// The parser scans an unfinished token again with each chunk it is given: every kind of token
+// is refused once a chunk leaves it unfinished past its bound, and what the parser hands on in
+// pieces is no token.
+TEST(WorkbookRows, XmlTokensUpToTheirBound) {
+    constexpr std::size_t bound = 100 * KiB;
+    auto sheetWith = [](const std::string& markup) {
+        return Zip(WorkbookParts({{"Sheet1", XmlDeclaration + "<worksheet xmlns=\"" +
+                                                 MainNamespace + "\">" + markup +
+                                                 R"(<sheetData><row r="1"><c r="A1"><v>1</v>)"
+                                                 "</c></row></sheetData></worksheet>"}}));
+    };
+    // Markup of `bytes` bytes in all: `head`, then `fill` repeated, then `tail`.
+    auto token = [](const std::string& head, char fill, const std::string& tail,
+                    std::size_t bytes) {
+        return head + std::string(bytes - head.size() - tail.size(), fill) + tail;
+    };
+    struct Row {
+        const char* name;
+        std::string head;
+        char fill;
+        std::string tail;
+        std::string before = "";
+    };
+    const Row tokens[] = {
+        {"attribute", R"(<dimension ref=")", 'A', R"("/>)"},
+        {"attribute holding >", R"(<dimension ref=")", '>', R"("/>)"},
+        {"attribute in single quotes holding \"", "<dimension ref='", '"', "'/>"},
+        {"blanks inside a tag", "<dimension", ' ', R"(ref="A1"/>)"},
+        {"end tag", "</dimension", ' ', ">", R"(<dimension ref="A1">)"},
+        {"comment", "<!--", 'c', "-->"},
+        {"processing instruction", "<?zelk ", '?', "?>"},
+        {"character reference", "&#", '0', "65;"},
+    };
+    TWorkbookLimits limits;
+    limits.XmlTokenBytes = bound;
+    const std::string tooLarge = "Workbook too large: xl/worksheets/sheet1.xml holds a tag, "
+                                 "comment or other markup of more than 100 KiB";
+    for (const Row& row : tokens) {
+        SCOPED_TRACE(row.name);
+        auto markup = [&](std::size_t bytes) {
+            return sheetWith(row.before + token(row.head, row.fill, row.tail, bytes));
+        };
+        // At the bound, across chunks; past it by more than a chunk, whatever chunks it ends in.
+        EXPECT_EQ(RowsOfBytes(markup(bound), "", limits), "1: A n\"1\"\n");
+        EXPECT_RAISES(InOutError, RowsOfBytes(markup(bound + ChunkBytes + 1), "", limits),
+                      tooLarge);
+    }
+    // Text and CDATA sections come in pieces, whatever their length.
+    const std::string pieces[] = {
+        R"(<dimension ref="A1">)" + std::string(10 * bound, 'x') + "</dimension>",
+        "<![CDATA[" + std::string(10 * bound, '>') + "]]>",
+    };
+    for (const std::string& markup : pieces)
+        EXPECT_EQ(RowsOfBytes(sheetWith(markup), "", limits), "1: A n\"1\"\n");
+    // At the bound a workbook has, a token is refused as soon as it passes it, not at its end.
+    EXPECT_RAISES(InOutError,
+                  RowsOfBytes(sheetWith(R"(<dimension ref=")" + std::string(4 * MiB, 'A'))),
+                  "Workbook too large: xl/worksheets/sheet1.xml holds a tag, comment or other "
+                  "markup of more than 1 MiB");
 }
 
 TEST(WorkbookRows, DeclaredSizeIsCheckedBeforeInflating) {

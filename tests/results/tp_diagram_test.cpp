@@ -10,7 +10,11 @@
 #include <QTest>
 #include <QValueAxis>
 
+#include "results/tp_curves.h"
 #include "results/tp_diagram.h"
+#include "support/template_analysis.h"
+#include "thermo/compute_analysis.h"
+#include "uncertainty/compute_draws.h"
 
 using zelk::TPressureRow;
 using zelk::TSeriesKind;
@@ -83,6 +87,7 @@ private slots:
     void pointsOfTheBarometers();
     void ellipsesOfTheDraws();
     void spreadBandsOfTheDraws();
+    void recordWithDrawsGivesBandsAndEllipses();
 };
 
 void TpDiagramTest::linesThroughTheFourPressures() {
@@ -324,6 +329,38 @@ void TpDiagramTest::spreadBandsOfTheDraws() {
     QCOMPARE(diagram.HoverText(band, QPointF(1134, 0)),
              QString("a\ned-tr: \u00b12\u03c3 of the draws 1104 \u00b0C to 1164 \u00b0C at 0.0 kbar"));
     QVERIFY(Legend({a}).contains(QString("ed-tr, \u00b12\u03c3 of the draws")));
+}
+
+// The worked example drawn with draws of its oxides: both lines' bands hold the line, and each
+// AS95 point that has one has its ellipse about the draws' mean.
+void TpDiagramTest::recordWithDrawsGivesBandsAndEllipses() {
+    zelk::SetUpOxideTable();
+    zelk::TAnalysisRecord record;
+    zelk::TAnalysisInput& input = record.Result.Input;
+    input.Title = "amph 5264";
+    for (int i = 1; i <= zelk::NumOxides; ++i)
+        input.WtPct[std::size_t(i)] = zelk::test::Template5264[std::size_t(i)];
+    input.XAb = 0.37;
+    input.Barometers.set(std::size_t(zelk::BarometerIndex(zelk::TBarometer::S92)));
+    zelk::ComputeAnalysis(input, record.Result);
+    zelk::TUncertaintyOptions options;
+    QVERIFY(zelk::AddSigma("oxides=1%", options.Sigmas));
+    options.Draws = 300;
+    zelk::TDrawScratch scratch;
+    zelk::ComputeDraws(record, options, 0, scratch);
+    const TTpAnalysis a = zelk::TpAnalysisOf(record);
+    QVERIFY(a.EdTr.Line && a.EdTr.Minus2Sd && a.EdTr.Plus2Sd);
+    for (int k = 0; k < 4; ++k) {
+        QVERIFY((*a.EdTr.Minus2Sd)[std::size_t(k)] < (*a.EdTr.Line)[std::size_t(k)]);
+        QVERIFY((*a.EdTr.Plus2Sd)[std::size_t(k)] > (*a.EdTr.Line)[std::size_t(k)]);
+    }
+    QVERIFY(!a.Points.empty());
+    for (const zelk::TTpPoint& point : a.Points) {
+        QVERIFY(point.Ellipse);
+        QVERIFY(point.Ellipse->A > 0);
+        QVERIFY(std::fabs(point.Ellipse->CentreT - point.T) < 3 * point.Ellipse->A);
+        QVERIFY(std::fabs(point.Ellipse->CentreP - point.P) < 3 * point.Ellipse->A);
+    }
 }
 
 QTEST_MAIN(TpDiagramTest)

@@ -17,6 +17,8 @@ int main(int argc, char **argv) {
     // icon); not the display name, which X11 would append to every window's caption.
     QCoreApplication::setApplicationName(QString::fromLatin1(zelk::ApplicationTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zelk.Zelk"));
+    // Where the windows remember what the user chose (the results window's column groups).
+    QCoreApplication::setOrganizationName(QStringLiteral("Zelk"));
     QApplication::setWindowIcon(QIcon(zelk::ZelkPicture()));
 
     zelk::TQtPrompts prompts; // outlives the windows

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
 #include <vector>
 
 #include "batch/data_file_source.h"
+#include "batch/envelopes_side_by_side.h"
 #include "batch/output_names.h"
 #include "batch/report_sink.h"
 #include "batch/run_files.h"
@@ -35,18 +37,33 @@ void AddAnalysisPlace(ArithmeticError& e, const TAnalysisInput& input) {
     e.Title = ShownText(input.Title);
 }
 
-bool SomeSinkWantsFerricIronRange(std::span<TResultSink* const> sinks) {
-    return std::any_of(sinks.begin(), sinks.end(),
-                       [](const TResultSink* sink) { return sink->WantsFerricIronRange(); });
+// What of the ferric-iron range the run computes: as much as its most demanding sink reads.
+struct TRangeWanted {
+    bool Limits = false;
+    bool Envelope = false;
+};
+
+TRangeWanted RangeWanted(std::span<TResultSink* const> sinks) {
+    TRangeWanted wanted;
+    for (const TResultSink* sink : sinks) {
+        wanted.Envelope = wanted.Envelope || sink->WantsFerricIronEnvelope();
+        wanted.Limits = wanted.Limits || wanted.Envelope || sink->WantsFerricIronRange();
+    }
+    return wanted;
 }
 
-void ComputeRecord(const TAnalysisInput& input, TAnalysisRecord& record, bool withRange) {
-    ComputeAnalysis(input, record.Result);
-    if (withRange)
-        ComputeFerricIronRange(record);
+void ComputeRecord(TAnalysisRecord& record, TRangeWanted wanted) {
+    try {
+        ComputeAnalysis(record.Result.Input, record.Result);
+        if (wanted.Limits)
+            ComputeFerricIronRange(record);
+    } catch (ArithmeticError& e) {
+        AddAnalysisPlace(e, record.Result.Input);
+        throw;
+    }
 }
 
-void PutRecord(const TAnalysisRecord& record, std::span<TResultSink* const> sinks) {
+void PutToEverySink(const TAnalysisRecord& record, std::span<TResultSink* const> sinks) {
     try {
         for (TResultSink* sink : sinks)
             sink->Put(record);
@@ -56,38 +73,9 @@ void PutRecord(const TAnalysisRecord& record, std::span<TResultSink* const> sink
     }
 }
 
-void PutToEverySink(const TAnalysisInput& input, TAnalysisRecord& record, bool withRange,
-                    std::span<TResultSink* const> sinks) {
-    try {
-        ComputeRecord(input, record, withRange);
-    } catch (ArithmeticError& e) {
-        AddAnalysisPlace(e, input);
-        throw;
-    }
-    PutRecord(record, sinks);
-}
-
-bool Cancelled(const TRunProgress* progress) { return progress && progress->Cancelled(); }
-
-void TellProgress(TRunProgress* progress, long analyses) {
-    if (!progress)
-        return;
-    progress->Done(analyses);
-    if (progress->Cancelled())
-        throw ZelkError(RunCancelledText);
-}
-
-// Once the source has read what names its columns, before the first Put.
-void TellInputColumns(const TAnalysisSource& source, std::span<TResultSink* const> sinks) {
-    const std::vector<std::string> otherColumns = source.OtherColumnNames();
-    for (TResultSink* sink : sinks)
-        sink->InputColumns(otherColumns);
-}
-
 // A source that gives a pressure gives it for each analysis; where it gives none, the run's
 // holds.
-bool ReadAnalysis(TAnalysisSource& source, TAnalysisInput& input,
-                  const TPressureChoices& pressure) {
+bool ReadNext(TAnalysisSource& source, TAnalysisInput& input, const TPressureChoices& pressure) {
     input.Pressure.reset();
     if (!source.ReadNext(input))
         return false;
@@ -97,100 +85,85 @@ bool ReadAnalysis(TAnalysisSource& source, TAnalysisInput& input,
     return true;
 }
 
-long RunOneByOne(TAnalysisSource& source, std::span<TResultSink* const> sinks, bool withRange,
-                 const TPressureChoices& pressure, TRunProgress* progress) {
-    long analyses = 0;
-    // One record for the whole run, so its storage is reused; each input is read into it.
-    TAnalysisRecord record;
-    TAnalysisInput& input = record.Result.Input;
-    bool more = ReadAnalysis(source, input, pressure);
-    TellInputColumns(source, sinks);
-    for (; more; more = ReadAnalysis(source, input, pressure)) {
-        PutToEverySink(record.Result.Input, record, withRange, sinks);
-        TellProgress(progress, ++analyses);
-    }
-    return analyses;
+// Analyses are read and computed a batch at a time when the envelope is wanted, so that the
+// envelopes of a batch are searched side by side; otherwise one at a time. Either way every
+// sink gets the analyses in the source's order, and a failure of reading or computing comes
+// after the analyses before it have gone to every sink.
+constexpr std::size_t EnvelopeBatch = 256;
+
+bool Cancelled(const TRunProgress* progress) { return progress && progress->Cancelled(); }
+
+// The analyses of a batch, each computed once more for its draws on every thread; the progress
+// hears of each as its draws are done.
+void ComputeDrawsSideBySide(std::span<TAnalysisRecord> records, long before,
+                            const TUncertaintyOptions& uncertainty, TWorkerPool& pool,
+                            std::vector<TDrawScratch>& scratch, TRunProgress* progress) {
+    std::atomic<long> done{0};
+    pool.ForEach(records.size(), [&](std::size_t k, int thread) {
+        // A cancelled run stops before it puts another record, so the rest is not computed.
+        if (Cancelled(progress))
+            return;
+        ComputeDraws(records[k], uncertainty, std::uint64_t(before) + k,
+                     scratch[std::size_t(thread)]);
+        if (progress)
+            progress->Done(before + ++done);
+    });
 }
 
-// The analyses of one batch, computed with their draws on every thread, and the arithmetic
-// fault that each one's own computation met.
-struct TDrawnBatch {
-    std::vector<TAnalysisRecord> Records;
-    std::vector<std::exception_ptr> Faults;
-    std::size_t Size = 0;
-};
-
-// Reads up to the batch's room; a failure of reading comes back to be raised once the
-// analyses before it have gone to the sinks.
-std::exception_ptr ReadBatch(TAnalysisSource& source, const TPressureChoices& pressure,
-                             TDrawnBatch& batch, bool& ended) {
-    batch.Size = 0;
-    ended = false;
-    try {
-        while (batch.Size < batch.Records.size()) {
-            if (!ReadAnalysis(source, batch.Records[batch.Size].Result.Input, pressure)) {
-                ended = true;
-                break;
-            }
-            ++batch.Size;
-        }
-    } catch (...) {
-        ended = true;
-        return std::current_exception();
-    }
-    return nullptr;
-}
-
-long RunWithDraws(TAnalysisSource& source, std::span<TResultSink* const> sinks, bool withRange,
-                  const TPressureChoices& pressure, const TUncertaintyOptions& uncertainty,
-                  TRunProgress* progress) {
-    TWorkerPool pool(uncertainty.Threads);
-    std::vector<TDrawScratch> scratch(std::size_t(pool.Threads()));
-    // Enough analyses a batch that no thread waits long for the last of them.
-    const std::size_t room = std::size_t(32 * pool.Threads());
-    TDrawnBatch batch{std::vector<TAnalysisRecord>(room), std::vector<std::exception_ptr>(room)};
+long PutBatches(TAnalysisSource& source, std::span<TResultSink* const> sinks,
+                TRangeWanted wanted, const TPressureChoices& pressure,
+                const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
+    const bool drawing = uncertainty.Active();
+    // The draws' threads, only for a run that draws: enough analyses a batch that no thread
+    // waits long for the last of them.
+    std::optional<TWorkerPool> pool;
+    if (drawing)
+        pool.emplace(uncertainty.Threads);
+    std::vector<TDrawScratch> scratch(pool ? std::size_t(pool->Threads()) : 0);
+    std::size_t room = wanted.Envelope ? EnvelopeBatch : 1;
+    if (pool)
+        room = std::max(room, std::size_t(32 * pool->Threads()));
+    // The records' storage is reused from batch to batch; each input is read into its record.
+    std::vector<TAnalysisRecord> batch(room);
+    const unsigned threads = EnvelopeThreads();
     long analyses = 0;
-    std::atomic<long> computed{0}; // of the batch, for a progress that moves within it
-    for (bool ended = false, first = true; !ended; first = false) {
-        const std::exception_ptr readFailure = ReadBatch(source, pressure, batch, ended);
-        if (first) {
-            if (readFailure && batch.Size == 0)
-                std::rethrow_exception(readFailure);
-            TellInputColumns(source, sinks);
-        }
-        computed = 0;
-        pool.ForEach(batch.Size, [&](std::size_t k, int thread) {
-            // A cancelled run stops before it puts another record, so the rest is not computed.
-            if (Cancelled(progress))
-                return;
-            TAnalysisRecord& record = batch.Records[k];
-            batch.Faults[k] = nullptr;
-            try {
-                ComputeRecord(record.Result.Input, record, withRange);
-                ComputeDraws(record, uncertainty, std::uint64_t(analyses) + k,
-                             scratch[std::size_t(thread)]);
-                if (progress)
-                    progress->Done(analyses + ++computed);
-            } catch (const ArithmeticError&) {
-                batch.Faults[k] = std::current_exception();
+    bool announced = false;
+    for (bool more = true; more;) {
+        std::size_t read = 0;
+        std::exception_ptr failure;
+        try {
+            while (read < batch.size()) {
+                more = ReadNext(source, batch[read].Result.Input, pressure);
+                // The first analysis read, the source knows its other columns.
+                if (!announced) {
+                    const std::vector<std::string> otherColumns = source.OtherColumnNames();
+                    for (TResultSink* sink : sinks)
+                        sink->InputColumns(otherColumns);
+                    announced = true;
+                }
+                if (!more)
+                    break;
+                ComputeRecord(batch[read], wanted);
+                ++read;
             }
-        });
-        for (std::size_t k = 0; k < batch.Size; ++k) {
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::span<TAnalysisRecord> computed(batch.data(), read);
+        if (wanted.Envelope)
+            ComputeEnvelopesSideBySide(computed, threads);
+        if (drawing)
+            ComputeDrawsSideBySide(computed, analyses, uncertainty, *pool, scratch, progress);
+        for (const TAnalysisRecord& record : computed) {
             if (Cancelled(progress))
                 throw ZelkError(RunCancelledText);
-            if (batch.Faults[k]) {
-                try {
-                    std::rethrow_exception(batch.Faults[k]);
-                } catch (ArithmeticError& e) {
-                    AddAnalysisPlace(e, batch.Records[k].Result.Input);
-                    throw;
-                }
-            }
-            PutRecord(batch.Records[k], sinks);
-            TellProgress(progress, ++analyses);
+            PutToEverySink(record, sinks);
+            ++analyses;
+            if (progress)
+                progress->Done(analyses);
         }
-        if (readFailure)
-            std::rethrow_exception(readFailure);
+        if (failure)
+            std::rethrow_exception(failure);
     }
     return analyses;
 }
@@ -265,10 +238,7 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
         SetUpOxideTable();
         for (TResultSink* sink : sinks)
             sink->Start();
-        const bool withRange = SomeSinkWantsFerricIronRange(sinks);
-        analyses = uncertainty.Active()
-                       ? RunWithDraws(source, sinks, withRange, pressure, uncertainty, progress)
-                       : RunOneByOne(source, sinks, withRange, pressure, progress);
+        analyses = PutBatches(source, sinks, RangeWanted(sinks), pressure, uncertainty, progress);
         for (TResultSink* sink : sinks)
             sink->Finish();
     } catch (...) {

@@ -29,6 +29,7 @@ public:
     explicit TCollectingSink(std::optional<std::string> drawsAbout = std::nullopt)
         : DrawsAbout(std::move(drawsAbout)) {}
     bool WantsFerricIronRange() const override { return true; }
+    bool WantsFerricIronEnvelope() const override { return true; }
     /// Takes the run's names from InName and OutName and starts with no records.
     void Start() override;
     void InputColumns(const std::vector<std::string>& names) override {

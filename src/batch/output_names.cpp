@@ -54,6 +54,10 @@ std::string MakeDiagramName(const std::string& InName, TDiagramFormat format) {
     return MakeOutputName(InName, format == TDiagramFormat::Svg ? ".tp.svg" : ".tp.png");
 }
 
+std::string MakeHistogramName(const std::string& InName, TDiagramFormat format) {
+    return MakeOutputName(InName, format == TDiagramFormat::Svg ? ".hist.svg" : ".hist.png");
+}
+
 bool OutputWouldReplaceDataFile(const std::string& outputPath, const std::string& InName) {
     return SameLetters(outputPath, InName) || SameFile(outputPath, InName);
 }

@@ -24,6 +24,9 @@ std::string MakeTableName(const std::string& InName, TTableFormat format);
 /// ".tp.png" in place of ".out" (RIM12.dat gives RIM12.tp.svg).
 std::string MakeDiagramName(const std::string& InName, TDiagramFormat format);
 
+/// The histogram's name likewise, with ".hist.svg" or ".hist.png" (RIM12.hist.svg).
+std::string MakeHistogramName(const std::string& InName, TDiagramFormat format);
+
 /// Whether an output written to `outputPath` would be the data file `InName`: the same name in
 /// any case, or another name of the same file (a link).
 bool OutputWouldReplaceDataFile(const std::string& outputPath, const std::string& InName);

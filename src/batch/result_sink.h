@@ -17,6 +17,9 @@ public:
     /// Whether this output reads the ferric-iron range of the records. The run computes the
     /// range only when some output wants it, since it costs two more computations an analysis.
     virtual bool WantsFerricIronRange() const { return false; }
+    /// Whether it reads the envelope of the range too (the range comes with it): the lowest and
+    /// highest of each temperature over the whole range, which costs a search an analysis.
+    virtual bool WantsFerricIronEnvelope() const { return false; }
     /// Before the report file is created, so that an output that cannot be made fails the run
     /// before anything is touched: opens the output's file without emptying it (an Abandon
     /// before Start then leaves it as it was, and removes one that Open made).
@@ -27,9 +30,9 @@ public:
     /// names of the input's other columns, which each record's Input.OtherCells follows. A run
     /// always calls it; an output that is handed records without a run may not be.
     virtual void InputColumns(const std::vector<std::string>& /*names*/) {}
-    /// One computed analysis: its result, and its range when some output wants it (otherwise
-    /// AtFe3Min and AtFe3Max are empty). An ArithmeticError raised here is given the analysis's
-    /// place.
+    /// One computed analysis: its result, and its range and envelope when some output wants
+    /// them (otherwise AtFe3Min, AtFe3Max and Envelope are empty). An ArithmeticError raised here
+    /// is given the analysis's place.
     virtual void Put(const TAnalysisRecord& record) = 0;
     /// The run ended normally: completes and closes the output; may raise.
     virtual void Finish() = 0;

@@ -26,6 +26,7 @@ class TResultsTableSink : public TResultSink {
                       std::optional<std::string> drawsAbout = std::nullopt);
 
     bool WantsFerricIronRange() const override { return true; }
+    bool WantsFerricIronEnvelope() const override { return true; }
     /// Opens the file without emptying it, raising the system's error when it cannot.
     void Open() override;
     /// Creates the file (empties the one Open opened), raising the system's error when it

@@ -6,9 +6,9 @@ namespace zelk {
 
 inline constexpr const char* Usage =
     "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] [--table csv|xlsx]...\n"
-    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--pressure KBAR]\n"
-    "                [--barometer NAME]... [--sigma FIELD=VALUE[%]]... [--draws N] [--seed S]\n"
-    "                [--threads N] DATAFILE...\n";
+    "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--plot-pressure P]\n"
+    "                [--pressure KBAR] [--barometer NAME]... [--sigma FIELD=VALUE[%]]...\n"
+    "                [--draws N] [--seed S] [--threads N] DATAFILE...\n";
 
 /// What --help shows after the usage line. Each option is a line that begins with two blanks
 /// and its name; each name that an output takes is said as "DATAFILE gives OUTPUT".
@@ -65,12 +65,16 @@ inline constexpr const char* HelpText =
     "             RIM12.results.xlsx); give --table twice for both\n"
     "  --plot svg\n"
     "             also draw the T-P diagram of the analyses beside the report, NAME.tp.svg:\n"
-    "             both thermometers against pressure, the ferric-iron range as a band (the\n"
-    "             first 200 analyses when there are more)\n"
+    "             both thermometers against pressure, each analysis in its colour, the\n"
+    "             ferric-iron range's envelope as a band (the first 200 analyses when there\n"
+    "             are more)\n"
     "  --plot png\n"
     "             the same diagram as a PNG picture, NAME.tp.png\n"
     "  --plot-size WIDTHxHEIGHT\n"
     "             the diagram's size in pixels (900x640 unless given)\n"
+    "  --plot-pressure P\n"
+    "             with --plot, also draw the temperatures of every analysis at P kbar (0 to\n"
+    "             15) as a histogram per thermometer, NAME.hist.svg or NAME.hist.png\n"
     "  --pressure KBAR\n"
     "             the pressure of every analysis whose table gives none, in kbar: the\n"
     "             tables then hold both thermometers at it (T_edtr_P_C, T_edri_P_C)\n"
@@ -106,7 +110,9 @@ inline constexpr const char* HelpText =
     "thermometers at it; pt_warnings; and each chosen barometer's pressure and\n"
     "temperatures (P_S92_kbar, T_S92_edtr_C ..., P_AS95_edtr_kbar, T_AS95_edtr_C ...).\n"
     "The barometers hold only for hornblende grown with the assemblage of granitic rocks\n"
-    "their authors name, which the program cannot check. Numbers are unrounded.\n"
+    "their authors name, which the program cannot check. Each temperature's lowest and\n"
+    "highest over the whole ferric-iron range follow (..._lowest, ..._highest). Numbers\n"
+    "are unrounded.\n"
     "A table's other columns (T_C, sample...) follow, each cell as its text.\n"
     "docs/results-table.md describes every column.\n"
     "\n"

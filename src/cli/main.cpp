@@ -1,8 +1,8 @@
 // zelk-run: runs data files from the command line, exactly as the Run File command does.
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -100,13 +100,17 @@ MakeTables(const std::string& dataFile, const std::vector<TTableFormat>& formats
 // The names of every output that the run of `dataFile` writes beside it.
 std::vector<std::string> OutputNames(const std::string& dataFile,
                                      const std::vector<TTableFormat>& tableFormats,
-                                     const std::vector<std::string>& plotFormats) {
+                                     const std::vector<std::string>& plotFormats,
+                                     bool histograms) {
     std::vector<std::string> names{MakeReportName(dataFile)};
     for (const TTableFormat format : tableFormats)
         names.push_back(MakeTableName(dataFile, format));
-    for (const std::string& format : plotFormats)
-        names.push_back(
-            MakeDiagramName(dataFile, format == "svg" ? TDiagramFormat::Svg : TDiagramFormat::Png));
+    for (const std::string& name : plotFormats) {
+        const TDiagramFormat format = name == "svg" ? TDiagramFormat::Svg : TDiagramFormat::Png;
+        names.push_back(MakeDiagramName(dataFile, format));
+        if (histograms)
+            names.push_back(MakeHistogramName(dataFile, format));
+    }
     return names;
 }
 
@@ -144,7 +148,19 @@ constexpr int MinPlotSide = 200, MaxPlotSide = 10000;
 struct TPlotRequest {
     std::vector<std::string> Formats; // "svg", "png"
     int Width = 900, Height = 640;
+    std::optional<double> Pressure; // of the histogram
 };
+
+// "5" or "7.5": kbar within the thermometers' pressures.
+bool ReadPlotPressure(std::string_view text, TPlotRequest& plot) {
+    double p = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, p);
+    if (error != std::errc() || stop != end || !(p >= 0 && p <= 15))
+        return false;
+    plot.Pressure = p;
+    return true;
+}
 
 bool AddPlotFormat(const char* name, TPlotRequest& plot) {
     if (std::strcmp(name, "svg") != 0 && std::strcmp(name, "png") != 0)
@@ -178,11 +194,22 @@ std::vector<std::unique_ptr<TDiagramFileSink>> MakeDiagrams(const TPlotRequest& 
     for (const std::string& format : plot.Formats)
         diagrams.push_back(std::make_unique<TDiagramFileSink>(
             format == "svg" ? TDiagramFormat::Svg : TDiagramFormat::Png,
-            QSize(plot.Width, plot.Height)));
+            QSize(plot.Width, plot.Height), plot.Pressure));
     return diagrams;
 }
 #endif
 
+/// The pressure of `--pressure KBAR`: a finite number, or nothing.
+std::optional<double> PressureOf(std::string_view text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+/// The column choice of `--map FIELD=COLUMN`, or nothing when FIELD names no field.
 // A whole number from `least` to `most`, all of `text`.
 template <typename T> bool ReadWhole(const char* text, T least, T most, T& value) {
     const char* end = text + std::strlen(text);
@@ -197,17 +224,6 @@ template <typename T> bool ReadWhole(const char* text, T least, T most, T& value
 constexpr long MaxDraws = 10000000;
 constexpr int MaxThreads = 1024;
 
-/// The pressure of `--pressure KBAR`: a finite number, or nothing.
-std::optional<double> PressureOf(std::string_view text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-/// The column choice of `--map FIELD=COLUMN`, or nothing when FIELD names no field.
 std::optional<TColumnChoice> ColumnChoiceOf(const std::string& map) {
     const std::size_t equals = map.find('=');
     if (equals == std::string::npos)
@@ -310,6 +326,14 @@ int main(int argc, char** argv) {
                 return 2;
             }
             ++i;
+        } else if (!optionsEnded && std::strcmp(arg, "--plot-pressure") == 0) {
+            if (i + 1 == argc || !ReadPlotPressure(argv[i + 1], plot)) {
+                std::fprintf(stderr, "zelk-run: --plot-pressure takes a pressure from 0 to 15 "
+                                     "kbar\n%s",
+                             Usage);
+                return 2;
+            }
+            ++i;
         } else if (!optionsEnded && std::strcmp(arg, "--pressure") == 0) {
             const std::optional<double> P = i + 1 < argc ? PressureOf(argv[++i]) : std::nullopt;
             if (!P) {
@@ -334,6 +358,10 @@ int main(int argc, char** argv) {
             return 2;
         } else
             dataFiles.emplace_back(arg);
+    }
+    if (plot.Pressure && plot.Formats.empty()) {
+        std::fprintf(stderr, "zelk-run: --plot-pressure needs --plot\n%s", Usage);
+        return 2;
     }
     if (barometers.any())
         table.Pressures.Barometers = barometers;
@@ -361,7 +389,8 @@ int main(int argc, char** argv) {
     for (const std::string& dataFile : dataFiles) {
         const std::vector<std::string> outputs =
             toStandardOutput ? std::vector<std::string>{}
-                             : OutputNames(dataFile, tableFormats, plot.Formats);
+                             : OutputNames(dataFile, tableFormats, plot.Formats,
+                                           plot.Pressure.has_value());
         try {
             written.RefuseAnyWritten(outputs);
             const auto tables =
@@ -385,8 +414,11 @@ int main(int argc, char** argv) {
                 for (const auto& t : tables)
                     PrintWritten(t->Path(), analyses);
 #ifdef ZELK_PLOT
-                for (const auto& diagram : diagrams)
+                for (const auto& diagram : diagrams) {
                     PrintWritten(diagram->FileName(), analyses);
+                    if (!diagram->HistogramFileName().empty())
+                        PrintWritten(diagram->HistogramFileName(), analyses);
+                }
 #endif
             }
         } catch (const ZelkError& e) {

@@ -37,6 +37,16 @@ void FillLimit(const std::optional<TAnalysisResult>& limit, TResultCell& fe3, TR
     FillTemperatures(*limit, first);
 }
 
+// Each temperature's lowest and highest, in the order of ResultTemperatures.
+void FillEnvelope(const std::vector<std::optional<TTemperatureRange>>& envelope,
+                  TResultCell* first) {
+    for (std::size_t i = 0; i < std::size_t(TemperatureColumnCount); ++i) {
+        const bool has = i < envelope.size() && envelope[i];
+        first[2 * i] = has ? NumberCell(envelope[i]->Lowest) : TResultCell{};
+        first[2 * i + 1] = has ? NumberCell(envelope[i]->Highest) : TResultCell{};
+    }
+}
+
 TResultCell OptionalCell(const std::optional<double>& value) {
     return value ? NumberCell(*value) : TResultCell{};
 }
@@ -110,6 +120,7 @@ void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row) {
     FillLimit(record.AtFe3Min, cells[Fe3MinColumn], &cells[TemperatureColumnsAtFe3Min]);
     FillLimit(record.AtFe3Max, cells[Fe3MaxColumn], &cells[TemperatureColumnsAtFe3Max]);
     FillPressures(record, row);
+    FillEnvelope(record.Envelope, &cells[EnvelopeColumns]);
     cells.resize(TableColumns(true).size());
     if (record.Draws)
         FillDraws(*record.Draws, &cells[ResultColumnCount]);

@@ -60,12 +60,13 @@ inline TResultCell TextCell(std::string_view text) {
 
 /// The cells of `record` by ResultColumns: the title, the wt% and cations of the chosen F,
 /// X(ab), the warnings separated by one blank, both validity flags, the temperatures of each
-/// thermometer that is not flagged, F when the estimate ran, and Fe3+ and the temperatures at
-/// each limit of the range that has a result; the pressure given and both thermometers at it,
-/// and of the input's chosen barometers their warnings, pressures and temperatures; then, when
-/// the record has draws, their cells (UncertaintyColumns). Every other cell is empty. Others
-/// are the input's other cells. The title and Others point into `record`, which must outlive the
-/// row's use.
+/// thermometer that is not flagged, F when the estimate ran, Fe3+ and the temperatures at each
+/// limit of the range that has a result; the pressure given and both thermometers at it, and
+/// of the input's chosen barometers their warnings, pressures and temperatures; and each
+/// temperature's envelope where the record has one; then, when the record has draws, their
+/// cells (UncertaintyColumns). Every other cell is empty. Others are the
+/// input's other cells. The title and Others point into `record`, which must outlive the row's
+/// use.
 void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row);
 
 } // namespace zelk

@@ -30,9 +30,11 @@ struct TDerivedColumns {
 
     TDerivedColumns() {
         Uncertainty.push_back({"edtr_valid_fraction", "",
-                               "the share of the draws at which edenite-tremolite is valid"});
+                               "the share of the draws at which edenite-tremolite is valid",
+                               TColumnGroup::Draws});
         Uncertainty.push_back({"edri_valid_fraction", "",
-                               "the share of the draws at which edenite-richterite is valid"});
+                               "the share of the draws at which edenite-richterite is valid",
+                               TColumnGroup::Draws});
         for (int i = 0; i < ResultColumnCount; ++i)
             if (IsPropagated(ResultColumns[i])) {
                 Propagated.push_back(i);
@@ -56,7 +58,7 @@ struct TDerivedColumns {
         for (const auto& f : figures) {
             const std::string& name = Texts.emplace_back(std::string(c.Name) + f.Ending);
             const std::string& says = Texts.emplace_back(f.Says + std::string(c.Name));
-            Uncertainty.push_back({name, c.Unit, says});
+            Uncertainty.push_back({name, c.Unit, says, TColumnGroup::Draws});
         }
     }
 };

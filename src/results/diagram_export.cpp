@@ -9,13 +9,14 @@
 
 #include "core/text_out_file.h"
 #include "results/tp_diagram.h"
+#include "results/tp_histogram.h"
 
 namespace zelk {
 
 namespace {
 
 // The scene, not the chart alone: the chart's axes, legend and note are items of the scene.
-void Render(const TTpDiagram& diagram, QPainter& painter) {
+void Render(const QChart& diagram, QPainter& painter) {
     const QRectF source = diagram.sceneBoundingRect();
     diagram.scene()->render(&painter, QRectF(QPointF(0, 0), source.size()), source);
 }
@@ -35,7 +36,7 @@ TDiagramFormat DiagramFormatOf(const QString& path) {
                                                                       : TDiagramFormat::Png;
 }
 
-QByteArray DiagramSvg(const TTpDiagram& diagram) {
+QByteArray DiagramSvg(const QChart& diagram) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     const QSize size = diagram.size().toSize();
@@ -51,7 +52,7 @@ QByteArray DiagramSvg(const TTpDiagram& diagram) {
     return bytes;
 }
 
-QImage DiagramImage(const TTpDiagram& diagram) {
+QImage DiagramImage(const QChart& diagram) {
     QImage image(diagram.size().toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -62,7 +63,7 @@ QImage DiagramImage(const TTpDiagram& diagram) {
     return image;
 }
 
-void WriteDiagramFile(const TTpDiagram& diagram, const QString& path, TDiagramFormat format) {
+void WriteDiagramFile(const QChart& diagram, const QString& path, TDiagramFormat format) {
     const QByteArray bytes =
         format == TDiagramFormat::Svg ? DiagramSvg(diagram) : ImageBytes(DiagramImage(diagram));
     TTextOutFile file;
@@ -82,6 +83,18 @@ void WriteDiagramFile(std::span<const TTpAnalysis> analyses, qsizetype total, co
     // The axes lay out their ticks in posted events, which no event loop may be there to run.
     QCoreApplication::sendPostedEvents();
     WriteDiagramFile(*diagram, path, format);
+}
+
+void WriteHistogramFile(std::span<const TTpAnalysis> analyses, double pressure,
+                        const QString& caption, QSize size, const QString& path,
+                        TDiagramFormat format) {
+    QGraphicsScene scene;
+    auto* histogram = new TTpHistogram; // the scene's
+    scene.addItem(histogram);
+    histogram->resize(size);
+    histogram->Draw(analyses, pressure, caption);
+    QCoreApplication::sendPostedEvents();
+    WriteDiagramFile(*histogram, path, format);
 }
 
 } // namespace zelk

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QChart>
 #include <QSize>
 #include <QString>
 
@@ -12,24 +13,30 @@
 
 namespace zelk {
 
-class TTpDiagram;
 struct TTpAnalysis;
 
 /// The format a file name asks for: SVG for a name ending in ".svg" (any case), PNG otherwise.
 TDiagramFormat DiagramFormatOf(const QString& path);
 
-/// The diagram as it stands, at its own size in pixels: an SVG document, and an image.
-/// `diagram` must be in a graphics scene (a chart view's, or one of its own).
-QByteArray DiagramSvg(const TTpDiagram& diagram);
-QImage DiagramImage(const TTpDiagram& diagram);
+/// The diagram (the T-P diagram or the histogram) as it stands, at its own size in pixels, with
+/// its title and legend: an SVG document, and an image. `diagram` must be in a graphics scene
+/// (a chart view's, or one of its own).
+QByteArray DiagramSvg(const QChart& diagram);
+QImage DiagramImage(const QChart& diagram);
 
 /// Writes the diagram to the file `path` in `format`, replacing the file. A failure of the file
 /// is raised as the InOutError of the text-file layer ("File access denied", "Disk full").
-void WriteDiagramFile(const TTpDiagram& diagram, const QString& path, TDiagramFormat format);
+void WriteDiagramFile(const QChart& diagram, const QString& path, TDiagramFormat format);
 
 /// Draws `analyses` (taken from `total`, as TTpDiagram::Draw) in a diagram of `size` pixels
 /// captioned `title`, and writes it to `path` as above.
 void WriteDiagramFile(std::span<const TTpAnalysis> analyses, qsizetype total, const QString& title,
                       QSize size, const QString& path, TDiagramFormat format);
+
+/// Draws the histograms of `analyses` at `pressure` (TTpHistogram::Draw, captioned `caption`)
+/// in a picture of `size` pixels, and writes it to `path` as above.
+void WriteHistogramFile(std::span<const TTpAnalysis> analyses, double pressure,
+                        const QString& caption, QSize size, const QString& path,
+                        TDiagramFormat format);
 
 } // namespace zelk

@@ -16,10 +16,9 @@ namespace zelk {
 
 namespace {
 // A picture that could not be written whole is no picture: it goes.
-void WriteOrRemove(std::span<const TTpAnalysis> analyses, qsizetype total, const QString& title,
-                   QSize size, const std::string& path, TDiagramFormat format) {
+template <typename Write> void WriteOrRemove(const std::string& path, Write write) {
     try {
-        WriteDiagramFile(analyses, total, title, size, QFile::decodeName(path.c_str()), format);
+        write(QFile::decodeName(path.c_str()));
     } catch (InOutError& e) {
         std::remove(path.c_str());
         e.File = path;
@@ -30,7 +29,9 @@ void WriteOrRemove(std::span<const TTpAnalysis> analyses, qsizetype total, const
 
 void TDiagramFileSink::NamePicture() {
     Path = MakeDiagramName(InName, Format);
-    if (OutputWouldReplaceDataFile(Path, InName))
+    HistogramPath = HistogramPressure ? MakeHistogramName(InName, Format) : std::string();
+    if (OutputWouldReplaceDataFile(Path, InName) ||
+        (HistogramPressure && OutputWouldReplaceDataFile(HistogramPath, InName)))
         throw InOutError(DiagramWouldReplaceDataFileText);
 }
 
@@ -45,6 +46,7 @@ void TDiagramFileSink::Start() {
     Reservation.Close();
     Caption = QFileInfo(QFile::decodeName(InName.c_str())).fileName();
     Analyses.clear();
+    Histogrammed.clear();
     Total = 0;
     Started = true;
 }
@@ -52,12 +54,27 @@ void TDiagramFileSink::Start() {
 void TDiagramFileSink::Put(const TAnalysisRecord& record) {
     if (qsizetype(Analyses.size()) < MaxDrawnAnalyses)
         Analyses.push_back(TpAnalysisOf(record));
+    else if (HistogramPressure)
+        Histogrammed.push_back(TpAnalysisOf(record));
     ++Total;
 }
 
 void TDiagramFileSink::Finish() {
     Started = false;
-    WriteOrRemove(Analyses, Total, Caption, Size, Path, Format);
+    WritePictures();
+}
+
+void TDiagramFileSink::WritePictures() {
+    WriteOrRemove(Path, [this](const QString& to) {
+        WriteDiagramFile(Analyses, Total, Caption, Size, to, Format);
+    });
+    if (!HistogramPressure)
+        return;
+    std::vector<TTpAnalysis> all = Analyses;
+    all.insert(all.end(), Histogrammed.begin(), Histogrammed.end());
+    WriteOrRemove(HistogramPath, [&](const QString& to) {
+        WriteHistogramFile(all, *HistogramPressure, Caption, Size, to, Format);
+    });
 }
 
 void TDiagramFileSink::Abandon() noexcept {
@@ -66,7 +83,7 @@ void TDiagramFileSink::Abandon() noexcept {
         return;
     Started = false;
     try {
-        WriteOrRemove(Analyses, Total, Caption, Size, Path, Format);
+        WritePictures();
     } catch (...) {
         // The run's own failure is the one to show.
     }

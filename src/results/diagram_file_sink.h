@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,16 @@ namespace zelk {
 
 /// Draws every analysis of the run, up to MaxDrawnAnalyses (then the first ones, with the
 /// diagram's note), into MakeDiagramName(InName) once the run is over; after a failed run, the
-/// analyses before the failure. Captioned with the data file's name.
+/// analyses before the failure. Captioned with the data file's name. With a histogram pressure,
+/// also the histogram of every analysis at that pressure into MakeHistogramName(InName).
 class TDiagramFileSink : public TResultSink {
 public:
-    TDiagramFileSink(TDiagramFormat format, QSize size) : Format(format), Size(size) {}
+    TDiagramFileSink(TDiagramFormat format, QSize size,
+                     std::optional<double> histogramPressure = std::nullopt)
+        : Format(format), Size(size), HistogramPressure(histogramPressure) {}
 
     bool WantsFerricIronRange() const override { return true; }
+    bool WantsFerricIronEnvelope() const override { return true; }
     /// Opens the picture's file without emptying it; raises DiagramWouldReplaceDataFileText
     /// when the picture would be the data file, and the system's error when it cannot be made.
     void Open() override;
@@ -38,15 +43,20 @@ public:
     void Abandon() noexcept override;
 
     const std::string& FileName() const { return Path; }
+    /// Empty without a histogram pressure.
+    const std::string& HistogramFileName() const { return HistogramPath; }
 
 private:
+    void WritePictures();
     void NamePicture();
 
     TDiagramFormat Format;
     QSize Size;
-    std::string Path;
+    std::optional<double> HistogramPressure;
+    std::string Path, HistogramPath;
     QString Caption;
     std::vector<TTpAnalysis> Analyses;
+    std::vector<TTpAnalysis> Histogrammed; // those beyond MaxDrawnAnalyses
     qsizetype Total = 0;
     bool Started = false;
     TTextOutFile Reservation;

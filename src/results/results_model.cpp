@@ -1,5 +1,6 @@
 #include "results/results_model.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -116,6 +117,8 @@ void AddDrawColumns(std::vector<TViewColumn>& columns) {
 
 // The temperatures first after the title, then warnings, X(ab), the ferric-iron range, the wt%
 // and the cations: what a reader looks at first, first.
+// The temperatures first after the title, then warnings, X(ab), the ferric-iron limits, the
+// envelope of the range, the wt% and the cations: what a reader looks at first, first.
 std::vector<TViewColumn> MakeViewColumns() {
     std::vector<TViewColumn> columns;
     auto temperatures = [&columns](int first, const QString& limit) {
@@ -135,6 +138,27 @@ std::vector<TViewColumn> MakeViewColumns() {
     columns.push_back({Fe3MaxColumn, TKind::Cats, QStringLiteral("Fe3 max\napfu")});
     temperatures(TemperatureColumnsAtFe3Min, QStringLiteral(" Fe3min"));
     temperatures(TemperatureColumnsAtFe3Max, QStringLiteral(" Fe3max"));
+    // Each temperature's envelope, headed as its temperature is with "lowest" or "highest"
+    // after the thermometer; a temperature this list does not show is headed by its name.
+    const std::vector<TViewColumn> shown = columns;
+    for (int c = 0; c < ComputedColumnCount; ++c) {
+        const int i = TemperatureIndexOf(c);
+        if (i < 0)
+            continue;
+        const auto found = std::find_if(shown.begin(), shown.end(),
+                                        [c](const TViewColumn& v) { return v.TableColumn == c; });
+        QStringList lines =
+            found == shown.end()
+                ? QStringList({QString::fromUtf8(ResultColumns[std::size_t(c)].Name)})
+                : found->Header.split(QLatin1Char('\n'));
+        for (int end = 0; end < 2; ++end) {
+            QStringList header = lines;
+            header[0] += end == 0 ? QStringLiteral(" lowest") : QStringLiteral(" highest");
+            columns.push_back({EnvelopeColumns + 2 * i + end, TKind::Temperature,
+                               header.join(QLatin1Char('\n')),
+                               BarometerOfColumn(EnvelopeColumns + 2 * i + end)});
+        }
+    }
     for (int i = 0; i < 11; ++i)
         columns.push_back(
             {WtPctColumns + i, TKind::WtPct, QStringLiteral("%1\nwt%").arg(OxideNames[i])});
@@ -274,6 +298,19 @@ bool TResultsModel::IsInputColumn(int column) const {
     return std::size_t(column) >= ShownColumns(HasDraws).size();
 }
 
+TColumnGroup TResultsModel::GroupOf(int column) {
+    const int table = TableColumnOf(column);
+    return table < ResultColumnCount ? ResultColumns[std::size_t(table)].Group
+                                     : TColumnGroup::OtherInput;
+}
+
+TColumnGroup TResultsModel::GroupAt(int column) const {
+    const std::vector<TViewColumn>& columns = ShownColumns(HasDraws);
+    if (std::size_t(column) >= columns.size())
+        return TColumnGroup::OtherInput;
+    return TableColumns(true)[std::size_t(columns[std::size_t(column)].TableColumn)].Group;
+}
+
 bool TResultsModel::ColumnShown(int column) const {
     const std::vector<TViewColumn>& columns = ShownColumns(HasDraws);
     if (std::size_t(column) >= columns.size()) // the input's own columns
@@ -329,6 +366,9 @@ QVariant TResultsModel::data(const QModelIndex& index, int role) const {
         else if (column.Kind == TKind::Temperature && !value)
             lines << (column.TableColumn < FColumn
                           ? QStringLiteral("Flagged: outside the thermometer's range of validity")
+                      : column.TableColumn >= EnvelopeColumns
+                          ? QStringLiteral("No envelope: no ferric-iron range, or the "
+                                           "thermometer is valid nowhere in it")
                           : QStringLiteral("No temperature at this limit: no ferric-iron range, "
                                            "or the thermometer is flagged or faulted there"));
         if (!texts.Warnings.isEmpty())

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "report/results_columns.h"
 #include "thermo/analysis_record.h"
 
 namespace zelk {
@@ -43,6 +44,10 @@ public:
     static int TableColumnOf(int column);
     /// Whether a column of the model is one of the input's other columns.
     bool IsInputColumn(int column) const;
+    /// The group of that column, for a run without draws.
+    static TColumnGroup GroupOf(int column);
+    /// The group of a column of the model as it shows: the draws' columns a group of their own.
+    TColumnGroup GroupAt(int column) const;
     /// Whether the column is one to show for the records: not of a barometer the run did not
     /// choose.
     bool ColumnShown(int column) const;

@@ -3,9 +3,17 @@
 #include <algorithm>
 
 #include <QChartView>
+#include <QSettings>
+#include <QStyle>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTableView>
@@ -19,6 +27,7 @@
 #include "results/diagram_export.h"
 #include "results/diagram_file_sink.h"
 #include "results/results_model.h"
+#include "results/frozen_title_column.h"
 #include "results/results_sort_proxy.h"
 #include "results/tp_curves.h"
 #include "widgets/prompts.h"
@@ -34,6 +43,12 @@ const QString DiagramFilters =
 
 constexpr int MaxTitleWidth = 250, ColumnPadding = 14, SampledRows = 100;
 
+// Where the hidden groups of columns are remembered, by their numbers.
+const QString HiddenGroupsKey = QStringLiteral("results/hiddenColumnGroups");
+QString GroupKey(TColumnGroup group) {
+    return QString::number(int(group));
+}
+
 QString FromFileName(const std::string& name) {
     return QFile::decodeName(name.c_str());
 }
@@ -44,16 +59,12 @@ TResultsWindow::TResultsWindow(TPrompts& prompts, QWidget* parent)
     : QMainWindow(parent), Prompts(&prompts) {
     CreateTable();
     CreateDiagram();
-    CreateMenu();
+    CreateMenus();
     PlaceWindow();
 }
 
-// The run is the main window's: the window only asks for what its runs draw.
-void TResultsWindow::CreateMenu() {
-    QMenu* draws = menuBar()->addMenu(QStringLiteral("&Draws"));
-    ActionDrawChoices = draws->addAction(QStringLiteral("Analytical &errors..."));
-    ActionDrawChoices->setObjectName(QStringLiteral("ResultsDrawChoices"));
-    connect(ActionDrawChoices, &QAction::triggered, this, &TResultsWindow::DrawChoicesClicked);
+TResultsWindow::~TResultsWindow() {
+    Model->SetRecords(nullptr);
 }
 
 void TResultsWindow::CreateTable() {
@@ -77,6 +88,14 @@ void TResultsWindow::CreateTable() {
     rows->setDefaultSectionSize(Table->fontMetrics().height() + 6);
     Table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
+    FrozenTitle = new TFrozenTitleColumn(Table);
+    connect(Table->verticalHeader(), &QHeaderView::geometriesChanged, FrozenTitle,
+            &TFrozenTitleColumn::Place);
+    connect(Table->horizontalHeader(), &QHeaderView::geometriesChanged, FrozenTitle,
+            &TFrozenTitleColumn::Place);
+    connect(Table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int section) { FitSortedHeader(section); });
+
     connect(Table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TResultsWindow::DrawSoon);
     connect(Proxy, &QAbstractItemModel::layoutChanged, this, &TResultsWindow::DrawSoon);
@@ -90,14 +109,113 @@ void TResultsWindow::CreateDiagram() {
     DiagramView->setRenderHint(QPainter::Antialiasing);
     DiagramView->setMinimumSize(320, 260);
 
+    Histogram = new TTpHistogram;
+    HistogramView = new QChartView(Histogram);
+    HistogramView->setObjectName(QStringLiteral("HistogramView"));
+    HistogramView->setRenderHint(QPainter::Antialiasing);
+    PressureBox = new QDoubleSpinBox;
+    PressureBox->setObjectName(QStringLiteral("PressureBox"));
+    PressureBox->setRange(0, 15);
+    PressureBox->setSingleStep(0.5);
+    PressureBox->setDecimals(1);
+    PressureBox->setSuffix(QStringLiteral(" kbar"));
+    connect(PressureBox, &QDoubleSpinBox::valueChanged, this, &TResultsWindow::DrawSoon);
+    auto* pressureRow = new QHBoxLayout;
+    auto* pressureLabel = new QLabel(QStringLiteral("&Pressure:"));
+    pressureLabel->setBuddy(PressureBox);
+    pressureRow->addWidget(pressureLabel);
+    pressureRow->addWidget(PressureBox);
+    pressureRow->addStretch();
+    auto* histogramPage = new QWidget;
+    auto* histogramLayout = new QVBoxLayout(histogramPage);
+    histogramLayout->setContentsMargins(0, 4, 0, 0);
+    histogramLayout->addLayout(pressureRow);
+    histogramLayout->addWidget(HistogramView);
+
+    Views = new QTabWidget;
+    Views->setObjectName(QStringLiteral("ResultsViews"));
+    Views->addTab(DiagramView, QStringLiteral("&Lines"));
+    Views->addTab(histogramPage, QStringLiteral("&Histogram"));
+
     Splitter = new QSplitter(Qt::Horizontal);
     Splitter->setObjectName(QStringLiteral("ResultsSplitter"));
     Splitter->addWidget(Table);
-    Splitter->addWidget(DiagramView);
+    Splitter->addWidget(Views);
     Splitter->setStretchFactor(0, 3);
     Splitter->setStretchFactor(1, 2);
     Splitter->setChildrenCollapsible(false);
     setCentralWidget(Splitter);
+}
+
+// Saving from the window the user is looking at, as from the text window's Results menu.
+void TResultsWindow::CreateMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("ResultsMenuFile"));
+    QAction* saveTable = file->addAction(QStringLiteral("Save &table..."));
+    saveTable->setObjectName(QStringLiteral("ResultsSaveTable"));
+    connect(saveTable, &QAction::triggered, this, &TResultsWindow::SaveTableClick);
+    QAction* saveDiagram = file->addAction(QStringLiteral("Save &diagram..."));
+    saveDiagram->setObjectName(QStringLiteral("ResultsSaveDiagram"));
+    connect(saveDiagram, &QAction::triggered, this, &TResultsWindow::SaveDiagramClick);
+
+    // The run is the main window's: this window only asks for what its runs draw.
+    QMenu* draws = menuBar()->addMenu(QStringLiteral("&Draws"));
+    draws->setObjectName(QStringLiteral("ResultsMenuDraws"));
+    ActionDrawChoices = draws->addAction(QStringLiteral("Analytical &errors..."));
+    ActionDrawChoices->setObjectName(QStringLiteral("ResultsDrawChoices"));
+    connect(ActionDrawChoices, &QAction::triggered, this, &TResultsWindow::DrawChoicesClicked);
+
+    // Each group of columns by the letter of its name that no other group's begins with.
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("ResultsMenuView"));
+    static const struct {
+        TColumnGroup Group;
+        const char* Caption;
+    } groups[] = {
+        {TColumnGroup::Temperatures, "&Temperatures"},
+        {TColumnGroup::Checks, "&Warnings and validity"},
+        {TColumnGroup::Plagioclase, "&Plagioclase"},
+        {TColumnGroup::FerricIronLimits, "Ferric-iron &limits"},
+        {TColumnGroup::FerricIronRange, "Ferric-iron &range"},
+        {TColumnGroup::Oxides, "&Oxides (wt%)"},
+        {TColumnGroup::Cations, "&Cations (apfu)"},
+        {TColumnGroup::Pressures, "Pr&essures"},
+        {TColumnGroup::OtherInput, "The table's other col&umns"},
+        {TColumnGroup::Draws, "&Draws of the analytical errors"},
+    };
+    const QStringList hidden = QSettings().value(HiddenGroupsKey).toStringList();
+    for (const auto& g : groups) {
+        QAction* item = view->addAction(QString::fromUtf8(g.Caption));
+        item->setObjectName(QStringLiteral("ResultsShow") +
+                            QString::number(int(g.Group))); // ResultsShow1: the oxides
+        item->setCheckable(true);
+        item->setChecked(!hidden.contains(GroupKey(g.Group)));
+        const TColumnGroup group = g.Group;
+        connect(item, &QAction::toggled, this,
+                [this, group](bool shown) { ShowColumnGroup(group, shown); });
+    }
+    ApplyHiddenGroups();
+}
+
+void TResultsWindow::ShowColumnGroup(TColumnGroup group, bool shown) {
+    if (group == TColumnGroup::Title)
+        return;
+    QSettings settings;
+    QStringList hidden = settings.value(HiddenGroupsKey).toStringList();
+    hidden.removeAll(GroupKey(group));
+    if (!shown)
+        hidden << GroupKey(group);
+    settings.setValue(HiddenGroupsKey, hidden);
+    ApplyHiddenGroups();
+}
+
+void TResultsWindow::ApplyHiddenGroups() {
+    const QStringList hidden = QSettings().value(HiddenGroupsKey).toStringList();
+    // A barometer the run did not choose has no columns to show, whatever the groups.
+    for (int column = 1; column < Model->columnCount(); ++column)
+        Table->setColumnHidden(column,
+                               !Model->ColumnShown(column) ||
+                                   hidden.contains(GroupKey(Model->GroupAt(column))));
 }
 
 void TResultsWindow::PlaceWindow() {
@@ -110,17 +228,19 @@ void TResultsWindow::PlaceWindow() {
 }
 
 void TResultsWindow::SetRun(std::shared_ptr<const TRunResults> run) {
+    // The model shows the last run's records until it is reset: they live until then, since
+    // the views (the title column's among them) may ask for them on the way.
+    const std::shared_ptr<const TRunResults> shown = std::move(Run);
     Run = std::move(run);
     Model->SetRecords(Run ? &Run->Records : nullptr,
                       Run ? Run->InputColumns : std::vector<std::string>{});
-    for (int column = 0; column < Model->columnCount(); ++column)
-        Table->setColumnHidden(column, !Model->ColumnShown(column));
     Table->clearSelection();
     const QString dataFile =
         Run ? QFileInfo(FromFileName(Run->DataFileName)).fileName() : QString();
     setWindowTitle(QStringLiteral("Results - ") + dataFile);
     Diagram->setTitle(dataFile);
     FitColumnWidths();
+    ApplyHiddenGroups();
     DrawSelection();
 }
 
@@ -128,6 +248,7 @@ void TResultsWindow::SetRun(std::shared_ptr<const TRunResults> run) {
 // keeps room for the sort mark beside every header, which makes a column of four-digit
 // temperatures twice as wide as it needs to be, and it measures every row.
 void TResultsWindow::FitColumnWidths() {
+    FittedWidths.clear();
     const QFontMetrics header = Table->horizontalHeader()->fontMetrics();
     const QFontMetrics cells = Table->fontMetrics();
     const int sampled = std::min(Model->rowCount(), SampledRows);
@@ -142,8 +263,28 @@ void TResultsWindow::FitColumnWidths() {
         width += ColumnPadding;
         // Titles and the input's texts (a citation) run long; the tooltip shows a whole title.
         const bool text = column == 0 || Model->IsInputColumn(column);
-        Table->setColumnWidth(column, text ? std::min(width, MaxTitleWidth) : width);
+        FittedWidths.push_back(text ? std::min(width, MaxTitleWidth) : width);
+        Table->setColumnWidth(column, FittedWidths.back());
     }
+    SortedColumn = -1;
+    FitSortedHeader(Table->horizontalHeader()->sortIndicatorSection());
+}
+
+// The sorted column's header makes room for the sort mark beside its text, so that it is
+// never cut; the column sorted before goes back to its own width.
+void TResultsWindow::FitSortedHeader(int section) {
+    auto fitted = [this](int column) {
+        return column >= 0 && std::size_t(column) < FittedWidths.size();
+    };
+    if (fitted(SortedColumn) && SortedColumn != section)
+        Table->setColumnWidth(SortedColumn, FittedWidths[std::size_t(SortedColumn)]);
+    SortedColumn = section;
+    if (!fitted(section) || section == 0)
+        return;
+    const QStyle* style = Table->horizontalHeader()->style();
+    const int mark = style->pixelMetric(QStyle::PM_HeaderMarkSize) +
+                     2 * style->pixelMetric(QStyle::PM_HeaderMargin);
+    Table->setColumnWidth(section, FittedWidths[std::size_t(section)] + mark);
 }
 
 void TResultsWindow::ShowResultsWindow() {
@@ -153,7 +294,8 @@ void TResultsWindow::ShowResultsWindow() {
     activateWindow();
 }
 
-std::vector<TTpAnalysis> TResultsWindow::SelectedAnalyses(qsizetype& total) const {
+std::vector<TTpAnalysis> TResultsWindow::SelectedAnalyses(qsizetype& total,
+                                                          qsizetype most) const {
     std::vector<TTpAnalysis> analyses;
     QModelIndexList selected = Table->selectionModel()->selectedRows();
     if (selected.isEmpty() && Proxy->rowCount() > 0)
@@ -161,7 +303,7 @@ std::vector<TTpAnalysis> TResultsWindow::SelectedAnalyses(qsizetype& total) cons
     std::sort(selected.begin(), selected.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     total = selected.size();
-    const qsizetype drawn = std::min<qsizetype>(total, MaxDrawnAnalyses);
+    const qsizetype drawn = std::min<qsizetype>(total, most);
     analyses.reserve(std::size_t(drawn));
     for (qsizetype i = 0; i < drawn; ++i)
         analyses.push_back(TpAnalysisOf(Model->Record(Proxy->mapToSource(selected[i]).row())));
@@ -173,6 +315,10 @@ void TResultsWindow::DrawSelection() {
     qsizetype total = 0;
     const std::vector<TTpAnalysis> analyses = SelectedAnalyses(total);
     Diagram->Draw(analyses, total);
+    // Every selected analysis counts in the histogram, however many the lines leave out.
+    const std::vector<TTpAnalysis> all =
+        total > qsizetype(analyses.size()) ? SelectedAnalyses(total, total) : analyses;
+    Histogram->Draw(all, PressureBox->value(), Diagram->title());
 }
 
 // A drag over the table changes the selection with every row it passes; one drawing when the
@@ -233,10 +379,18 @@ void TResultsWindow::SaveDiagramClick() {
     if (chosen.isEmpty() || !MayWrite(chosen, DiagramWouldReplaceDataFileText))
         return;
     qsizetype total = 0;
-    const std::vector<TTpAnalysis> analyses = SelectedAnalyses(total);
-    const QSize size = DiagramView->isVisible() ? Diagram->size().toSize() : SavedDiagramSize;
+    const bool histogram = Views->currentWidget() != DiagramView;
+    const std::vector<TTpAnalysis> analyses =
+        histogram ? SelectedAnalyses(total, Proxy->rowCount()) : SelectedAnalyses(total);
+    const QChartView* view = histogram ? HistogramView : DiagramView;
+    const QSize size = view->isVisible() ? view->chart()->size().toSize() : SavedDiagramSize;
     try {
-        WriteDiagramFile(analyses, total, Diagram->title(), size, chosen, DiagramFormatOf(chosen));
+        if (histogram)
+            WriteHistogramFile(analyses, PressureBox->value(), Diagram->title(), size, chosen,
+                               DiagramFormatOf(chosen));
+        else
+            WriteDiagramFile(analyses, total, Diagram->title(), size, chosen,
+                             DiagramFormatOf(chosen));
     } catch (const ZelkError& error) {
         ShowErrorBox(*Prompts, error);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "core/utf8_text.h"
 #include "report/results_columns.h"
@@ -17,16 +18,28 @@ std::optional<TPressureRow> RowOf(const std::array<double, 5>& t, bool invalid) 
     return TPressureRow{t[1], t[2], t[3], t[4]};
 }
 
-TTpThermometer ThermometerOf(const TAnalysisRecord& record, bool edTr) {
-    auto row = [edTr](const TAnalysisResult& r) {
-        return edTr ? RowOf(r.TEdTr, r.EdTrInvalid) : RowOf(r.TEdRi, r.EdRiInvalid);
-    };
-    TTpThermometer thermometer;
-    thermometer.Line = row(record.Result);
-    if (record.AtFe3Min && record.AtFe3Max) {
-        thermometer.AtFe3Min = row(*record.AtFe3Min);
-        thermometer.AtFe3Max = row(*record.AtFe3Max);
+// The envelope of the thermometer's temperature columns, found by their names; a pressure
+// without one leaves the band out.
+void TakeEnvelope(const TAnalysisRecord& record, bool edTr, TTpThermometer& thermometer) {
+    TPressureRow lowest{}, highest{};
+    for (int k = 0; k < 4; ++k) {
+        const std::string name =
+            std::string(edTr ? "T_edtr_" : "T_edri_") + std::to_string(5 * k) + "kbar_C";
+        const int t = TemperatureIndexOf(ResultColumnNamed(name));
+        if (t < 0 || std::size_t(t) >= record.Envelope.size() || !record.Envelope[std::size_t(t)])
+            return;
+        lowest[std::size_t(k)] = record.Envelope[std::size_t(t)]->Lowest;
+        highest[std::size_t(k)] = record.Envelope[std::size_t(t)]->Highest;
     }
+    thermometer.Lowest = lowest;
+    thermometer.Highest = highest;
+}
+
+TTpThermometer ThermometerOf(const TAnalysisRecord& record, bool edTr) {
+    const TAnalysisResult& r = record.Result;
+    TTpThermometer thermometer;
+    thermometer.Line = edTr ? RowOf(r.TEdTr, r.EdTrInvalid) : RowOf(r.TEdRi, r.EdRiInvalid);
+    TakeEnvelope(record, edTr, thermometer);
     return thermometer;
 }
 

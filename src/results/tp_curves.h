@@ -6,8 +6,8 @@
 
 namespace zelk {
 
-/// The lines of both thermometers at the chosen F (none for a flagged one) and their bands
-/// between Fe3min and Fe3max (where the thermometer stands at both limits).
+/// The lines of both thermometers at the chosen F (none for a flagged one) and their bands:
+/// the envelope of the ferric-iron range (where the record has one at every pressure).
 TTpAnalysis TpAnalysisOf(const TAnalysisRecord& record);
 
 } // namespace zelk

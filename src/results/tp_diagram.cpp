@@ -34,19 +34,12 @@ const TKindLook& LookOf(TSeriesKind kind) {
     static const TKindLook looks[] = {
         {"T (ed-tr)", "ed-tr", QColor(0x1f, 0x5f, 0xa8)},
         {"T (ed-ri)", "ed-ri", QColor(0xc2, 0x3b, 0x22)},
-        {"ed-tr, Fe3min to Fe3max", "ed-tr", QColor(0x1f, 0x5f, 0xa8, 0x40)},
-        {"ed-ri, Fe3min to Fe3max", "ed-ri", QColor(0xc2, 0x3b, 0x22, 0x40)},
+        {"ed-tr, over the ferric-iron range", "ed-tr", QColor(0x1f, 0x5f, 0xa8, 0x40)},
+        {"ed-ri, over the ferric-iron range", "ed-ri", QColor(0xc2, 0x3b, 0x22, 0x40)},
         {"P\u2013T", "", QColor(0x55, 0x55, 0x55)},
         {"AS95 P(T)", "", QColor(0x2e, 0x7d, 0x32)},
-        {"ed-tr, \u00b12\u03c3 of the draws", "ed-tr", QColor(0x1f, 0x5f, 0xa8, 0x22)},
-        {"ed-ri, \u00b12\u03c3 of the draws", "ed-ri", QColor(0xc2, 0x3b, 0x22, 0x22)},
-        {"P\u2013T, 95 % of the draws", "", QColor(0x55, 0x55, 0x55)},
     };
     return looks[int(kind)];
-}
-
-bool IsSpread(TSeriesKind kind) {
-    return kind == TSeriesKind::EdTrSpread || kind == TSeriesKind::EdRiSpread;
 }
 
 // The legend's points are grey: their colour is the thermometer's, their shape the barometer's.
@@ -58,6 +51,25 @@ QScatterSeries::MarkerShape ShapeOf(TBarometer barometer) {
     return shapes[BarometerIndex(barometer)];
 }
 
+bool IsEdRi(TSeriesKind kind) {
+    return kind == TSeriesKind::EdRiLine || kind == TSeriesKind::EdRiBand;
+}
+
+// Okabe and Ito's colours for colour-blind readers (their yellow left out, too pale on white),
+// then five of Tol's muted ones: twelve that stay apart in print and on the screen.
+const QColor Palette[] = {
+    QColor(0x00, 0x72, 0xb2), QColor(0xd5, 0x5e, 0x00), QColor(0x00, 0x9e, 0x73),
+    QColor(0xcc, 0x79, 0xa7), QColor(0xe6, 0x9f, 0x00), QColor(0x56, 0xb4, 0xe9),
+    QColor(0x00, 0x00, 0x00), QColor(0x88, 0x22, 0x55), QColor(0x44, 0xaa, 0x99),
+    QColor(0x99, 0x99, 0x33), QColor(0x33, 0x22, 0x88), QColor(0xaa, 0x44, 0x99),
+};
+const QColor LegendGrey(0x55, 0x55, 0x55);
+constexpr int MaxTitleInLegend = 28;
+
+QString LegendTitle(const QString& title) {
+    return title.size() <= MaxTitleInLegend ? title : title.left(MaxTitleInLegend - 1) + u'\u2026';
+}
+
 QColor ThermometerColour(bool edTr) {
     return LookOf(edTr ? TSeriesKind::EdTrLine : TSeriesKind::EdRiLine).Colour;
 }
@@ -66,7 +78,7 @@ QColor ThermometerColour(bool edTr) {
 constexpr int CurvePoints = 120;
 
 bool IsBand(TSeriesKind kind) {
-    return kind == TSeriesKind::EdTrBand || kind == TSeriesKind::EdRiBand || IsSpread(kind);
+    return kind == TSeriesKind::EdTrBand || kind == TSeriesKind::EdRiBand;
 }
 
 QLineSeries* LineThrough(const TPressureRow& t, QObject* parent) {
@@ -117,7 +129,8 @@ TAxisRange FitTemperatureRange(double lo, double hi) {
 TTpDiagram::TTpDiagram() {
     setObjectName(QStringLiteral("TpDiagram"));
     setAnimationOptions(QChart::NoAnimation);
-    legend()->setAlignment(Qt::AlignBottom);
+    legend()->setAlignment(Qt::AlignRight);
+    legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     CreateAxes();
     // On a pale box of its own, so that it stays readable over the lines.
     NoteBox = new QGraphicsRectItem(this);
@@ -155,32 +168,23 @@ void TTpDiagram::Draw(std::span<const TTpAnalysis> analyses, qsizetype total) {
     Total = std::max<qsizetype>(total, qsizetype(drawn));
 
     // Series are drawn in the order they are added, and the legend lists them so: the legend's
-    // entries come first (one series of no points for each kind drawn), then every band, then
-    // every line, so that no band covers a line.
+    // entries come first (series of no points: each analysis by its title, or how many there
+    // are, then the two thermometers' line styles and the band), then every band, then every
+    // line, so that no band covers a line.
     std::vector<TDrawnSeries> lines, bands;
     for (std::size_t i = 0; i < Analyses.size(); ++i)
-        for (const auto& [thermometer, line, band, spread] :
-             {std::tuple(&Analyses[i].EdTr, TSeriesKind::EdTrLine, TSeriesKind::EdTrBand,
-                         TSeriesKind::EdTrSpread),
-              std::tuple(&Analyses[i].EdRi, TSeriesKind::EdRiLine, TSeriesKind::EdRiBand,
-                         TSeriesKind::EdRiSpread)}) {
+        for (const auto& [thermometer, line, band] :
+             {std::tuple(&Analyses[i].EdTr, TSeriesKind::EdTrLine, TSeriesKind::EdTrBand),
+              std::tuple(&Analyses[i].EdRi, TSeriesKind::EdRiLine, TSeriesKind::EdRiBand)}) {
             if (thermometer->Line)
                 lines.push_back({line, qsizetype(i)});
-            if (thermometer->AtFe3Min && thermometer->AtFe3Max)
+            if (thermometer->Lowest && thermometer->Highest)
                 bands.push_back({band, qsizetype(i)});
-            if (thermometer->Minus2Sd && thermometer->Plus2Sd)
-                bands.push_back({spread, qsizetype(i)});
         }
-    for (TSeriesKind kind : {TSeriesKind::EdTrLine, TSeriesKind::EdRiLine, TSeriesKind::EdTrBand,
-                             TSeriesKind::EdRiBand, TSeriesKind::EdTrSpread,
-                             TSeriesKind::EdRiSpread}) {
-        const auto& of = IsBand(kind) ? bands : lines;
-        if (std::any_of(of.begin(), of.end(),
-                        [kind](const TDrawnSeries& d) { return d.Kind == kind; }))
-            AddLegendEntry(kind);
-    }
+    AddLegendEntries(lines, bands);
     for (const TDrawnSeries& band : bands)
         AddSeries(band.Kind, band.Analysis);
+    AddSpreads();
     for (const TDrawnSeries& line : lines)
         AddSeries(line.Kind, line.Analysis);
 
@@ -194,23 +198,50 @@ void TTpDiagram::Draw(std::span<const TTpAnalysis> analyses, qsizetype total) {
     PlaceNote();
 }
 
-// Each P-T point's ellipse of its draws, below the points, in the thermometer's colour; the
-// legend names them once.
+// The ±2σ band of the draws about each line, light and outlined with dashes in the analysis's
+// colour, so that it reads apart from the ferric-iron range's band; the legend names it once.
+void TTpDiagram::AddSpreads() {
+    bool named = false;
+    for (std::size_t i = 0; i < Analyses.size(); ++i)
+        for (const TTpThermometer* t : {&Analyses[i].EdTr, &Analyses[i].EdRi}) {
+            if (!t->Minus2Sd || !t->Plus2Sd)
+                continue;
+            const QColor colour = ColourOf(qsizetype(i));
+            if (!named) {
+                auto* entry = new QAreaSeries(new QLineSeries(this));
+                entry->setPen(QPen(QColor(0x55, 0x55, 0x55), 1, Qt::DashLine));
+                entry->setBrush(QColor(0x55, 0x55, 0x55, 0x22));
+                Place(entry, QStringLiteral("\u00b12\u03c3 of the draws"));
+                named = true;
+            }
+            auto* area = new QAreaSeries(LineThrough(*t->Plus2Sd, this),
+                                         LineThrough(*t->Minus2Sd, this));
+            QColor edge = colour;
+            edge.setAlpha(0x90);
+            area->setPen(QPen(edge, 1, Qt::DashLine));
+            QColor fill = colour;
+            fill.setAlpha(0x18);
+            area->setBrush(fill);
+            Place(area, QString());
+            for (QLegendMarker* marker : legend()->markers(area))
+                marker->setVisible(false);
+        }
+}
+
+// Each P-T point's ellipse of its draws, below the points, in the analysis's colour; the legend
+// names them once.
 void TTpDiagram::AddEllipses() {
     constexpr int Steps = 72;
-    bool any = false;
-    for (const TTpAnalysis& analysis : Analyses)
-        for (const TTpPoint& point : analysis.Points) {
+    bool named = false;
+    for (std::size_t i = 0; i < Analyses.size(); ++i)
+        for (const TTpPoint& point : Analyses[i].Points) {
             if (!point.Ellipse)
                 continue;
-            if (!any) {
+            if (!named) {
                 auto* entry = new QLineSeries(this);
-                entry->setPen(QPen(LookOf(TSeriesKind::PtEllipse).Colour, 1.2));
-                entry->setName(QString::fromUtf8(LookOf(TSeriesKind::PtEllipse).Name));
-                addSeries(entry);
-                entry->attachAxis(TemperatureAxis);
-                entry->attachAxis(PressureAxis);
-                any = true;
+                entry->setPen(QPen(QColor(0x55, 0x55, 0x55), 1.2));
+                Place(entry, QStringLiteral("P\u2013T, 95 % of the draws"));
+                named = true;
             }
             const TPtEllipse& e = *point.Ellipse;
             auto* outline = new QLineSeries(this);
@@ -222,10 +253,9 @@ void TTpDiagram::AddEllipses() {
                                   e.CentreP + u * std::sin(e.Angle) + v * std::cos(e.Angle));
             }
             outline->replace(points);
-            outline->setPen(QPen(ThermometerColour(point.EdTr), 1.2));
-            addSeries(outline);
-            outline->attachAxis(TemperatureAxis);
-            outline->attachAxis(PressureAxis);
+            outline->setPen(QPen(ColourOf(qsizetype(i)), 1.2, point.EdTr ? Qt::SolidLine
+                                                                          : Qt::DashLine));
+            Place(outline, QString());
             for (QLegendMarker* marker : legend()->markers(outline))
                 marker->setVisible(false);
         }
@@ -303,53 +333,90 @@ void TTpDiagram::AddAS95Curve() {
 
 const TTpThermometer& TTpDiagram::ThermometerOf(TSeriesKind kind, qsizetype analysis) const {
     const TTpAnalysis& of = Analyses[std::size_t(analysis)];
-    return kind == TSeriesKind::EdTrLine || kind == TSeriesKind::EdTrBand ||
-                   kind == TSeriesKind::EdTrSpread
-               ? of.EdTr
-               : of.EdRi;
+    return kind == TSeriesKind::EdTrLine || kind == TSeriesKind::EdTrBand ? of.EdTr : of.EdRi;
 }
 
-QAbstractSeries* TTpDiagram::NewSeries(TSeriesKind kind, const TTpThermometer* thermometer) {
-    const TKindLook& look = LookOf(kind);
-    QAbstractSeries* series = nullptr;
-    if (IsBand(kind)) {
-        const bool spread = IsSpread(kind);
-        auto* area = !thermometer ? new QAreaSeries(new QLineSeries(this))
-                     : spread     ? new QAreaSeries(LineThrough(*thermometer->Minus2Sd, this),
-                                                    LineThrough(*thermometer->Plus2Sd, this))
-                                  : new QAreaSeries(LineThrough(*thermometer->AtFe3Min, this),
-                                                    LineThrough(*thermometer->AtFe3Max, this));
-        // The draws' band is outlined, so that it reads apart from the ferric-iron range's.
-        if (spread) {
-            QColor edge = look.Colour;
-            edge.setAlpha(0x90);
-            QPen pen(edge, 1, Qt::DashLine);
-            area->setPen(pen);
-        } else {
-            area->setPen(Qt::NoPen);
-        }
-        area->setBrush(look.Colour);
-        series = area;
-    } else {
-        auto* line = thermometer ? LineThrough(*thermometer->Line, this) : new QLineSeries(this);
-        QPen pen(look.Colour);
-        pen.setWidthF(1.5);
-        line->setPen(pen);
-        series = line;
-    }
-    series->setName(QString::fromUtf8(look.Name));
+QColor TTpDiagram::ColourOf(qsizetype analysis) const {
+    return Palette[std::size_t(analysis) % std::size(Palette)];
+}
+
+bool TTpDiagram::Crowded() const {
+    return qsizetype(Analyses.size()) > MaxNamedAnalyses;
+}
+
+// Ed-tr solid, ed-ri dashed; beyond MaxNamedAnalyses thinner and fainter, so that the many
+// lines read as a cloud and a single one still shows when hovered.
+QPen TTpDiagram::LinePen(QColor colour, bool edRi) const {
+    if (Crowded())
+        colour.setAlpha(0x90);
+    QPen pen(colour);
+    pen.setWidthF(Crowded() ? 1.0 : 1.8);
+    pen.setStyle(edRi ? Qt::DashLine : Qt::SolidLine);
+    return pen;
+}
+
+QColor TTpDiagram::BandColour(QColor colour) const {
+    colour.setAlpha(Crowded() ? 0x14 : 0x30);
+    return colour;
+}
+
+void TTpDiagram::Place(QAbstractSeries* series, const QString& name) {
+    series->setName(name);
     addSeries(series);
     series->attachAxis(TemperatureAxis);
     series->attachAxis(PressureAxis);
-    return series;
 }
 
-void TTpDiagram::AddLegendEntry(TSeriesKind kind) {
-    NewSeries(kind, nullptr);
+void TTpDiagram::AddLegendEntries(const std::vector<TDrawnSeries>& lines,
+                                  const std::vector<TDrawnSeries>& bands) {
+    auto line = [this](const QString& name, const QPen& pen) {
+        auto* entry = new QLineSeries(this);
+        entry->setPen(pen);
+        Place(entry, name);
+    };
+    auto drawn = [](const std::vector<TDrawnSeries>& of, auto keep) {
+        return std::any_of(of.begin(), of.end(), keep);
+    };
+    if (Crowded()) {
+        line(QStringLiteral("%1 analyses").arg(Analyses.size()), LinePen(LegendGrey, false));
+    } else {
+        for (std::size_t i = 0; i < Analyses.size(); ++i)
+            if (drawn(lines, [i](const TDrawnSeries& d) { return d.Analysis == qsizetype(i); }) ||
+                drawn(bands, [i](const TDrawnSeries& d) { return d.Analysis == qsizetype(i); })) {
+                QPen pen = LinePen(ColourOf(qsizetype(i)), false);
+                pen.setWidthF(4);
+                line(LegendTitle(Analyses[i].Title), pen);
+            }
+    }
+    for (const bool edRi : {false, true})
+        if (drawn(lines, [edRi](const TDrawnSeries& d) { return IsEdRi(d.Kind) == edRi; }))
+            line(QString::fromLatin1(edRi ? "ed-ri" : "ed-tr"), LinePen(LegendGrey, edRi));
+    if (!bands.empty()) {
+        auto* band = new QAreaSeries(new QLineSeries(this));
+        band->setPen(QPen(QColor(0x55, 0x55, 0x55, 0x50)));
+        band->setBrush(QColor(0x55, 0x55, 0x55, 0x50));
+        Place(band, QStringLiteral("over the ferric-iron range"));
+        for (QLegendMarker* marker : legend()->markers(band))
+            marker->setShape(QLegend::MarkerShapeRectangle);
+    }
 }
 
 void TTpDiagram::AddSeries(TSeriesKind kind, qsizetype analysis) {
-    Register(NewSeries(kind, &ThermometerOf(kind, analysis)), {kind, analysis});
+    const TTpThermometer& thermometer = ThermometerOf(kind, analysis);
+    QAbstractSeries* series = nullptr;
+    if (IsBand(kind)) {
+        auto* area = new QAreaSeries(LineThrough(*thermometer.Highest, this),
+                                     LineThrough(*thermometer.Lowest, this));
+        area->setPen(Qt::NoPen);
+        area->setBrush(BandColour(ColourOf(analysis)));
+        series = area;
+    } else {
+        auto* line = LineThrough(*thermometer.Line, this);
+        line->setPen(LinePen(ColourOf(analysis), IsEdRi(kind)));
+        series = line;
+    }
+    Place(series, QString::fromLatin1(LookOf(kind).Name));
+    Register(series, {kind, analysis});
 }
 
 void TTpDiagram::Register(QAbstractSeries* series, TDrawnSeries drawn) {
@@ -400,14 +467,10 @@ QString TTpDiagram::HoverText(const QAbstractSeries* series, QPointF point) cons
     const QString at = QStringLiteral(" at %1 kbar").arg(p, 0, 'f', 1);
     QString text = analysis.Title + QLatin1Char('\n') +
                    QString::fromLatin1(LookOf(drawn->Kind).Thermometer) + QStringLiteral(": ");
-    if (IsSpread(drawn->Kind))
-        text += QStringLiteral("\u00b12\u03c3 of the draws %1 to %2")
-                    .arg(Degrees(TemperatureAt(*thermometer.Minus2Sd, p)),
-                         Degrees(TemperatureAt(*thermometer.Plus2Sd, p)));
-    else if (IsBand(drawn->Kind))
-        text += QStringLiteral("Fe3min %1, Fe3max %2")
-                    .arg(Degrees(TemperatureAt(*thermometer.AtFe3Min, p)),
-                         Degrees(TemperatureAt(*thermometer.AtFe3Max, p)));
+    if (IsBand(drawn->Kind))
+        text += QStringLiteral("%1 to %2 over the ferric-iron range")
+                    .arg(Degrees(TemperatureAt(*thermometer.Lowest, p)),
+                         Degrees(TemperatureAt(*thermometer.Highest, p)));
     else
         text += Degrees(TemperatureAt(*thermometer.Line, p));
     return text + at;
@@ -433,8 +496,8 @@ void TTpDiagram::FitTemperatureAxis() {
     for (const TTpAnalysis& analysis : Analyses) {
         for (const TTpThermometer* thermometer : {&analysis.EdTr, &analysis.EdRi}) {
             take(thermometer->Line);
-            take(thermometer->AtFe3Min);
-            take(thermometer->AtFe3Max);
+            take(thermometer->Lowest);
+            take(thermometer->Highest);
             take(thermometer->Minus2Sd);
             take(thermometer->Plus2Sd);
         }

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include <QChart>
+#include <QColor>
 #include <QHash>
+#include <QPen>
 #include <QString>
 
 #include "thermo/barometers.h"
@@ -29,9 +31,10 @@ using TPressureRow = std::array<double, 4>;
 struct TTpThermometer {
     /// At the chosen F; none when the thermometer is flagged.
     std::optional<TPressureRow> Line;
-    /// At Fe3min and at Fe3max; none where the range does not exist or the thermometer is
-    /// flagged (or faulted) at either limit.
-    std::optional<TPressureRow> AtFe3Min, AtFe3Max;
+    /// The envelope of the ferric-iron range: the lowest and the highest temperature at each
+    /// pressure over the whole range; none where the range does not exist or the thermometer is
+    /// nowhere valid in it.
+    std::optional<TPressureRow> Lowest, Highest;
     /// The line less and plus twice the sd of its Monte Carlo draws at each pressure; none
     /// without draws, or where a pressure has too few valid draws for an sd.
     std::optional<TPressureRow> Minus2Sd, Plus2Sd;
@@ -58,18 +61,20 @@ struct TTpAnalysis {
 };
 
 /// What a series of the diagram stands for.
-enum class TSeriesKind {
-    EdTrLine, EdRiLine, EdTrBand, EdRiBand, Point, AS95Curve, EdTrSpread, EdRiSpread, PtEllipse
-};
+enum class TSeriesKind { EdTrLine, EdRiLine, EdTrBand, EdRiBand, Point, AS95Curve };
 
 /// The most analyses drawn at once; beyond them the diagram says how many it left out.
 inline constexpr qsizetype MaxDrawnAnalyses = 200;
+/// The most analyses the legend names one by one; beyond them it says how many are drawn, and
+/// their lines are thinner and fainter.
+inline constexpr qsizetype MaxNamedAnalyses = 12;
 
 /// Temperature on the horizontal axis, pressure from 0 to 15 kbar on the vertical one (wider in
 /// steps of 5 kbar where a P-T point lies outside). Each P-T point has its thermometer's colour
 /// and its barometer's shape; with one analysis drawn, AS95's pressure at each temperature is
-/// drawn as a curve. The legend names the two thermometers, their bands, each barometer's shape
-/// and the curve once, however many analyses are drawn.
+/// drawn as a curve. Each analysis's lines have its colour, ed-tr solid and ed-ri dashed, its
+/// band its colour, light. The legend names the analyses by title (up to MaxNamedAnalyses,
+/// else how many), the two line styles, the band, each barometer's shape and the curve.
 class TTpDiagram : public QChart {
     Q_OBJECT
 
@@ -96,17 +101,25 @@ public:
     /// The note shown when fewer analyses are drawn than were asked for; empty otherwise.
     QString Note() const;
 
+    /// The colour of the drawn analysis `analysis` (its index among the drawn ones).
+    QColor ColourOf(qsizetype analysis) const;
+
     QValueAxis* TemperatureAxis = nullptr;
     QValueAxis* PressureAxis = nullptr;
 
 private:
     void CreateAxes();
     const TTpThermometer& ThermometerOf(TSeriesKind kind, qsizetype analysis) const;
-    QAbstractSeries* NewSeries(TSeriesKind kind, const TTpThermometer* thermometer);
+    bool Crowded() const;
+    QPen LinePen(QColor colour, bool edRi) const;
+    QColor BandColour(QColor colour) const;
+    void Place(QAbstractSeries* series, const QString& name);
+    void AddLegendEntries(const std::vector<TDrawnSeries>& lines,
+                          const std::vector<TDrawnSeries>& bands);
     QAbstractSeries* NewPointSeries(TBarometer barometer, const TTpPoint* point);
-    void AddLegendEntry(TSeriesKind kind);
     void AddSeries(TSeriesKind kind, qsizetype analysis);
     void AddPoints();
+    void AddSpreads();
     void AddEllipses();
     void AddAS95Curve();
     void Register(QAbstractSeries* series, TDrawnSeries drawn);

@@ -411,7 +411,7 @@ void TTextWForm::CreateMenus() {
     addItems(MainMenuResults,
              {{"MainMenuResultsTable", "&Table and diagram...",
                QKeySequence(QStringLiteral("Ctrl+T")), [this] { emit ResultsTableClicked(); }},
-              {"MainMenuResultsSaveTable", "Save &table...", {}, [this] { emit SaveTableClicked(); }},
+              {"MainMenuResultsSaveTable", "Save ta&ble...", {}, [this] { emit SaveTableClicked(); }},
               {"MainMenuResultsSaveDiagram", "Save &diagram...", {},
                [this] { emit SaveDiagramClicked(); }}});
     SetResultsItemsEnabled(false);

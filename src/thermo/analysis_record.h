@@ -3,11 +3,20 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "thermo/analysis_values.h"
 #include "thermo/draw_summary.h"
 
 namespace zelk {
+
+/// The lowest and the highest value (°C) a temperature takes over the ferric-iron range.
+struct TTemperatureRange {
+    double Lowest = 0;
+    double Highest = 0;
+
+    bool operator==(const TTemperatureRange&) const = default;
+};
 
 /// The result at the chosen F and the computation at both limits of F, computed once per
 /// analysis and read by every output.
@@ -18,8 +27,12 @@ struct TAnalysisRecord {
     std::optional<TAnalysisResult> AtFe3Min;
     /// F = Flow, the most ferric iron the lower limits allow; nothing as for AtFe3Min.
     std::optional<TAnalysisResult> AtFe3Max;
+    /// The envelope of the range: for each temperature asked for (ComputeFerricIronEnvelope),
+    /// its lowest and highest over every F from Flow to Fup at which it has a value; none where
+    /// it has none. Empty when no output asked for it.
+    std::vector<std::optional<TTemperatureRange>> Envelope;
     /// The Monte Carlo draws of the analytical errors, when the run draws.
-    std::optional<TDrawSummary> Draws;
+    std::optional<TDrawSummary> Draws = std::nullopt;
 };
 
 /// Whether `result` has a ferric-iron range: the estimate ran and its limits do not conflict

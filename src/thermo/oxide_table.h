@@ -44,8 +44,9 @@ struct TAnalysis {
     std::array<double, 5> TEdRi{};
 };
 
-/// The program-wide oxide table, set up before a run and only read while it computes; and the
-/// analysis record, one per thread, so that the draws of several analyses compute at once.
+/// The program-wide oxide table and analysis record: one of each for the life of the program.
+/// The analysis record is a thread's own, so that threads can compute analyses side by side
+/// (the envelopes of a run); a program that computes on one thread has the one record.
 extern TOxideTable OxideTable;
 extern thread_local TAnalysis Analysis;
 

@@ -20,7 +20,9 @@
 #include "core/error_texts.h"
 #include "report/report_format.h"
 #include "report/report_writer.h"
+#include "report/results_columns.h"
 #include "thermo/compute_analysis.h"
+#include "thermo/ferric_iron_envelope.h"
 
 namespace zelk::test {
 namespace {
@@ -29,6 +31,7 @@ namespace {
 class TRecordsSink : public TResultSink {
   public:
     bool WantsFerricIronRange() const override { return true; }
+    bool WantsFerricIronEnvelope() const override { return true; }
     void Put(const TAnalysisRecord& record) override { Records.push_back(record); }
     void Finish() override {}
     void Abandon() noexcept override {}
@@ -152,6 +155,14 @@ std::string ExpectedField(const std::string& name, const TAnalysisRecord& record
         if (name == std::string(cations[i]) + "_apfu")
             return Shortest(r.Cats[i]);
     }
+    // Every temperature's envelope: T_edtr_0kbar_C_lowest, T_AS95_edri_C_highest and the like.
+    for (const std::string end : {"_lowest", "_highest"})
+        if (name.size() > end.size() && name.ends_with(end)) {
+            const int t = TemperatureIndexOf(ResultColumnNamed(name.substr(0, name.size() - end.size())));
+            EXPECT_GE(t, 0) << name;
+            const auto& range = record.Envelope.at(std::size_t(t));
+            return range ? Shortest(end == "_lowest" ? range->Lowest : range->Highest) : "";
+        }
     if (const std::optional<std::string> field = PressureField(name, record))
         return *field;
     // T_edtr_10kbar_C, T_edri_5kbar_C_Fe3max and the like.
@@ -204,7 +215,8 @@ void ExpectRowsOfRecords(const std::vector<std::vector<std::string>>& rows,
     ASSERT_EQ(rows.size(), records.size() + 1);
     // The run chose AS95 alone: the other barometers have no columns.
     const std::vector<int> written = WrittenColumns(TPressureChoices().Barometers);
-    ASSERT_EQ(written.size(), static_cast<std::size_t>(ResultColumnCount - 5 * 3));
+    // (Nor do their temperatures' envelopes.)
+    ASSERT_EQ(written.size(), static_cast<std::size_t>(ResultColumnCount - 5 * 3 - 5 * 2 * 2));
     ASSERT_EQ(rows[0].size(), written.size());
     for (std::size_t i = 0; i < written.size(); ++i)
         EXPECT_EQ(rows[0][i], ResultColumns[std::size_t(written[i])].Name);
@@ -229,6 +241,9 @@ void ExpectRecordsOfTheComputation(const std::vector<TAnalysisRecord>& records) 
         if (record.AtFe3Max) {
             EXPECT_EQ(*record.AtFe3Max, ComputeAnalysis(r.Input, r.Estimate.Flow));
         }
+        TAnalysisRecord again{r, record.AtFe3Min, record.AtFe3Max, {}};
+        ComputeFerricIronEnvelope(again, ResultTemperatures);
+        EXPECT_EQ(record.Envelope, again.Envelope);
     }
 }
 
@@ -473,10 +488,17 @@ TEST(TResultsTableSink, ATableThatWouldBeTheDataFileIsRefused) {
     EXPECT_EQ(ReadFile(data), TemplateHeaderLine + TemplateAnalysis + "*\r\n");
 }
 
+// The limits cost two computations an analysis and the envelope a search: each is made only
+// when some sink reads it, and then handed to every sink.
 TEST(RunFile, ComputesTheRangeOnlyWhenASinkWantsIt) {
     class TPlainSink : public TRecordsSink {
       public:
         bool WantsFerricIronRange() const override { return false; }
+        bool WantsFerricIronEnvelope() const override { return false; }
+    };
+    class TLimitsSink : public TRecordsSink {
+      public:
+        bool WantsFerricIronEnvelope() const override { return false; }
     };
     TempDir dir;
     const std::string data =
@@ -487,13 +509,22 @@ TEST(RunFile, ComputesTheRangeOnlyWhenASinkWantsIt) {
     ASSERT_EQ(plain.Records.size(), 1u);
     EXPECT_FALSE(plain.Records[0].AtFe3Min);
     EXPECT_FALSE(plain.Records[0].AtFe3Max);
+    EXPECT_TRUE(plain.Records[0].Envelope.empty());
+
+    TLimitsSink limits;
+    TResultSink* const limitsAlone[] = {&limits};
+    RunFile(data, limitsAlone);
+    EXPECT_TRUE(limits.Records[0].AtFe3Min && limits.Records[0].AtFe3Max);
+    EXPECT_TRUE(limits.Records[0].Envelope.empty());
 
     TPlainSink beside;
     TRecordsSink wanting;
     TResultSink* const both[] = {&beside, &wanting};
     RunFile(data, both);
-    EXPECT_TRUE(beside.Records[0].AtFe3Min && beside.Records[0].AtFe3Max);
-    EXPECT_TRUE(wanting.Records[0].AtFe3Min && wanting.Records[0].AtFe3Max);
+    for (const TRecordsSink* sink : {static_cast<TRecordsSink*>(&beside), &wanting}) {
+        EXPECT_TRUE(sink->Records[0].AtFe3Min && sink->Records[0].AtFe3Max);
+        EXPECT_EQ(sink->Records[0].Envelope.size(), std::size_t(TemperatureColumnCount));
+    }
 }
 
 } // namespace

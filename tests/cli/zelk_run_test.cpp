@@ -118,10 +118,10 @@ TEST(ZelkRun, Usage) {
               "zelk-run: --table takes csv or xlsx\n"
               "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] "
               "[--table csv|xlsx]...\n"
-              "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--pressure KBAR]\n"
-              "                [--barometer NAME]... [--sigma FIELD=VALUE[%]]... [--draws N] "
-              "[--seed S]\n"
-              "                [--threads N] DATAFILE...\n");
+              "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--plot-pressure P]\n"
+              "                [--pressure KBAR] [--barometer NAME]... [--sigma "
+              "FIELD=VALUE[%]]...\n"
+              "                [--draws N] [--seed S] [--threads N] DATAFILE...\n");
 }
 
 // The pressure of the run and the barometers chosen; a table's pressure column wins where its

@@ -102,8 +102,8 @@ std::string Written(void (*write)(TTextOutFile&)) {
 TEST(WriteCsvHeader, NamesEveryColumnInOrder) {
     const std::string header = Written([](TTextOutFile& out) { WriteCsvHeader(out); });
     EXPECT_EQ(header.substr(0, 32), "title,SiO2_wt,TiO2_wt,Al2O3_wt,C");
-    EXPECT_EQ(header.substr(header.size() - 46),
-              "T_AS95_edtr_C,P_AS95_edri_kbar,T_AS95_edri_C\r\n");
+    EXPECT_EQ(header.substr(header.size() - 42),
+              "AS95_edri_C_lowest,T_AS95_edri_C_highest\r\n");
     EXPECT_EQ(std::count(header.begin(), header.end(), ','), ResultColumnCount - 1);
 }
 

@@ -44,10 +44,76 @@ TEST(ResultColumns, GroupsBeginWhereTheirNamesSay) {
         {BarometerColumns + 3 * 2 + 1, "T_JR89_edtr_C"},
         {BarometerColumns + 3 * 4 + 2, "T_M16_edri_C"},
         {AS95Columns, "P_AS95_edtr_kbar"},
-        {ResultColumnCount - 1, "T_AS95_edri_C"},
+        {ComputedColumnCount - 1, "T_AS95_edri_C"},
+        {EnvelopeColumns, "T_edtr_0kbar_C_lowest"},
+        {EnvelopeColumns + 1, "T_edtr_0kbar_C_highest"},
+        {ResultColumnCount - 1, "T_AS95_edri_C_highest"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ResultColumns[row.column].Name, row.name);
+        EXPECT_EQ(ResultColumnNamed(row.name), row.column);
+    }
+    EXPECT_EQ(ResultColumnNamed("T_edtr_0kbar"), -1);
+}
+
+// Every column of the temperatures' group says how a result gives it and has its envelope: two
+// columns named after it, in the ferric-iron range's group, that say what they hold, and whose
+// temperature is the run's (ResultTemperatures) at the same place.
+TEST(ResultColumns, EveryTemperatureHasItsEnvelope) {
+    int temperatures = 0;
+    for (int c = 0; c < ComputedColumnCount; ++c) {
+        const TResultColumn& column = ResultColumns[c];
+        SCOPED_TRACE(column.Name);
+        if (column.Group != TColumnGroup::Temperatures) {
+            EXPECT_EQ(column.Temperature, nullptr);
+            EXPECT_EQ(TemperatureIndexOf(c), -1);
+            continue;
+        }
+        ASSERT_NE(column.Temperature, nullptr);
+        const int i = TemperatureIndexOf(c);
+        ASSERT_EQ(i, temperatures++);
+        EXPECT_EQ(ResultTemperatures[std::size_t(i)], column.Temperature);
+        const std::string name(column.Name);
+        const TResultColumn& lowest = ResultColumns[EnvelopeColumns + 2 * i];
+        const TResultColumn& highest = ResultColumns[EnvelopeColumns + 2 * i + 1];
+        EXPECT_EQ(lowest.Name, name + "_lowest");
+        EXPECT_EQ(highest.Name, name + "_highest");
+        for (const TResultColumn* end : {&lowest, &highest}) {
+            EXPECT_EQ(end->Unit, column.Unit);
+            EXPECT_EQ(end->Group, TColumnGroup::FerricIronRange);
+            EXPECT_NE(end->Description.find(name), std::string_view::npos);
+            EXPECT_EQ(end->Temperature, nullptr);
+        }
+    }
+    EXPECT_EQ(temperatures, TemperatureColumnCount);
+    EXPECT_EQ(ResultColumns[TemperatureColumns].Temperature, &EdTrTemperature<1>);
+    EXPECT_EQ(ResultColumns[TemperatureColumns + 7].Temperature, &EdRiTemperature<4>);
+}
+
+// The groups the window shows and hides: each column in one, and each group's columns
+// together, so that a group's header reads as one block.
+TEST(ResultColumns, GroupsHoldTheirColumns) {
+    struct {
+        int column;
+        TColumnGroup group;
+    } const rows[] = {
+        {TitleColumn, TColumnGroup::Title},
+        {WtPctColumns + 10, TColumnGroup::Oxides},
+        {CatsColumns + 4, TColumnGroup::Cations},
+        {XAbColumn, TColumnGroup::Plagioclase},
+        {WarningsColumn, TColumnGroup::Checks},
+        {EdRiValidColumn, TColumnGroup::Checks},
+        {TemperatureColumns + 3, TColumnGroup::Temperatures},
+        {FColumn, TColumnGroup::FerricIronLimits},
+        {Fe3MaxColumn, TColumnGroup::FerricIronLimits},
+        {TemperatureColumnsAtFe3Max + 7, TColumnGroup::FerricIronLimits},
+        {EnvelopeColumns, TColumnGroup::FerricIronRange},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(ResultColumns[row.column].Name, row.name);
+        EXPECT_EQ(ResultColumns[row.column].Group, row.group) << ResultColumns[row.column].Name;
+    for (int g = 0; g < ColumnGroupCount; ++g)
+        EXPECT_FALSE(ColumnGroupName(TColumnGroup(g)).empty());
+    EXPECT_EQ(ColumnGroupName(TColumnGroup::FerricIronRange), "Ferric-iron range");
 }
 
 TEST(ResultColumns, ATableWritesTheColumnsOfTheChosenBarometersAlone) {
@@ -59,7 +125,7 @@ TEST(ResultColumns, ATableWritesTheColumnsOfTheChosenBarometersAlone) {
     auto names = [](const TBarometerSet& chosen) {
         std::string shown;
         for (const int column : WrittenColumns(chosen))
-            if (column >= PTWarningsColumn)
+            if (column >= PTWarningsColumn && column < ComputedColumnCount)
                 shown += std::string(shown.empty() ? "" : " ") +
                          std::string(ResultColumns[std::size_t(column)].Name);
         return shown;

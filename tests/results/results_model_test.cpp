@@ -67,7 +67,7 @@ private slots:
 // X(ab), the range, wt% and cations.
 void ResultsModelTest::columns() {
     TBench b;
-    QCOMPARE(b.Model.columnCount(), 75);
+    QCOMPARE(b.Model.columnCount(), 119);
     QCOMPARE(b.Model.rowCount(), 4);
     QStringList names, headers;
     for (int column = 0; column < b.Model.columnCount(); ++column) {
@@ -83,8 +83,11 @@ void ResultsModelTest::columns() {
              QStringList({"P_AS95_edtr_kbar", "T_AS95_edtr_C", "P_AS95_edri_kbar", "T_AS95_edri_C",
                           "pt_warnings", "warnings", "XAb", "F", "Fe3_min_apfu", "Fe3_max_apfu",
                           "T_edtr_0kbar_C_Fe3min"}));
-    QCOMPARE(names.mid(53, 2), QStringList({"SiO2_wt", "TiO2_wt"}));
-    QCOMPARE(names.mid(64, 2), QStringList({"Si_apfu", "Ti_apfu"}));
+    QCOMPARE(names.mid(53, 3), QStringList({"T_edtr_0kbar_C_lowest", "T_edtr_0kbar_C_highest",
+                                            "T_edtr_5kbar_C_lowest"}));
+    QCOMPARE(names.mid(95, 2), QStringList({"T_AS95_edri_C_lowest", "T_AS95_edri_C_highest"}));
+    QCOMPARE(names.mid(97, 2), QStringList({"SiO2_wt", "TiO2_wt"}));
+    QCOMPARE(names.mid(108, 2), QStringList({"Si_apfu", "Ti_apfu"}));
     QCOMPARE(names.last(), QString("K_apfu"));
     QCOMPARE(headers.mid(0, 3),
              QStringList({"Title|", "ed-tr|0 kbar|\u00b0C", "ed-tr|5 kbar|\u00b0C"}));
@@ -93,8 +96,14 @@ void ResultsModelTest::columns() {
                                              "ed-ri|at P|\u00b0C", "P HZ86||kbar"}));
     QCOMPARE(headers.mid(27, 2), QStringList({"P AS95|ed-tr|kbar", "T AS95|ed-tr|\u00b0C"}));
     QCOMPARE(headers[37], QString("ed-tr Fe3min|0 kbar|\u00b0C"));
-    QCOMPARE(headers[53], QString("SiO2|wt%"));
-    QCOMPARE(headers[68], QString("Fe3|apfu"));
+    QCOMPARE(headers[53], QString("ed-tr lowest|0 kbar|\u00b0C"));
+    QCOMPARE(headers[69], QString("ed-tr lowest|at P|\u00b0C"));
+    QCOMPARE(headers[96], QString("T AS95 highest|ed-ri|\u00b0C"));
+    QCOMPARE(headers[97], QString("SiO2|wt%"));
+    QCOMPARE(headers[112], QString("Fe3|apfu"));
+    QCOMPARE(TResultsModel::GroupOf(53), zelk::TColumnGroup::FerricIronRange);
+    QCOMPARE(TResultsModel::GroupOf(97), zelk::TColumnGroup::Oxides);
+    QCOMPARE(TResultsModel::GroupOf(9), zelk::TColumnGroup::Pressures);
     QVERIFY(b.Model.headerData(1, Qt::Horizontal, Qt::ToolTipRole)
                 .toString()
                 .startsWith("T_edtr_0kbar_C: edenite-tremolite temperature at 0 kbar"));
@@ -221,7 +230,7 @@ void ResultsModelTest::sortOrder() {
 void ResultsModelTest::noRecords() {
     TResultsModel model;
     QCOMPARE(model.rowCount(), 0);
-    QCOMPARE(model.columnCount(), 75);
+    QCOMPARE(model.columnCount(), 119);
     QCOMPARE(model.index(0, 0).data(), QVariant());
 }
 

@@ -4,12 +4,17 @@
 //       build/tests/results/results_window_screenshot docs/results-window.png
 //       ../shared/realdata/hbl_plag_LEPR_experiments_pairs.csv'
 // The data file is copied to a scratch folder first, so that its report lands there. A third
-// argument, rows from 0 separated by commas, selects other rows than the four of the picture.
+// argument, rows from 0 separated by commas, selects other rows than the five of the picture;
+// "histogram" selects every row and shows the histogram view at 5 kbar
+// (docs/results-histogram.png).
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <QApplication>
 #include <QChartView>
+#include <QDoubleSpinBox>
+#include <QTabWidget>
 #include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -27,6 +32,7 @@
 #include "textw/textw.h"
 
 int main(int argc, char** argv) {
+    const bool histogram = argc == 4 && std::strcmp(argv[3], "histogram") == 0;
     if (argc != 3 && argc != 4) {
         std::fprintf(stderr, "usage: %s OUTPUT.png DATAFILE [ROW,...]\n", argv[0]);
         return 2;
@@ -59,13 +65,13 @@ int main(int argc, char** argv) {
 
     results.move(40, 40);
     results.resize(1400, 760);
-    results.Splitter->setSizes({840, 560});
+    results.Splitter->setSizes({740, 660});
     if (!QTest::qWaitForWindowExposed(&results))
         return 1;
-    // Four experiments, each with both thermometers and both bands; one of them, like some
-    // rows around it, with a warning.
-    QList<int> rows = {66, 69, 75, 76};
-    if (argc == 4) {
+    // Five experiments, each in its colour with both thermometers and their bands; one of
+    // them, like some rows around it, with a warning.
+    QList<int> rows = {66, 69, 72, 75, 76};
+    if (argc == 4 && !histogram) {
         rows.clear();
         for (const QString& row : QString::fromLocal8Bit(argv[3]).split(QLatin1Char(',')))
             rows << row.toInt();
@@ -74,8 +80,14 @@ int main(int argc, char** argv) {
     for (const int row : rows)
         selection->select(results.Proxy->index(row, 0),
                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    results.Table->scrollTo(results.Proxy->index(std::max(rows.front() - 8, 0), 0),
+    // Scrolled right to the envelope's columns: the titles stay in view.
+    results.Table->scrollTo(results.Proxy->index(std::max(rows.front() - 8, 0), 53),
                             QAbstractItemView::PositionAtTop);
+    if (histogram) {
+        results.Table->selectAll();
+        results.Views->setCurrentIndex(1);
+        results.PressureBox->setValue(5);
+    }
     results.DrawSelection();
     QTest::qWait(500); // the window manager places and draws its frame
 

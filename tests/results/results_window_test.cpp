@@ -9,6 +9,13 @@
 #include <QSplitter>
 #include <QSvgRenderer>
 #include <QTableView>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include "report/results_columns.h"
+#include "results/results_model.h"
+#include <QDoubleSpinBox>
+#include <QTabWidget>
 
 #include "app/connect_results_window.h"
 #include "app/main_form.h"
@@ -96,6 +103,7 @@ class ResultsWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void menuThroughRuns();
     void menuAfterNewFileAndOpen_data();
     void menuAfterNewFileAndOpen();
@@ -111,8 +119,18 @@ private slots:
     void saveDiagram();
     void saveFailureShowsTheError();
     void saveCancelledWritesNothing();
+    void savesFromItsOwnMenu();
+    void histogramOfTheSelection();
+    void columnGroupsShownAndHiddenAndRemembered();
+    void titleStaysInViewAndHeadersFit();
     void savesRefuseTheDataFileAndAskBeforeReplacing();
 };
+
+// The windows remember choices in the settings; the tests keep theirs apart from the user's.
+void ResultsWindowTest::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().clear();
+}
 
 void ResultsWindowTest::menuThroughRuns() {
     TBench b;
@@ -201,10 +219,15 @@ void ResultsWindowTest::selectionIsDrawn() {
     TBench b;
     b.RunFile(b.Several);
     b.Select({0, 2});
-    // ed-ri of the rim is flagged at Fe3min, ed-tr of the actinolitic rim at Fe3max: no band.
-    QTRY_COMPARE(b.Drawn(), QStringList({"ed-tr, Fe3min to Fe3max / sample 12 rim",
-                                         "T (ed-tr) / sample 12 rim", "T (ed-ri) / sample 12 rim",
-                                         "T (ed-tr) / actinolitic rim"}));
+    // Each thermometer valid somewhere in its range has its band, the actinolitic rim's ed-ri
+    // too, though it is flagged at the chosen F.
+    QTRY_COMPARE(b.Drawn(),
+                 QStringList({"ed-tr, over the ferric-iron range / sample 12 rim",
+                              "ed-ri, over the ferric-iron range / sample 12 rim",
+                              "ed-tr, over the ferric-iron range / actinolitic rim",
+                              "ed-ri, over the ferric-iron range / actinolitic rim",
+                              "T (ed-tr) / sample 12 rim", "T (ed-ri) / sample 12 rim",
+                              "T (ed-tr) / actinolitic rim"}));
     const zelk::TAnalysisRecord& rim = b.Results.ShownRun()->Records[0];
     for (QAbstractSeries* series : b.Results.Diagram->series()) {
         const auto d = b.Results.Diagram->DrawnSeries(series);
@@ -214,8 +237,10 @@ void ResultsWindowTest::selectionIsDrawn() {
             QCOMPARE(qobject_cast<QLineSeries*>(series)->points(), Through(rim.Result.TEdTr));
         if (d->Kind == TSeriesKind::EdTrBand) {
             auto* band = qobject_cast<QAreaSeries*>(series);
-            QCOMPARE(band->upperSeries()->points(), Through(rim.AtFe3Min->TEdTr));
-            QCOMPARE(band->lowerSeries()->points(), Through(rim.AtFe3Max->TEdTr));
+            for (int k = 0; k < 4; ++k) { // the envelope's highest above, its lowest below
+                QCOMPARE(band->upperSeries()->at(k).x(), rim.Envelope[std::size_t(k)]->Highest);
+                QCOMPARE(band->lowerSeries()->at(k).x(), rim.Envelope[std::size_t(k)]->Lowest);
+            }
         }
     }
     // In the table's order, whichever order the rows were selected in.
@@ -235,7 +260,7 @@ void ResultsWindowTest::nothingSelectedDrawsTheFirstRow() {
     QCOMPARE(b.Drawn().filter("T ("),
              QStringList({"T (ed-tr) / sample 12 rim", "T (ed-ri) / sample 12 rim"}));
     b.Results.Table->sortByColumn(1, Qt::AscendingOrder); // ed-tr at 0 kbar: the coolest first
-    QTRY_COMPARE(b.Drawn(), QStringList({"T (ed-tr) / actinolitic rim"}));
+    QTRY_COMPARE(b.Drawn().filter("T ("), QStringList({"T (ed-tr) / actinolitic rim"}));
 }
 
 // A run of the window shows AS95 alone: its columns, its points with each thermometer of the
@@ -390,6 +415,107 @@ void ResultsWindowTest::saveFailureShowsTheError() {
         QCOMPARE(b.Prompts.Log.last().Kind, QString("error"));
         QCOMPARE(b.Prompts.Log.last().Text, QString("Invalid filename"));
     }
+}
+
+// The results window saves too, through the same prompts, so a picture can be saved from the
+// window that shows it.
+void ResultsWindowTest::savesFromItsOwnMenu() {
+    TBench b;
+    b.RunFile(b.Several);
+    b.Prompts.FileAnswers << b.Dir.filePath("own.csv") << b.Dir.filePath("own.svg");
+    b.Results.findChild<QAction*>("ResultsSaveTable")->trigger();
+    b.Results.findChild<QAction*>("ResultsSaveDiagram")->trigger();
+    QCOMPARE(b.Prompts.Kinds().mid(1), QStringList({"save", "save"})); // after the run's open
+    QVERIFY(ReadAll(b.Dir.filePath("own.csv")).startsWith("title,SiO2_wt,"));
+    QVERIFY(ReadAll(b.Dir.filePath("own.svg")).contains("<svg"));
+    QStringList captions;
+    for (QAction* action : b.Results.findChild<QMenu*>("ResultsMenuFile")->actions())
+        captions << action->text();
+    QCOMPARE(captions, QStringList({"Save &table...", "Save &diagram..."}));
+}
+
+// Beside the lines, every selected analysis at the pressure of the box; saved as shown.
+void ResultsWindowTest::histogramOfTheSelection() {
+    TBench b;
+    b.RunFile(b.Several);
+    b.Results.Table->selectAll();
+    b.Results.Views->setCurrentIndex(1);
+    b.Results.PressureBox->setValue(10);
+    b.Results.DrawSelection();
+    QCOMPARE(b.Results.Histogram->title(),
+             QString("several.dat \u2014 temperatures at 10.0 kbar, 4 analyses"));
+    int edTr = 0;
+    for (const zelk::TAnalysisRecord& record : b.Results.ShownRun()->Records)
+        edTr += !record.Result.EdTrInvalid;
+    int counted = 0;
+    for (int c : b.Results.Histogram->Counts(false))
+        counted += c;
+    QCOMPARE(counted, edTr);
+    b.Prompts.FileAnswers << b.Dir.filePath("hist.svg");
+    b.Results.findChild<QAction*>("ResultsSaveDiagram")->trigger();
+    QVERIFY(ReadAll(b.Dir.filePath("hist.svg")).contains("temperatures at 10.0 kbar"));
+}
+
+void ResultsWindowTest::columnGroupsShownAndHiddenAndRemembered() {
+    // Hidden by their group: the columns of barometers the run did not choose are hidden anyway.
+    auto hiddenNames = [](const zelk::TResultsWindow& results) {
+        QStringList names;
+        for (int c = 0; c < results.Model->columnCount(); ++c)
+            if (results.Table->isColumnHidden(c) && results.Model->ColumnShown(c))
+                names << QString::fromUtf8(
+                    zelk::ResultColumns[zelk::TResultsModel::TableColumnOf(c)].Name);
+        return names;
+    };
+    {
+        TBench b;
+        b.RunFile(b.Several);
+        QVERIFY(hiddenNames(b.Results).isEmpty());
+        QStringList letters;
+        for (QAction* item : b.Results.findChild<QMenu*>("ResultsMenuView")->actions()) {
+            QVERIFY(item->isCheckable() && item->isChecked());
+            letters << item->text().mid(item->text().indexOf('&') + 1, 1).toLower();
+        }
+        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+        b.Results.findChild<QAction*>("ResultsShow1")->setChecked(false); // the oxides
+        b.Results.findChild<QAction*>("ResultsShow7")->setChecked(false); // the envelope
+        const QStringList hidden = hiddenNames(b.Results);
+        QCOMPARE(hidden.size(), 11 + 2 * (8 + 2 + 2)); // the envelopes of the chosen AS95 too
+        QVERIFY(hidden.contains("SiO2_wt") && hidden.contains("T_edri_15kbar_C_highest"));
+        QVERIFY(!hidden.contains("Si_apfu") && !hidden.contains("title"));
+    }
+    {
+        // A window of a later session hides them again, through a new run too.
+        TBench b;
+        QVERIFY(!b.Results.findChild<QAction*>("ResultsShow1")->isChecked());
+        b.RunFile(b.Several);
+        QCOMPARE(hiddenNames(b.Results).size(), 35);
+        b.Results.findChild<QAction*>("ResultsShow1")->setChecked(true);
+        b.Results.findChild<QAction*>("ResultsShow7")->setChecked(true);
+        QVERIFY(hiddenNames(b.Results).isEmpty());
+    }
+}
+
+void ResultsWindowTest::titleStaysInViewAndHeadersFit() {
+    TBench b;
+    b.RunFile(b.Several);
+    b.Results.resize(700, 400);
+    b.Results.ShowResultsWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&b.Results));
+    QTableView* table = b.Results.Table;
+    auto* frozen = b.Results.findChild<QTableView*>("FrozenTitleColumn");
+    QVERIFY(frozen && frozen->isVisible());
+    table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+    QVERIFY(table->horizontalScrollBar()->value() > 0);
+    QCOMPARE(frozen->width(), table->columnWidth(0));
+    QCOMPARE(frozen->model()->index(0, 0).data().toString(),
+             table->model()->index(0, 0).data().toString());
+    // Sorting by a temperature keeps its header whole beside the sort mark.
+    const int column = 1;
+    const int before = table->columnWidth(column);
+    table->sortByColumn(column, Qt::AscendingOrder);
+    QVERIFY(table->columnWidth(column) > before);
+    table->sortByColumn(column + 1, Qt::AscendingOrder);
+    QCOMPARE(table->columnWidth(column), before);
 }
 
 void ResultsWindowTest::saveCancelledWritesNothing() {

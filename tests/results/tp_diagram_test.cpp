@@ -6,6 +6,8 @@
 #include <QChartView>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPen>
+#include <QSet>
 #include <QScatterSeries>
 #include <QTest>
 #include <QValueAxis>
@@ -31,10 +33,10 @@ TTpAnalysis Analysis(const QString& title, bool edTr, bool edRi, bool band) {
     if (edRi)
         a.EdRi.Line = TPressureRow{949, 959, 969, 979};
     if (band) {
-        a.EdTr.AtFe3Min = TPressureRow{1131, 1053, 976, 898};
-        a.EdTr.AtFe3Max = TPressureRow{1140, 1050, 960, 870};
-        a.EdRi.AtFe3Min = TPressureRow{1021, 1024, 1028, 1031};
-        // ed-ri flagged at Fe3max: no band for it
+        a.EdTr.Lowest = TPressureRow{1131, 1050, 960, 870};
+        a.EdTr.Highest = TPressureRow{1140, 1053, 976, 898};
+        a.EdRi.Lowest = TPressureRow{1021, 1024, 1028, 1031};
+        // ed-ri without an envelope at every pressure: no band for it
     }
     return a;
 }
@@ -78,6 +80,8 @@ private slots:
     void linesThroughTheFourPressures();
     void flaggedThermometersAndBands();
     void legendNamesEachKindOnce();
+    void eachAnalysisItsColour();
+    void manyAnalysesFade();
     void drawingReplacesTheLastDrawing();
     void limitAndNote();
     void hoverText();
@@ -115,17 +119,17 @@ void TpDiagramTest::flaggedThermometersAndBands() {
     const TTpAnalysis analyses[] = {Analysis("ed-ri flagged", true, false, true),
                                     Analysis("both flagged", false, false, false)};
     diagram.Draw(analyses, 2);
-    // Bands lie under every line; ed-ri has no band, as it is flagged at Fe3max.
-    QCOMPARE(Drawn(diagram), QStringList({"ed-tr, Fe3min to Fe3max 0", "T (ed-tr) 0"}));
+    // Bands lie under every line; ed-ri has no band, as it has no envelope at every pressure.
+    QCOMPARE(Drawn(diagram), QStringList({"ed-tr, over the ferric-iron range 0", "T (ed-tr) 0"}));
     QAreaSeries* band = nullptr;
     for (QAbstractSeries* series : diagram.series())
         if (diagram.DrawnSeries(series) && (band = qobject_cast<QAreaSeries*>(series)))
             break;
     QVERIFY(band);
     QCOMPARE(band->upperSeries()->points(),
-             QList<QPointF>({{1131, 0}, {1053, 5}, {976, 10}, {898, 15}}));
+             QList<QPointF>({{1140, 0}, {1053, 5}, {976, 10}, {898, 15}}));
     QCOMPARE(band->lowerSeries()->points(),
-             QList<QPointF>({{1140, 0}, {1050, 5}, {960, 10}, {870, 15}}));
+             QList<QPointF>({{1131, 0}, {1050, 5}, {960, 10}, {870, 15}}));
     QVERIFY(band->brush().color().alpha() < 255); // lighter than the lines
 }
 
@@ -136,8 +140,60 @@ void TpDiagramTest::legendNamesEachKindOnce() {
         analyses << Analysis(QString::number(i), true, true, true);
     diagram.Draw(analyses, analyses.size());
     QCOMPARE(Drawn(diagram).size(), 15);
-    QCOMPARE(Legend(analyses), QStringList({"T (ed-tr)", "T (ed-ri)", "ed-tr, Fe3min to Fe3max"}));
-    QCOMPARE(Legend({Analysis("ed-ri alone", false, true, false)}), QStringList({"T (ed-ri)"}));
+    analyses[4].Title = "Bishop Tuff BT-21A_HBL 13-6 (JollesLange2019; plag = sample median)";
+    QCOMPARE(Legend(analyses),
+             QStringList({"0", "1", "2", "3", "Bishop Tuff BT-21A_HBL 13-6\u2026", "ed-tr",
+                          "ed-ri", "over the ferric-iron range"}));
+    QCOMPARE(Legend({Analysis("ed-ri alone", false, true, false)}),
+             QStringList({"ed-ri alone", "ed-ri"}));
+}
+
+// Both thermometers of an analysis and its band in its colour, no two analyses alike; ed-tr
+// solid, ed-ri dashed.
+void TpDiagramTest::eachAnalysisItsColour() {
+    TTpDiagram diagram;
+    QList<TTpAnalysis> analyses;
+    for (int i = 0; i < int(zelk::MaxNamedAnalyses); ++i)
+        analyses << Analysis(QString::number(i), true, true, true);
+    diagram.Draw(analyses, analyses.size());
+    QSet<QRgb> colours;
+    for (int i = 0; i < analyses.size(); ++i)
+        colours << diagram.ColourOf(i).rgb();
+    QCOMPARE(colours.size(), analyses.size());
+    for (QAbstractSeries* series : diagram.series()) {
+        const auto d = diagram.DrawnSeries(series);
+        if (!d)
+            continue;
+        const QRgb colour = diagram.ColourOf(d->Analysis).rgb();
+        if (auto* line = qobject_cast<QLineSeries*>(series)) {
+            QCOMPARE(line->pen().color().rgb(), colour);
+            QCOMPARE(line->pen().style(),
+                     d->Kind == TSeriesKind::EdRiLine ? Qt::DashLine : Qt::SolidLine);
+        } else if (auto* band = qobject_cast<QAreaSeries*>(series)) {
+            QCOMPARE(band->brush().color().rgb(), colour);
+            QVERIFY(band->brush().color().alpha() < 0x80);
+        }
+    }
+}
+
+// Beyond twelve the legend counts the analyses, the lines thin and fade, and hovering still
+// names each.
+void TpDiagramTest::manyAnalysesFade() {
+    QList<TTpAnalysis> analyses;
+    for (int i = 0; i <= int(zelk::MaxNamedAnalyses); ++i)
+        analyses << Analysis(QStringLiteral("sample %1").arg(i), true, false, false);
+    QCOMPARE(Legend(analyses), QStringList({"13 analyses", "ed-tr"}));
+    TTpDiagram diagram;
+    diagram.Draw(analyses, analyses.size());
+    QStringList hovered;
+    for (QAbstractSeries* series : diagram.series())
+        if (const auto d = diagram.DrawnSeries(series)) {
+            const QPen pen = qobject_cast<QLineSeries*>(series)->pen();
+            QVERIFY(pen.widthF() <= 1.0 && pen.color().alpha() < 255);
+            hovered << diagram.HoverText(series, {0, 0}).section('\n', 0, 0);
+        }
+    QCOMPARE(hovered.size(), 13);
+    QCOMPARE(hovered.last(), QString("sample 12"));
 }
 
 void TpDiagramTest::drawingReplacesTheLastDrawing() {
@@ -177,7 +233,7 @@ void TpDiagramTest::hoverText() {
         if (const auto d = diagram.DrawnSeries(series); d && d->Analysis == 1)
             texts << diagram.HoverText(series, QPointF(0, 6));
     QCOMPARE(texts,
-             QStringList({"amph 5264\ned-tr: Fe3min 1038 \u00b0C, Fe3max 1032 \u00b0C at 6.0 kbar",
+             QStringList({"amph 5264\ned-tr: 1032 \u00b0C to 1038 \u00b0C over the ferric-iron range at 6.0 kbar",
                           "amph 5264\ned-tr: 1036 \u00b0C at 6.0 kbar",
                           "amph 5264\ned-ri: 961 \u00b0C at 6.0 kbar"}));
     QLineSeries stranger;
@@ -266,7 +322,7 @@ void TpDiagramTest::pointsOfTheBarometers() {
         QCOMPARE(p.y(), zelk::AS95Pressure(2.1828, p.x()));
     QCOMPARE(diagram.HoverText(diagram.series()[diagram.series().size() - 1], {}),
              QString("a\nAS95 with ed-ri: -0.94 kbar, 947 \u00b0C"));
-    QCOMPARE(Legend({a}), QStringList({"T (ed-tr)", "T (ed-ri)", "AS95 P(T)", "S92 P\u2013T",
+    QCOMPARE(Legend({a}), QStringList({"a", "ed-tr", "ed-ri", "AS95 P(T)", "S92 P\u2013T",
                                        "AS95 P\u2013T"}));
 
     // With two analyses, no curve.
@@ -310,25 +366,23 @@ void TpDiagramTest::ellipsesOfTheDraws() {
     QVERIFY(!Legend({Analysis("b", true, true, false)}).contains(QString("P\u2013T, 95 % of the draws")));
 }
 
-// A line with draws gets the band of two sds about it, hovered as such.
+// A line with draws gets the band of two sds about it, named once in the legend.
 void TpDiagramTest::spreadBandsOfTheDraws() {
     TTpAnalysis a = Analysis("a", true, false, false);
     a.EdTr.Minus2Sd = TPressureRow{1104, 1022, 940, 857};
     a.EdTr.Plus2Sd = TPressureRow{1164, 1082, 1000, 917};
     TTpDiagram diagram;
     diagram.Draw({&a, 1}, 1);
-    QAbstractSeries* band = nullptr;
+    int bands = 0;
     for (QAbstractSeries* series : diagram.series())
-        if (const auto d = diagram.DrawnSeries(series); d && d->Kind == TSeriesKind::EdTrSpread)
-            band = series;
-    QVERIFY(band);
-    auto* area = qobject_cast<QAreaSeries*>(band);
-    QVERIFY(area);
-    QCOMPARE(area->upperSeries()->points().front(), QPointF(1104, 0));
-    QCOMPARE(area->lowerSeries()->points().back(), QPointF(917, 15));
-    QCOMPARE(diagram.HoverText(band, QPointF(1134, 0)),
-             QString("a\ned-tr: \u00b12\u03c3 of the draws 1104 \u00b0C to 1164 \u00b0C at 0.0 kbar"));
-    QVERIFY(Legend({a}).contains(QString("ed-tr, \u00b12\u03c3 of the draws")));
+        if (auto* area = qobject_cast<QAreaSeries*>(series);
+            area && series->name().isEmpty() && area->upperSeries()->points().size() == 4) {
+            ++bands;
+            QCOMPARE(area->upperSeries()->points().front(), QPointF(1164, 0));
+            QCOMPARE(area->lowerSeries()->points().back(), QPointF(857, 15));
+        }
+    QCOMPARE(bands, 1);
+    QVERIFY(Legend({a}).contains(QString("\u00b12\u03c3 of the draws")));
 }
 
 // The worked example drawn with draws of its oxides: both lines' bands hold the line, and each

@@ -49,6 +49,7 @@ private slots:
     void picturesBesideTheReport();
     void sizeAsked();
     void manyAnalysesAreCutWithANote();
+    void histogramOfEveryAnalysis();
     void pointsOfTheChosenBarometers();
     void failedRunDrawsTheAnalysesBeforeTheFailure();
     void aPictureThatCannotBeWrittenIsRemoved();
@@ -91,6 +92,25 @@ void ZelkRunPlotTest::manyAnalysesAreCutWithANote() {
     QFile svg(dir.filePath("many.tp.svg"));
     QVERIFY(svg.open(QIODevice::ReadOnly));
     QVERIFY(svg.readAll().contains("The first 200 of 250 analyses are drawn."));
+}
+
+// The histogram counts every analysis, beyond the 200 the lines draw.
+void ZelkRunPlotTest::histogramOfEveryAnalysis() {
+    QTemporaryDir dir;
+    QFile data(dir.filePath("many.dat"));
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    data.write(ManyAnalyses(250));
+    data.close();
+    const TResult r = RunZelk({"--plot", "svg", "--plot-pressure", "7.5", data.fileName()});
+    QCOMPARE(r.Status, 0);
+    QVERIFY2(r.Out.endsWith(dir.filePath("many.hist.svg") + ": 250 analyses\n"),
+             qPrintable(r.Out));
+    QVERIFY(SvgParses(dir.filePath("many.hist.svg")));
+    QFile svg(dir.filePath("many.hist.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QByteArray bytes = svg.readAll();
+    QVERIFY(bytes.contains("temperatures at 7.5 kbar, 250 analyses"));
+    QVERIFY(bytes.contains("ed-tr (250)"));
 }
 
 void ZelkRunPlotTest::pointsOfTheChosenBarometers() {
@@ -147,6 +167,12 @@ void ZelkRunPlotTest::usageErrors_data() {
         << QStringList({"--plot-size", "+800x600"}) << "--plot-size takes";
     QTest::newRow("size with more")
         << QStringList({"--plot-size", "800x600x2"}) << "--plot-size takes";
+    QTest::newRow("pressure above 15")
+        << QStringList({"--plot", "svg", "--plot-pressure", "15.5"}) << "--plot-pressure takes";
+    QTest::newRow("pressure no number")
+        << QStringList({"--plot", "svg", "--plot-pressure", "5kb"}) << "--plot-pressure takes";
+    QTest::newRow("pressure without a plot")
+        << QStringList({"--plot-pressure", "5"}) << "--plot-pressure needs --plot";
 }
 
 void ZelkRunPlotTest::usageErrors() {

@@ -227,7 +227,7 @@ void TextWindowTest::resultsItems() {
     const Row rows[] = {
         {"MainMenuResultsTable", "&Table and diagram...", QKeySequence("Ctrl+T"),
          &TTextWForm::ResultsTableClicked},
-        {"MainMenuResultsSaveTable", "Save &table...", {}, &TTextWForm::SaveTableClicked},
+        {"MainMenuResultsSaveTable", "Save ta&ble...", {}, &TTextWForm::SaveTableClicked},
         {"MainMenuResultsSaveDiagram", "Save &diagram...", {}, &TTextWForm::SaveDiagramClicked},
     };
     QStringList items;
@@ -235,6 +235,16 @@ void TextWindowTest::resultsItems() {
         items << action->objectName();
     QCOMPARE(items, QStringList({"MainMenuResultsTable", "MainMenuResultsSaveTable",
                                  "MainMenuResultsSaveDiagram"}));
+    // Alt and a letter picks one item of an open menu: no two of a menu may share the letter.
+    for (QMenu* menu : b.Window.menuBar()->findChildren<QMenu*>()) {
+        QStringList letters;
+        for (QAction* action : menu->actions()) {
+            const qsizetype amp = action->text().indexOf(QLatin1Char('&'));
+            if (amp >= 0 && amp + 1 < action->text().size())
+                letters << action->text().mid(amp + 1, 1).toLower();
+        }
+        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+    }
     for (const Row& row : rows) {
         QAction* action = Item(b.Window, row.Name);
         QCOMPARE(action->text(), QString(row.Caption));

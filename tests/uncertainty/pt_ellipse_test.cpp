@@ -16,10 +16,10 @@ namespace {
 
 TEST(PairsOf, EachTemperatureWithItsPressure) {
     const TResultColumn columns[] = {
-        {"T_edtr_0kbar_C", "°C", ""},   {"P_AS95_edtr_kbar", "kbar", ""},
-        {"T_AS95_edtr_C", "°C", ""},    {"P_HZ86_kbar", "kbar", ""},
-        {"T_HZ86_edri_C", "°C", ""},    {"P_AS95_edri_kbar", "kbar", ""},
-        {"T_AS95_edri_C", "°C", ""},
+        {"T_edtr_0kbar_C", "°C", "", zelk::TColumnGroup::Temperatures},   {"P_AS95_edtr_kbar", "kbar", "", zelk::TColumnGroup::Temperatures},
+        {"T_AS95_edtr_C", "°C", "", zelk::TColumnGroup::Temperatures},    {"P_HZ86_kbar", "kbar", "", zelk::TColumnGroup::Temperatures},
+        {"T_HZ86_edri_C", "°C", "", zelk::TColumnGroup::Temperatures},    {"P_AS95_edri_kbar", "kbar", "", zelk::TColumnGroup::Temperatures},
+        {"T_AS95_edri_C", "°C", "", zelk::TColumnGroup::Temperatures},
     };
     const std::vector<int> propagated{0, 1, 2, 3, 4, 5, 6};
     // AS95 solved with each thermometer, and a barometer free of temperature with ed-ri.

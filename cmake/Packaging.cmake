@@ -17,8 +17,9 @@ estimates ferric iron, checks the analysis against the range of validity of
 the edenite-tremolite and edenite-richterite thermometers and evaluates both
 at 0, 5, 10 and 15 kbar.
 
-The package holds the windowed application zelk and zelk-run, which runs
-data files from the command line.]])
+The package holds the windowed application zelk, zelk-run, which runs
+data files from the command line, and the Python module zelk, which runs
+them, tables and pandas frames in-process and returns pandas frames.]])
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -29,6 +30,14 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # without which the windows cannot open (libqt6gui6 only recommends them).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-qpa-plugins")
+# The Python module is built for one python3 (its ABI is in its file name) and hands its results
+# to that Python's pandas and numpy.
+if(ZELK_HAVE_PYTHON)
+  math(EXPR next_minor "${Python_VERSION_MINOR} + 1")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
+         ", python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR})"
+         ", python3 (<< ${Python_VERSION_MAJOR}.${next_minor}), python3-numpy, python3-pandas")
+endif()
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 

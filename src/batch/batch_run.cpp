@@ -209,23 +209,31 @@ std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions& table) {
     return std::make_unique<TDataFileSource>();
 }
 
-// The run of the open data file into its report and the other outputs.
-long RunOpenSource(std::span<TResultSink* const> extraSinks, const TTableOptions& table,
-                   const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
+// The run of the open data file into `sinks` (the report among them, or not), refused when the
+// file changed while it was read. Running out of memory is one more failure of the run,
+// reported as the others are.
+long RunOpenSourceOrFail(std::span<TResultSink* const> sinks, const TTableOptions& table,
+                         const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
     TInFileClosed closed;
     const std::optional<TFileStamp> opened = StampOf(InName);
     const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
     // A table's uncertainty columns are read only for a run that draws.
     if (auto* tableSource = dynamic_cast<TTableSource*>(source.get()))
         tableSource->ReadUncertainties(uncertainty.Active());
-    TReportSink report;
-    std::vector<TResultSink*> sinks{&report};
-    sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
     const long analyses = RunAnalyses(*source, sinks, table.Pressures, uncertainty, progress);
     const std::optional<TFileStamp> ended = StampOf(InName);
     if (opened && ended && !(*opened == *ended))
         throw InOutError(DataFileChangedText);
     return analyses;
+}
+
+long RunOpenSource(std::span<TResultSink* const> sinks, const TTableOptions& table,
+                   const TUncertaintyOptions& uncertainty = {}, TRunProgress* progress = nullptr) {
+    try {
+        return RunOpenSourceOrFail(sinks, table, uncertainty, progress);
+    } catch (const std::bad_alloc&) {
+        throw InOutError(OutOfMemoryText);
+    }
 }
 
 } // namespace
@@ -251,12 +259,10 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
 
 long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table,
                   const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
-    // Running out of memory is one more failure of the run, reported as the others are.
-    try {
-        return RunOpenSource(extraSinks, table, uncertainty, progress);
-    } catch (const std::bad_alloc&) {
-        throw InOutError(OutOfMemoryText);
-    }
+    TReportSink report;
+    std::vector<TResultSink*> sinks{&report};
+    sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
+    return RunOpenSource(sinks, table, uncertainty, progress);
 }
 
 void OpenOutputs(std::span<TResultSink* const> sinks) {
@@ -271,6 +277,31 @@ void OpenOutputs(std::span<TResultSink* const> sinks) {
     }
 }
 
+namespace {
+
+// The data file InName opened for a run into `sinks`: a spreadsheet that cannot be read is
+// refused and every output opened before anything is touched; the file is closed on a failure.
+void OpenForRun(std::span<TResultSink* const> sinks) {
+    InFile.Open(InName);
+    try {
+        RefuseUnreadableSpreadsheet(InName, InFile.Descriptor());
+        OpenOutputs(sinks);
+    } catch (...) {
+        InFile.Close();
+        throw;
+    }
+}
+
+} // namespace
+
+long RunFileWithoutReport(const std::string& chosen, std::span<TResultSink* const> sinks,
+                          const TTableOptions& table) {
+    InName = chosen;
+    OutName = MakeReportName(InName);
+    OpenForRun(sinks);
+    return RunOpenSource(sinks, table);
+}
+
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks,
              const TTableOptions& table, const TUncertaintyOptions& uncertainty,
              TRunProgress* progress) {
@@ -278,14 +309,7 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
     OutName = MakeReportName(InName);
     if (ReportWouldReplaceDataFile(InName))
         throw InOutError(WouldReplaceDataFileText);
-    InFile.Open(InName);
-    try {
-        RefuseUnreadableSpreadsheet(InName, InFile.Descriptor());
-        OpenOutputs(extraSinks);
-    } catch (...) {
-        InFile.Close();
-        throw;
-    }
+    OpenForRun(extraSinks);
     try {
         OutFile.Create(OutName);
     } catch (...) {

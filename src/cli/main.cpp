@@ -44,29 +44,10 @@ std::string HeaderRemedy(const TableHeaderError& e) {
 }
 
 void PrintFailure(const std::string& dataFile, const ZelkError& e) {
-    std::string line = dataFile + ":";
-    if (!e.Cell.empty())
-        line += e.Cell + ":";
-    else if (e.Line > 0)
-        line += std::to_string(e.Line) + ":";
-    line += " ";
-    line += e.what();
-    if (const auto* header = dynamic_cast<const TableHeaderError*>(&e);
-        header != nullptr && !header->ChoiceNotFound)
-        line += HeaderRemedy(*header);
-    if (e.HasTitle)
-        line += " (analysis \"" + e.Title + "\")";
-    if (e.HasOffending || e.HasColumn) {
-        line += " (";
-        if (e.HasOffending)
-            line += "read \"" + e.Offending + "\"" + (e.HasColumn ? ", " : "");
-        if (e.HasColumn)
-            line += "column \"" + e.Column + "\"";
-        line += ")";
-    }
-    if (!e.File.empty())
-        line += " (file \"" + e.File + "\")";
-    std::fprintf(stderr, "%s\n", line.c_str());
+    const auto* header = dynamic_cast<const TableHeaderError*>(&e);
+    const std::string remedy =
+        header != nullptr && !header->ChoiceNotFound ? HeaderRemedy(*header) : std::string();
+    std::fprintf(stderr, "%s\n", e.FailureLine(dataFile, remedy).c_str());
 }
 
 // The report of one data file on standard output, which stays open for whoever reads it.

@@ -24,4 +24,28 @@ std::string ZelkError::Detail() const {
     return detail;
 }
 
+std::string ZelkError::FailureLine(const std::string& dataFile, const std::string& remedy) const {
+    std::string line = dataFile + ":";
+    if (!Cell.empty())
+        line += Cell + ":";
+    else if (Line > 0)
+        line += std::to_string(Line) + ":";
+    line += " ";
+    line += what();
+    line += remedy;
+    if (HasTitle)
+        line += " (analysis \"" + Title + "\")";
+    if (HasOffending || HasColumn) {
+        line += " (";
+        if (HasOffending)
+            line += "read \"" + Offending + "\"" + (HasColumn ? ", " : "");
+        if (HasColumn)
+            line += "column \"" + Column + "\"";
+        line += ")";
+    }
+    if (!File.empty())
+        line += " (file \"" + File + "\")";
+    return line;
+}
+
 } // namespace zelk

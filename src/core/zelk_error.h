@@ -35,6 +35,12 @@ public:
     /// `line 3, analysis "amph 5264", read "41,07"`, `line 4, read "4l.07", column "MgO_Amp"` or
     /// `cell Sheet1!F12, read "n.a.", column "MgO_Amp"`; empty when there is none.
     std::string Detail() const;
+
+    /// The failure as zelk-run reports it for the data file `dataFile`: "DATAFILE:LINE: TEXT",
+    /// the cell in the line's place, then `remedy` (what the caller offers to do about it), then
+    /// ` (analysis "TITLE")`, ` (read "TEXT", column "NAME")` and ` (file "OUTPUT")` where they
+    /// are known.
+    std::string FailureLine(const std::string& dataFile, const std::string& remedy = {}) const;
 };
 
 /// An arithmetic fault of the computation ("Floating point division by zero" and the like).

@@ -9,7 +9,8 @@ namespace {
 // A range exists when the estimate ran and its limits agree (Flow <= Fup); an arithmetic fault
 // at a limit leaves that limit's cells empty.
 constexpr std::array<TResultColumn, ComputedColumnCount> ComputedColumns = {{
-    {"title", "", "the analysis's title line, its bytes as read", TColumnGroup::Title},
+    {"title", "", "the analysis's title line, its bytes as read", TColumnGroup::Title, nullptr,
+     TResultKind::Text},
     {"SiO2_wt", "wt%", "SiO2 as in the report's wt % line", TColumnGroup::Oxides},
     {"TiO2_wt", "wt%", "TiO2 as in the report's wt % line", TColumnGroup::Oxides},
     {"Al2O3_wt", "wt%", "Al2O3 as in the report's wt % line", TColumnGroup::Oxides},
@@ -49,11 +50,11 @@ constexpr std::array<TResultColumn, ComputedColumnCount> ComputedColumns = {{
      TColumnGroup::Cations},
     {"XAb", "", "X(ab) of the coexisting plagioclase, as read", TColumnGroup::Plagioclase},
     {"warnings", "", "the report's warnings, separated by one blank; empty when there are none",
-     TColumnGroup::Checks},
+     TColumnGroup::Checks, nullptr, TResultKind::Text},
     {"edtr_valid", "", "true when the edenite-tremolite thermometer is not flagged",
-     TColumnGroup::Checks},
+     TColumnGroup::Checks, nullptr, TResultKind::Flag},
     {"edri_valid", "", "true when the edenite-richterite thermometer is not flagged",
-     TColumnGroup::Checks},
+     TColumnGroup::Checks, nullptr, TResultKind::Flag},
     {"T_edtr_0kbar_C", "°C", "edenite-tremolite temperature at 0 kbar; empty when flagged",
      TColumnGroup::Temperatures, EdTrTemperature<1>},
     {"T_edtr_5kbar_C", "°C", "edenite-tremolite temperature at 5 kbar; empty when flagged",
@@ -124,7 +125,7 @@ constexpr std::array<TResultColumn, ComputedColumnCount> ComputedColumns = {{
      TColumnGroup::Temperatures, EdRiTemperatureAtP},
     {"pt_warnings", "",
      "the chosen barometers' warnings, separated by \"; \"; empty when there are none",
-     TColumnGroup::Pressures},
+     TColumnGroup::Pressures, nullptr, TResultKind::Text},
     {"P_HZ86_kbar", "kbar", "HZ86 pressure, -3.92 + 5.03 Al (±3 kbar)", TColumnGroup::Pressures},
     {"T_HZ86_edtr_C", "°C", "edenite-tremolite temperature at P_HZ86_kbar; empty when flagged",
      TColumnGroup::Temperatures, BarometerTemperature<TBarometer::HZ86, false>},

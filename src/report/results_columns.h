@@ -13,6 +13,11 @@
 
 namespace zelk {
 
+/// What a column's cells hold: numbers (a cell may be empty), true or false, or text. Outputs
+/// that type their columns as a whole (the Python module's arrays) read it; the cells say the
+/// same of themselves.
+enum class TResultKind : std::uint8_t { Number, Flag, Text };
+
 /// What a column is about; the results window shows and hides columns by group.
 enum class TColumnGroup : std::uint8_t {
     Title,
@@ -42,6 +47,7 @@ struct TResultColumn {
     /// gives it. Each such column gets its envelope, two columns named after it with "_lowest"
     /// and "_highest".
     TTemperatureOf Temperature = nullptr;
+    TResultKind Kind = TResultKind::Number;
 };
 
 /// The columns of the computation; the envelope's columns follow them. A new column goes into

@@ -153,5 +153,23 @@ TEST_F(InstalledFiles, ZelkRunPageDescribesEveryOption) {
     EXPECT_GE(offered.size(), 3u);
 }
 
+// The module lands where Debian's python3 looks under this prefix, and runs from there on the
+// installed template with nothing else on its path.
+TEST_F(InstalledFiles, PythonModuleRunsFromTheSiteDirectory) {
+#ifndef ZELK_PYTHON_MODULE
+    GTEST_SKIP() << "built without the Python module";
+#else
+    const std::string site = Installed(ZELK_PYTHON_SITE);
+    ASSERT_TRUE(std::filesystem::exists(site + "/" ZELK_PYTHON_MODULE));
+    const Output out = RunCommand(
+        *Scratch, "cd '" + Installed("share/doc/zelk/examples") +
+                      "' && " ZELK_PYTHON_ENVIRONMENT " PYTHONPATH='" + site +
+                      "' '" ZELK_PYTHON "' -c 'import zelk; r = zelk.run(\"amph5264.dat\"); "
+                      "print(zelk.__file__, len(r), r.title[0])'");
+    EXPECT_EQ(out.status, 0) << out.text;
+    EXPECT_EQ(out.text, site + "/" ZELK_PYTHON_MODULE " 1 amph 5264\n");
+#endif
+}
+
 } // namespace
 } // namespace zelk::test

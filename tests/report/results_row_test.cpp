@@ -147,5 +147,32 @@ TEST(FillResultsRow, NoWarningsLeaveTheCellEmpty) {
     ExpectEmpty(row.Cells[WarningsColumn]);
 }
 
+// Outputs that type a column as a whole (the Python module's arrays) trust the list's kind, so a
+// cell of another kind would be lost there: every cell agrees with its column, or is empty.
+TEST(FillResultsRow, EveryCellIsOfItsColumnsKind) {
+    std::array<double, 12> withFe2O3 = Template5264;
+    withFe2O3[Fe2O3] = 2.5;
+    for (const TAnalysisRecord& record :
+         {RecordOf(Template5264, 0.37), RecordOf(Template5264, 0.05), RecordOf(withFe2O3, 0.37)}) {
+        TResultsRow row;
+        FillResultsRow(record, row);
+        for (int i = 0; i < ResultColumnCount; ++i) {
+            SCOPED_TRACE(ResultColumns[i].Name);
+            const TResultCell::TKind kind = row.Cells[i].Kind;
+            switch (ResultColumns[i].Kind) {
+            case TResultKind::Number:
+                EXPECT_TRUE(kind == TResultCell::TKind::Number || kind == TResultCell::TKind::Empty);
+                break;
+            case TResultKind::Flag:
+                EXPECT_EQ(kind, TResultCell::TKind::Boolean);
+                break;
+            case TResultKind::Text:
+                EXPECT_TRUE(kind == TResultCell::TKind::Text || kind == TResultCell::TKind::Empty);
+                break;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace zelk

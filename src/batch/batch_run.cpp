@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <new>
@@ -21,6 +22,8 @@
 #include "tables/ods_table_rows.h"
 #include "tables/workbook_table_rows.h"
 #include "thermo/compute_analysis.h"
+#include "uncertainty/compute_draws.h"
+#include "uncertainty/worker_pool.h"
 
 namespace zelk {
 
@@ -88,10 +91,40 @@ bool ReadNext(TAnalysisSource& source, TAnalysisInput& input, const TPressureCho
 // after the analyses before it have gone to every sink.
 constexpr std::size_t EnvelopeBatch = 256;
 
+bool Cancelled(const TRunProgress* progress) { return progress && progress->Cancelled(); }
+
+// The analyses of a batch, each computed once more for its draws on every thread; the progress
+// hears of each as its draws are done.
+void ComputeDrawsSideBySide(std::span<TAnalysisRecord> records, long before,
+                            const TUncertaintyOptions& uncertainty, TWorkerPool& pool,
+                            std::vector<TDrawScratch>& scratch, TRunProgress* progress) {
+    std::atomic<long> done{0};
+    pool.ForEach(records.size(), [&](std::size_t k, int thread) {
+        // A cancelled run stops before it puts another record, so the rest is not computed.
+        if (Cancelled(progress))
+            return;
+        ComputeDraws(records[k], uncertainty, std::uint64_t(before) + k,
+                     scratch[std::size_t(thread)]);
+        if (progress)
+            progress->Done(before + ++done);
+    });
+}
+
 long PutBatches(TAnalysisSource& source, std::span<TResultSink* const> sinks,
-                TRangeWanted wanted, const TPressureChoices& pressure) {
+                TRangeWanted wanted, const TPressureChoices& pressure,
+                const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
+    const bool drawing = uncertainty.Active();
+    // The draws' threads, only for a run that draws: enough analyses a batch that no thread
+    // waits long for the last of them.
+    std::optional<TWorkerPool> pool;
+    if (drawing)
+        pool.emplace(uncertainty.Threads);
+    std::vector<TDrawScratch> scratch(pool ? std::size_t(pool->Threads()) : 0);
+    std::size_t room = wanted.Envelope ? EnvelopeBatch : 1;
+    if (pool)
+        room = std::max(room, std::size_t(32 * pool->Threads()));
     // The records' storage is reused from batch to batch; each input is read into its record.
-    std::vector<TAnalysisRecord> batch(wanted.Envelope ? EnvelopeBatch : 1);
+    std::vector<TAnalysisRecord> batch(room);
     const unsigned threads = EnvelopeThreads();
     long analyses = 0;
     bool announced = false;
@@ -119,9 +152,16 @@ long PutBatches(TAnalysisSource& source, std::span<TResultSink* const> sinks,
         const std::span<TAnalysisRecord> computed(batch.data(), read);
         if (wanted.Envelope)
             ComputeEnvelopesSideBySide(computed, threads);
-        for (const TAnalysisRecord& record : computed)
+        if (drawing)
+            ComputeDrawsSideBySide(computed, analyses, uncertainty, *pool, scratch, progress);
+        for (const TAnalysisRecord& record : computed) {
+            if (Cancelled(progress))
+                throw ZelkError(RunCancelledText);
             PutToEverySink(record, sinks);
-        analyses += long(read);
+            ++analyses;
+            if (progress)
+                progress->Done(analyses);
+        }
         if (failure)
             std::rethrow_exception(failure);
     }
@@ -172,20 +212,25 @@ std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions& table) {
 // The run of the open data file into `sinks` (the report among them, or not), refused when the
 // file changed while it was read. Running out of memory is one more failure of the run,
 // reported as the others are.
-long RunOpenSourceOrFail(std::span<TResultSink* const> sinks, const TTableOptions& table) {
+long RunOpenSourceOrFail(std::span<TResultSink* const> sinks, const TTableOptions& table,
+                         const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
     TInFileClosed closed;
     const std::optional<TFileStamp> opened = StampOf(InName);
     const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
-    const long analyses = RunAnalyses(*source, sinks, table.Pressures);
+    // A table's uncertainty columns are read only for a run that draws.
+    if (auto* tableSource = dynamic_cast<TTableSource*>(source.get()))
+        tableSource->ReadUncertainties(uncertainty.Active());
+    const long analyses = RunAnalyses(*source, sinks, table.Pressures, uncertainty, progress);
     const std::optional<TFileStamp> ended = StampOf(InName);
     if (opened && ended && !(*opened == *ended))
         throw InOutError(DataFileChangedText);
     return analyses;
 }
 
-long RunOpenSource(std::span<TResultSink* const> sinks, const TTableOptions& table) {
+long RunOpenSource(std::span<TResultSink* const> sinks, const TTableOptions& table,
+                   const TUncertaintyOptions& uncertainty = {}, TRunProgress* progress = nullptr) {
     try {
-        return RunOpenSourceOrFail(sinks, table);
+        return RunOpenSourceOrFail(sinks, table, uncertainty, progress);
     } catch (const std::bad_alloc&) {
         throw InOutError(OutOfMemoryText);
     }
@@ -194,13 +239,14 @@ long RunOpenSource(std::span<TResultSink* const> sinks, const TTableOptions& tab
 } // namespace
 
 long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
-                 const TPressureChoices& pressure) {
+                 const TPressureChoices& pressure, const TUncertaintyOptions& uncertainty,
+                 TRunProgress* progress) {
     long analyses = 0;
     try {
         SetUpOxideTable();
         for (TResultSink* sink : sinks)
             sink->Start();
-        analyses = PutBatches(source, sinks, RangeWanted(sinks), pressure);
+        analyses = PutBatches(source, sinks, RangeWanted(sinks), pressure, uncertainty, progress);
         for (TResultSink* sink : sinks)
             sink->Finish();
     } catch (...) {
@@ -211,11 +257,12 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
     return analyses;
 }
 
-long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
+long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table,
+                  const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
     TReportSink report;
     std::vector<TResultSink*> sinks{&report};
     sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
-    return RunOpenSource(sinks, table);
+    return RunOpenSource(sinks, table, uncertainty, progress);
 }
 
 void OpenOutputs(std::span<TResultSink* const> sinks) {
@@ -256,7 +303,8 @@ long RunFileWithoutReport(const std::string& chosen, std::span<TResultSink* cons
 }
 
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks,
-             const TTableOptions& table) {
+             const TTableOptions& table, const TUncertaintyOptions& uncertainty,
+             TRunProgress* progress) {
     InName = chosen;
     OutName = MakeReportName(InName);
     if (ReportWouldReplaceDataFile(InName))
@@ -270,7 +318,7 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
         InFile.Close();
         throw;
     }
-    return RunOpenFiles(extraSinks, table);
+    return RunOpenFiles(extraSinks, table, uncertainty, progress);
 }
 
 } // namespace zelk

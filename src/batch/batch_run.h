@@ -6,7 +6,9 @@
 
 #include "batch/analysis_source.h"
 #include "batch/result_sink.h"
+#include "batch/run_progress.h"
 #include "tables/table_files.h"
+#include "uncertainty/uncertainty_options.h"
 
 namespace zelk {
 
@@ -16,9 +18,10 @@ namespace zelk {
 /// created, and RunOpenFiles writes the report and hands every analysis to `extraSinks` too.
 /// Returns the number of analyses written. A failure
 /// is raised as a ZelkError; both files are then closed, with what was written before the
-/// failure in the report.
+/// failure in the report. `uncertainty` and `progress` go to RunAnalyses.
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks = {},
-             const TTableOptions& table = {});
+             const TTableOptions& table = {}, const TUncertaintyOptions& uncertainty = {},
+             TRunProgress* progress = nullptr);
 
 /// Reads InFile, open on the file InName, and writes the whole report to OutFile (TReportSink,
 /// then `extraSinks`), closing both files on every path. The source is chosen by InName: a
@@ -28,7 +31,8 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
 /// file to its end marker (TDataFileSource). Returns the number of analyses written. Raises
 /// "Data file changed while it was read" when the data file's size or time of change differs
 /// at the end from what it was at the start, and "Out of memory" when memory runs out.
-long RunOpenFiles(std::span<TResultSink* const> extraSinks = {}, const TTableOptions& table = {});
+long RunOpenFiles(std::span<TResultSink* const> extraSinks = {}, const TTableOptions& table = {},
+                  const TUncertaintyOptions& uncertainty = {}, TRunProgress* progress = nullptr);
 
 /// Runs the data file `chosen` into `sinks` alone, with no report file unless one of them writes
 /// it: InName and OutName are set, the data file is opened, a spreadsheet that cannot be read
@@ -51,7 +55,13 @@ void OpenOutputs(std::span<TResultSink* const> sinks);
 /// its title and title line, and a failure of an output as it is, without a place. An analysis
 /// whose source gives no pressure is computed at `pressure.Pressure`, and every analysis with
 /// the barometers `pressure.Barometers`.
+///
+/// When `uncertainty` draws, every analysis's draws are computed with it (ComputeDraws) into its
+/// record: a batch of analyses is read, computed on `uncertainty.Threads` threads, and put to
+/// the sinks in its order, so the sinks see what the one-by-one run gives them. `progress`,
+/// when given, hears of the analyses done and can cancel the run between analyses.
 long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
-                 const TPressureChoices& pressure = {});
+                 const TPressureChoices& pressure = {}, const TUncertaintyOptions& uncertainty = {},
+                 TRunProgress* progress = nullptr);
 
 } // namespace zelk

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "report/uncertainty_columns.h"
+
 namespace zelk {
 
 namespace {
@@ -54,7 +56,7 @@ void WriteCsvHeader(TTextOutFile& out, const std::vector<std::string>& others,
     for (const int column : columns) {
         if (!line.empty())
             line += ',';
-        AppendCsvField(line, ResultColumns[std::size_t(column)].Name);
+        AppendCsvField(line, TableColumns(true)[std::size_t(column)].Name);
     }
     for (const std::string& name : others) {
         line += ',';

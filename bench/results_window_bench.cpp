@@ -28,6 +28,9 @@ struct TNoPrompts : zelk::TPrompts {
     QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
     Button Message(Icon, const QString&, const QString&, Buttons) override { return NoButton; }
     void ErrorBox(const QString&, const QString&) override {}
+    std::optional<zelk::TDrawChoices> DrawChoices(const zelk::TDrawChoices &) override {
+        return std::nullopt;
+    }
     bool ChooseColumns(zelk::TColumnQuestion &) override { return false; }
 };
 

@@ -14,6 +14,8 @@ void ConnectResultsWindow(TResultsWindow& results, TZelkMainForm& main, TTextWFo
                      &TResultsWindow::SaveTableClick);
     QObject::connect(&text, &TTextWForm::SaveDiagramClicked, &results,
                      &TResultsWindow::SaveDiagramClick);
+    QObject::connect(&results, &TResultsWindow::DrawChoicesClicked, &main,
+                     &TZelkMainForm::DrawChoicesClick);
 }
 
 } // namespace zelk

@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "app/connect_results_window.h"
+#include "app/draw_settings.h"
 #include "app/main_form.h"
 #include "results/results_window.h"
 #include "widgets/prompts.h"
@@ -27,6 +28,9 @@ int main(int argc, char **argv) {
     // Beside the system's two windows: the results of the last successful run.
     zelk::TResultsWindow resultsWindow(prompts);
     zelk::ConnectResultsWindow(resultsWindow, mainForm, textWindow);
+    // The analytical errors chosen in an earlier session, and each new choice kept.
+    mainForm.SetDrawChoices(zelk::LoadDrawChoices());
+    QObject::connect(&mainForm, &zelk::TZelkMainForm::DrawChoicesChanged, &zelk::SaveDrawChoices);
 
     // The text window does not count as a window whose closing ends the application, so the
     // event loop ends when the main window closes.

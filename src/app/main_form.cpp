@@ -1,14 +1,22 @@
 #include "app/main_form.h"
 
+#include <exception>
+#include <thread>
+
+#include <QAction>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 
 #include "app/column_choices.h"
+#include "app/draw_settings.h"
 #include "app/show_report.h"
 #include "batch/batch_run.h"
 #include "batch/collecting_sink.h"
@@ -16,6 +24,7 @@
 #include "widgets/fit_texts.h"
 #include "widgets/prompts.h"
 #include "textw/textw.h"
+#include "uncertainty/draws_about.h"
 
 // The resource lives in a static library: nothing would pull it in without a reference.
 static void LoadPictureResource() {
@@ -119,10 +128,33 @@ void TZelkMainForm::CreateControls() {
         connect(button.Control, &QPushButton::clicked, this, button.Click);
     }
     ButtonExit->setDefault(true);
+    CreateRunProgress();
     setTabOrder(ButtonRunFile, ButtonNew);
     setTabOrder(ButtonNew, ButtonExit);
     // The fonts named are seldom installed, and a font standing in for one may be wider.
     FitTextsToControls(*this);
+}
+
+// Beside the window's own controls, between the panel and the buttons, and hidden but for a
+// long run: its progress and its Cancel. The analytical errors' dialog has no control of its
+// own on this window: Ctrl+E and the context menu reach it.
+void TZelkMainForm::CreateRunProgress() {
+    RunProgressLabel = new QLabel(this);
+    RunProgressLabel->setObjectName(QStringLiteral("RunProgressLabel"));
+    RunProgressLabel->setGeometry(33, 138, 240, 20);
+    RunProgressLabel->hide();
+    ButtonCancelRun = new QPushButton(QStringLiteral("Cancel"), this);
+    ButtonCancelRun->setObjectName(QStringLiteral("ButtonCancelRun"));
+    ButtonCancelRun->setGeometry(281, 132, 89, 30);
+    ButtonCancelRun->setAutoDefault(false);
+    ButtonCancelRun->hide();
+    connect(ButtonCancelRun, &QPushButton::clicked, this, &TZelkMainForm::ButtonCancelRunClick);
+    ActionDrawChoices = new QAction(QStringLiteral("Analytical &errors..."), this);
+    ActionDrawChoices->setObjectName(QStringLiteral("MainDrawChoices"));
+    ActionDrawChoices->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(ActionDrawChoices, &QAction::triggered, this, &TZelkMainForm::DrawChoicesClick);
+    addAction(ActionDrawChoices);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void TZelkMainForm::PlaceWindow() {
@@ -178,7 +210,7 @@ void TZelkMainForm::ButtonRunFileClick() {
     }
     OpenDialog1FileName = chosen;
     // The results window's records come from the run itself, not from its report.
-    TCollectingSink collected;
+    TCollectingSink collected(DrawsAbout(UncertaintyOf(Draws)));
     TResultSink *const extraSinks[] = {&collected};
     if (!RunChosenFile(QFile::encodeName(chosen).toStdString(), extraSinks))
         return;
@@ -192,6 +224,81 @@ void TZelkMainForm::ButtonRunFileClick() {
     }
 }
 
+namespace {
+
+// The run's side of the window: what it has done, and whether to stop.
+class TWindowProgress : public TRunProgress {
+  public:
+    void Done(long analyses) override {
+        long shown = Analyses.load(std::memory_order_relaxed);
+        while (shown < analyses && !Analyses.compare_exchange_weak(shown, analyses))
+            ;
+    }
+    bool Cancelled() const override { return Cancel.load(std::memory_order_relaxed); }
+    std::atomic<long> Analyses{0};
+    std::atomic<bool> Cancel{false};
+};
+
+} // namespace
+
+// The run goes on in a thread of its own while this one serves the windows, so that they stay
+// responsive and Cancel can be clicked; it returns, or raises the run's failure, once the run
+// has ended. The run's files are touched by nothing else meanwhile: the buttons are disabled.
+void TZelkMainForm::RunInThread(const std::string &chosen, std::span<TResultSink *const> sinks,
+                                const TTableOptions &table) {
+    TWindowProgress progress;
+    const TUncertaintyOptions uncertainty = UncertaintyOf(Draws);
+    std::exception_ptr failure;
+    QEventLoop loop;
+    std::thread run([&] {
+        try {
+            RunFile(chosen, sinks, table, uncertainty, &progress);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    Cancel = &progress.Cancel;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer tick;
+    tick.setInterval(100);
+    connect(&tick, &QTimer::timeout, this, [&] {
+        if (elapsed.elapsed() < ProgressDelayMs)
+            return;
+        const long done = progress.Analyses.load(std::memory_order_relaxed);
+        RunProgressLabel->setText(
+            QStringLiteral("%1 %2 done").arg(done).arg(done == 1 ? "analysis" : "analyses"));
+        RunProgressLabel->show();
+        ButtonCancelRun->show();
+    });
+    tick.start();
+    loop.exec();
+    run.join();
+    tick.stop();
+    Cancel = nullptr;
+    RunProgressLabel->hide();
+    ButtonCancelRun->hide();
+    ButtonCancelRun->setEnabled(true);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TZelkMainForm::ButtonCancelRunClick() {
+    if (Cancel)
+        Cancel->store(true);
+    ButtonCancelRun->setEnabled(false);
+}
+
+void TZelkMainForm::DrawChoicesClick() {
+    if (Running())
+        return;
+    if (const std::optional<TDrawChoices> chosen = Prompts->DrawChoices(Draws)) {
+        Draws = *chosen;
+        emit DrawChoicesChanged(Draws);
+    }
+}
+
 // A header the rules cannot resolve is a question for the user rather than an error: each
 // answer runs the file again with the choices of --map and --sheet, which may ask again (a
 // sheet chosen has a header of its own), a few times at most.
@@ -201,7 +308,7 @@ bool TZelkMainForm::RunChosenFile(const std::string &path,
     TTableOptions options;
     for (int asked = 0;; ++asked) {
         try {
-            RunFile(path, extraSinks, options);
+            RunInThread(path, extraSinks, options);
             return true;
         } catch (const TableHeaderError &refusal) {
             TColumnQuestion question = ColumnChoices->QuestionFor(refusal);
@@ -237,6 +344,13 @@ void TZelkMainForm::ButtonExitClick() {
 }
 
 void TZelkMainForm::closeEvent(QCloseEvent *event) {
+    // A run going on is cancelled first; the window closes once it has ended.
+    if (Running()) {
+        ButtonCancelRunClick();
+        event->ignore();
+        QTimer::singleShot(50, this, &QWidget::close);
+        return;
+    }
     // Ending the application would silently drop edits that were never saved.
     if (TextWForm && !TextWForm->FormCloseQuery())
         event->ignore();

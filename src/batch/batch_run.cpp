@@ -13,6 +13,7 @@
 #include "batch/run_files.h"
 #include "batch/table_source.h"
 #include "core/error_texts.h"
+#include "core/shown_text.h"
 #include "core/zelk_error.h"
 #include "tables/ods_table_rows.h"
 #include "tables/workbook_table_rows.h"
@@ -65,20 +66,25 @@ std::unique_ptr<TAnalysisSource> OpenSource(const TTableOptions& table) {
 // The run of the open data file into `sinks` (the report among them, or not), refused when the
 // file changed while it was read. Running out of memory is one more failure of the run,
 // reported as the others are.
-long RunOpenSourceOrFail(std::span<TResultSink* const> sinks, const TTableOptions& table) {
+long RunOpenSourceOrFail(std::span<TResultSink* const> sinks, const TTableOptions& table,
+                         const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
     TInFileClosed closed;
     const std::optional<TFileStamp> opened = StampOf(InName);
     const std::unique_ptr<TAnalysisSource> source = OpenSource(table);
-    const long analyses = RunAnalyses(*source, sinks, table.Pressures);
+    // A table's uncertainty columns are read only for a run that draws.
+    if (auto* tableSource = dynamic_cast<TTableSource*>(source.get()))
+        tableSource->ReadUncertainties(uncertainty.Active());
+    const long analyses = RunAnalyses(*source, sinks, table.Pressures, uncertainty, progress);
     const std::optional<TFileStamp> ended = StampOf(InName);
     if (opened && ended && !(*opened == *ended))
         throw InOutError(DataFileChangedText);
     return analyses;
 }
 
-long RunOpenSource(std::span<TResultSink* const> sinks, const TTableOptions& table) {
+long RunOpenSource(std::span<TResultSink* const> sinks, const TTableOptions& table,
+                   const TUncertaintyOptions& uncertainty = {}, TRunProgress* progress = nullptr) {
     try {
-        return RunOpenSourceOrFail(sinks, table);
+        return RunOpenSourceOrFail(sinks, table, uncertainty, progress);
     } catch (const std::bad_alloc&) {
         throw InOutError(OutOfMemoryText);
     }
@@ -86,11 +92,13 @@ long RunOpenSource(std::span<TResultSink* const> sinks, const TTableOptions& tab
 
 } // namespace
 
-long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table) {
+
+long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table,
+                  const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
     TReportSink report;
     std::vector<TResultSink*> sinks{&report};
     sinks.insert(sinks.end(), extraSinks.begin(), extraSinks.end());
-    return RunOpenSource(sinks, table);
+    return RunOpenSource(sinks, table, uncertainty, progress);
 }
 
 void OpenOutputs(std::span<TResultSink* const> sinks) {
@@ -131,7 +139,8 @@ long RunFileWithoutReport(const std::string& chosen, std::span<TResultSink* cons
 }
 
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks,
-             const TTableOptions& table) {
+             const TTableOptions& table, const TUncertaintyOptions& uncertainty,
+             TRunProgress* progress) {
     InName = chosen;
     OutName = MakeReportName(InName);
     if (ReportWouldReplaceDataFile(InName))
@@ -145,7 +154,7 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
         InFile.Close();
         throw;
     }
-    return RunOpenFiles(extraSinks, table);
+    return RunOpenFiles(extraSinks, table, uncertainty, progress);
 }
 
 } // namespace zelk

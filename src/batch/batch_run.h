@@ -7,7 +7,9 @@
 #include "batch/analysis_source.h"
 #include "batch/result_sink.h"
 #include "batch/run_analyses.h"
+#include "batch/run_progress.h"
 #include "tables/table_files.h"
+#include "uncertainty/uncertainty_options.h"
 
 namespace zelk {
 
@@ -17,9 +19,10 @@ namespace zelk {
 /// created, and RunOpenFiles writes the report and hands every analysis to `extraSinks` too.
 /// Returns the number of analyses written. A failure
 /// is raised as a ZelkError; both files are then closed, with what was written before the
-/// failure in the report.
+/// failure in the report. `uncertainty` and `progress` go to RunAnalyses.
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks = {},
-             const TTableOptions& table = {});
+             const TTableOptions& table = {}, const TUncertaintyOptions& uncertainty = {},
+             TRunProgress* progress = nullptr);
 
 /// Reads InFile, open on the file InName, and writes the whole report to OutFile (TReportSink,
 /// then `extraSinks`), closing both files on every path. The source is chosen by InName: a
@@ -29,7 +32,8 @@ long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks
 /// file to its end marker (TDataFileSource). Returns the number of analyses written. Raises
 /// "Data file changed while it was read" when the data file's size or time of change differs
 /// at the end from what it was at the start, and "Out of memory" when memory runs out.
-long RunOpenFiles(std::span<TResultSink* const> extraSinks = {}, const TTableOptions& table = {});
+long RunOpenFiles(std::span<TResultSink* const> extraSinks = {}, const TTableOptions& table = {},
+                  const TUncertaintyOptions& uncertainty = {}, TRunProgress* progress = nullptr);
 
 /// Runs the data file `chosen` into `sinks` alone, with no report file unless one of them writes
 /// it: InName and OutName are set, the data file is opened, a spreadsheet that cannot be read

@@ -8,6 +8,7 @@ void TCollectingSink::Start() {
     Results = std::make_shared<TRunResults>();
     Results->DataFileName = InName;
     Results->ReportName = OutName;
+    Results->DrawsAbout = DrawsAbout;
 }
 
 std::shared_ptr<const TRunResults> TCollectingSink::TakeResults() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,16 @@ struct TRunResults {
     std::vector<TAnalysisRecord> Records;
     /// The names of the input's other columns, which each record's Input.OtherCells follows.
     std::vector<std::string> InputColumns;
+    /// How the run drew its records' draws (DrawsAbout), when it did: for a table saved later.
+    std::optional<std::string> DrawsAbout;
 };
 
 /// Keeps every record of a run, with its ferric-iron range.
 class TCollectingSink : public TResultSink {
 public:
+    /// `drawsAbout` says how the run draws, when it does; the results keep it.
+    explicit TCollectingSink(std::optional<std::string> drawsAbout = std::nullopt)
+        : DrawsAbout(std::move(drawsAbout)) {}
     bool WantsFerricIronRange() const override { return true; }
     bool WantsFerricIronEnvelope() const override { return true; }
     /// Takes the run's names from InName and OutName and starts with no records.
@@ -38,6 +44,7 @@ public:
     std::shared_ptr<const TRunResults> TakeResults();
 
 private:
+    std::optional<std::string> DrawsAbout;
     std::shared_ptr<TRunResults> Results = std::make_shared<TRunResults>();
 };
 

@@ -5,14 +5,20 @@
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
 #include "report/csv_table_writer.h"
+#include "report/uncertainty_columns.h"
 #include "report/workbook_table.h"
 
 namespace zelk {
 
 TResultsTableSink::TResultsTableSink(std::string path, TTableFormat format,
-                                     std::string dataFileName, const TBarometerSet& barometers)
+                                     std::string dataFileName, const TBarometerSet& barometers,
+                                     std::optional<std::string> drawsAbout)
     : Path_(std::move(path)), Format_(format), DataFileName_(std::move(dataFileName)),
-      Columns_(WrittenColumns(barometers)) {
+      DrawsAbout_(std::move(drawsAbout)), Columns_(WrittenColumns(barometers)) {
+    if (DrawsAbout_) {
+        const std::vector<int> draws = DrawColumnsOf(Columns_);
+        Columns_.insert(Columns_.end(), draws.begin(), draws.end());
+    }
     if (OutputWouldReplaceDataFile(Path_, DataFileName_))
         throw InOutError(TableWouldReplaceDataFileText);
 }
@@ -28,7 +34,8 @@ void TResultsTableSink::StartWriter(const std::vector<std::string>& names) {
     if (Format_ == TTableFormat::Csv)
         Writer_ = std::make_unique<TCsvTableWriter>(File_, names, Columns_);
     else
-        Writer_ = std::make_unique<TWorkbookWriter>(File_, DataFileName_, names, Columns_);
+        Writer_ = std::make_unique<TWorkbookWriter>(File_, DataFileName_, names, Columns_,
+                                                    DrawsAbout_);
 }
 
 void TResultsTableSink::InputColumns(const std::vector<std::string>& names) {
@@ -101,10 +108,12 @@ void TResultsTableSink::Abandon() noexcept {
 
 void WriteResultsTable(std::span<const TAnalysisRecord> records, const std::string& path,
                        TTableFormat format, const std::string& dataFileName,
-                       const std::vector<std::string>& inputColumns) {
+                       const std::vector<std::string>& inputColumns,
+                       const std::optional<std::string>& drawsAbout) {
     TResultsTableSink sink(path, format, dataFileName,
                            records.empty() ? DefaultBarometers
-                                           : records.front().Result.Input.Barometers);
+                                           : records.front().Result.Input.Barometers,
+                           drawsAbout);
     try {
         sink.Start();
         sink.InputColumns(inputColumns);

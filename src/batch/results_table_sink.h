@@ -18,10 +18,12 @@ namespace zelk {
 class TResultsTableSink : public TResultSink {
   public:
     /// A table in `format` at `path`, for the data file named `dataFileName` (which the
-    /// workbook names), with the columns of the barometers `barometers` and of no other.
-    /// Raises TableWouldReplaceDataFileText when `path` would be that file.
+    /// workbook names), with the columns of the barometers `barometers` and of no other; with
+    /// the draws' columns too when `drawsAbout` says how the run draws (the workbook's about
+    /// sheet shows it). Raises TableWouldReplaceDataFileText when `path` would be that file.
     TResultsTableSink(std::string path, TTableFormat format, std::string dataFileName,
-                      const TBarometerSet& barometers = DefaultBarometers);
+                      const TBarometerSet& barometers = DefaultBarometers,
+                      std::optional<std::string> drawsAbout = std::nullopt);
 
     bool WantsFerricIronRange() const override { return true; }
     bool WantsFerricIronEnvelope() const override { return true; }
@@ -50,6 +52,7 @@ class TResultsTableSink : public TResultSink {
     std::string Path_;
     TTableFormat Format_;
     std::string DataFileName_;
+    std::optional<std::string> DrawsAbout_;
     std::vector<int> Columns_;
     TTextOutFile File_;
     std::unique_ptr<TResultsTableWriter> Writer_;
@@ -60,9 +63,10 @@ class TResultsTableSink : public TResultSink {
 /// the barometers the records name): for a window that holds a run's records and saves them.
 /// Raises as the sink does; the file is closed on every path and keeps the rows written before
 /// a failure. `inputColumns` name the records' Input.OtherCells, as the run gave them
-/// (TRunResults::InputColumns).
+/// (TRunResults::InputColumns); `drawsAbout` how the run drew its records' draws, when it did.
 void WriteResultsTable(std::span<const TAnalysisRecord> records, const std::string& path,
                        TTableFormat format, const std::string& dataFileName,
-                       const std::vector<std::string>& inputColumns = {});
+                       const std::vector<std::string>& inputColumns = {},
+                       const std::optional<std::string>& drawsAbout = std::nullopt);
 
 } // namespace zelk

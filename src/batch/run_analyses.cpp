@@ -1,14 +1,19 @@
 #include "batch/run_analyses.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "batch/envelopes_side_by_side.h"
+#include "core/error_texts.h"
 #include "core/shown_text.h"
 #include "core/zelk_error.h"
 #include "thermo/compute_analysis.h"
+#include "uncertainty/compute_draws.h"
+#include "uncertainty/worker_pool.h"
 
 namespace zelk {
 
@@ -76,10 +81,40 @@ bool ReadNext(TAnalysisSource& source, TAnalysisInput& input, const TPressureCho
 // after the analyses before it have gone to every sink.
 constexpr std::size_t EnvelopeBatch = 256;
 
+bool Cancelled(const TRunProgress* progress) { return progress && progress->Cancelled(); }
+
+// The analyses of a batch, each computed once more for its draws on every thread; the progress
+// hears of each as its draws are done.
+void ComputeDrawsSideBySide(std::span<TAnalysisRecord> records, long before,
+                            const TUncertaintyOptions& uncertainty, TWorkerPool& pool,
+                            std::vector<TDrawScratch>& scratch, TRunProgress* progress) {
+    std::atomic<long> done{0};
+    pool.ForEach(records.size(), [&](std::size_t k, int thread) {
+        // A cancelled run stops before it puts another record, so the rest is not computed.
+        if (Cancelled(progress))
+            return;
+        ComputeDraws(records[k], uncertainty, std::uint64_t(before) + k,
+                     scratch[std::size_t(thread)]);
+        if (progress)
+            progress->Done(before + ++done);
+    });
+}
+
 long PutBatches(TAnalysisSource& source, std::span<TResultSink* const> sinks,
-                TRangeWanted wanted, const TPressureChoices& pressure) {
+                TRangeWanted wanted, const TPressureChoices& pressure,
+                const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
+    const bool drawing = uncertainty.Active();
+    // The draws' threads, only for a run that draws: enough analyses a batch that no thread
+    // waits long for the last of them.
+    std::optional<TWorkerPool> pool;
+    if (drawing)
+        pool.emplace(uncertainty.Threads);
+    std::vector<TDrawScratch> scratch(pool ? std::size_t(pool->Threads()) : 0);
+    std::size_t room = wanted.Envelope ? EnvelopeBatch : 1;
+    if (pool)
+        room = std::max(room, std::size_t(32 * pool->Threads()));
     // The records' storage is reused from batch to batch; each input is read into its record.
-    std::vector<TAnalysisRecord> batch(wanted.Envelope ? EnvelopeBatch : 1);
+    std::vector<TAnalysisRecord> batch(room);
     const unsigned threads = EnvelopeThreads();
     long analyses = 0;
     bool announced = false;
@@ -107,9 +142,16 @@ long PutBatches(TAnalysisSource& source, std::span<TResultSink* const> sinks,
         const std::span<TAnalysisRecord> computed(batch.data(), read);
         if (wanted.Envelope)
             ComputeEnvelopesSideBySide(computed, threads);
-        for (const TAnalysisRecord& record : computed)
+        if (drawing)
+            ComputeDrawsSideBySide(computed, analyses, uncertainty, *pool, scratch, progress);
+        for (const TAnalysisRecord& record : computed) {
+            if (Cancelled(progress))
+                throw ZelkError(RunCancelledText);
             PutToEverySink(record, sinks);
-        analyses += long(read);
+            ++analyses;
+            if (progress)
+                progress->Done(analyses);
+        }
         if (failure)
             std::rethrow_exception(failure);
     }
@@ -119,13 +161,14 @@ long PutBatches(TAnalysisSource& source, std::span<TResultSink* const> sinks,
 } // namespace
 
 long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
-                 const TPressureChoices& pressure) {
+                 const TPressureChoices& pressure, const TUncertaintyOptions& uncertainty,
+                 TRunProgress* progress) {
     long analyses = 0;
     try {
         SetUpOxideTable();
         for (TResultSink* sink : sinks)
             sink->Start();
-        analyses = PutBatches(source, sinks, RangeWanted(sinks), pressure);
+        analyses = PutBatches(source, sinks, RangeWanted(sinks), pressure, uncertainty, progress);
         for (TResultSink* sink : sinks)
             sink->Finish();
     } catch (...) {

@@ -121,6 +121,34 @@ bool TTableSource::ReadNext(TAnalysisInput& input) {
     return true;
 }
 
+// A σ cell reads as an oxide's does (a below-detection mark as 0); an empty one gives none, and
+// a negative one is refused, at its cell.
+void TTableSource::ReadSigmas(TAnalysisInput& input, bool decimalComma) const {
+    for (int field = 1; field <= XAbField; ++field) {
+        const int column = Matched.Uncertainty[field];
+        if (column == NoColumn)
+            continue;
+        const TTableCell& cell = Row.Cells[static_cast<std::size_t>(column)];
+        if (IsEmptyCell(cell))
+            continue;
+        try {
+            const double sigma = OxideCellValue(cell, decimalComma);
+            if (!(sigma >= 0))
+                throw InOutError(InvalidNumericInputText);
+            input.Sigma[std::size_t(field)] =
+                Matched.UncertaintyIsTwoSigma[field] ? sigma / 2 : sigma;
+        } catch (ZelkError& e) {
+            e.Line = Row.Line;
+            e.Cell = Rows.CellPlace(Row, static_cast<std::size_t>(column));
+            e.HasOffending = true;
+            e.Offending = cell.Text;
+            e.HasColumn = true;
+            e.Column = Header.Cells[column].Text;
+            throw;
+        }
+    }
+}
+
 // A cell beyond the header's last column most likely means that a cell before it split in
 // two (a decimal comma in a comma-separated row): every value after it would be read from
 // its neighbour's column. Empty cells there are what spreadsheets add, and harmless.
@@ -176,6 +204,9 @@ void TTableSource::ReadRow(TAnalysisInput& input) {
         e.Column = ShownText(Header.Cells[column].Text);
         throw;
     }
+    input.Sigma = {};
+    if (WithSigmas)
+        ReadSigmas(input, decimalComma);
     input.TitleLine = Row.Line;
     input.OtherCells.resize(Others.size());
     for (std::size_t i = 0; i < Others.size(); ++i)

@@ -37,6 +37,9 @@ public:
     /// refusal of the header is a TableHeaderError placed at its
     /// line, or at its first cell that holds anything, with the workbook's sheets.
     bool ReadNext(TAnalysisInput& input) override;
+    /// Whether each row's uncertainty cells are read into the input's Sigma, for a run that
+    /// draws; a run that does not leaves them unread, whatever they hold.
+    void ReadUncertainties(bool read) { WithSigmas = read; }
 
     /// The header's names of the columns that no field took, in the header's order, a name
     /// that a results column has (or an earlier one of them) written "input:" and the name.
@@ -54,6 +57,7 @@ private:
     void FindOtherColumns();
     [[noreturn]] void RefuseHeader(ZelkError& e, const TTableRow& header, bool below);
     void ReadRow(TAnalysisInput& input);
+    void ReadSigmas(TAnalysisInput& input, bool decimalComma) const;
     void CheckRowLength() const;
     /// Whether `row` holds nothing but empty cells.
     static bool IsEmptyRow(const TTableRow& row);
@@ -68,6 +72,7 @@ private:
     TTableColumns Matched;
     TTableRow Row;
     TSkippedRows SkippedRows;
+    bool WithSigmas = false;
     /// The columns no field took, and their names as the results carry them.
     std::vector<int> Others;
     std::vector<std::string> OtherNames;

@@ -7,7 +7,8 @@ namespace zelk {
 inline constexpr const char* Usage =
     "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] [--table csv|xlsx]...\n"
     "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--plot-pressure P]\n"
-    "                [--pressure KBAR] [--barometer NAME]... DATAFILE...\n";
+    "                [--pressure KBAR] [--barometer NAME]... [--sigma FIELD=VALUE[%]]...\n"
+    "                [--draws N] [--seed S] [--threads N] DATAFILE...\n";
 
 /// What --help shows after the usage line. Each option is a line that begins with two blanks
 /// and its name; each name that an output takes is said as "DATAFILE gives OUTPUT".
@@ -82,6 +83,20 @@ inline constexpr const char* HelpText =
     "             diagram show, each with both thermometers: HZ86, H87, JR89, S92, M16\n"
     "             or AS95 (solved with each thermometer); give it again for more;\n"
     "             AS95 unless given\n"
+    "  --sigma FIELD=VALUE\n"
+    "             the analytical error (1 sigma) of FIELD in its unit, or with VALUE%\n"
+    "             as a per cent of its value: FIELD an oxide, XAb, oxides (every oxide)\n"
+    "             or P; one --sigma for each. The tables then also hold, for every\n"
+    "             temperature and pressure, its mean, sd and 2.5 and 97.5 percentiles\n"
+    "             over Monte Carlo draws of the analysis within its errors (..._mean,\n"
+    "             ..._sd, ..._p2.5, ..._p97.5) and each thermometer's share of valid\n"
+    "             draws (edtr_valid_fraction, edri_valid_fraction); a table's uncertainty\n"
+    "             columns (SiO2_sd...) give a row's own sigma where not empty\n"
+    "  --draws N  the draws of each analysis (1000 unless given)\n"
+    "  --seed S   the seed of the draws (1 unless given): the same seed gives the same\n"
+    "             numbers on any machine with any number of threads\n"
+    "  --threads N\n"
+    "             the threads that compute the draws (one per core unless given)\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "  --         end the options: every later argument is a data file\n"

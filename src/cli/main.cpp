@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "batch/batch_run.h"
 #include "batch/results_table_sink.h"
 #include "batch/run_files.h"
+#include "uncertainty/draws_about.h"
 #include "cli/help_text.h"
 #include "cli/written_outputs.h"
 #include "core/error_texts.h"
@@ -50,7 +52,7 @@ void PrintFailure(const std::string& dataFile, const ZelkError& e) {
 
 // The report of one data file on standard output, which stays open for whoever reads it.
 long RunFileToStandardOutput(const std::string& dataFile, std::span<TResultSink* const> tables,
-                             const TTableOptions& table) {
+                             const TTableOptions& table, const TUncertaintyOptions& uncertainty) {
     TDescriptorSink standardOutput(1, "standard output", false);
     InName = dataFile;
     InFile.Open(InName);
@@ -61,17 +63,18 @@ long RunFileToStandardOutput(const std::string& dataFile, std::span<TResultSink*
         throw;
     }
     OutFile.Attach(standardOutput);
-    return RunOpenFiles(tables, table);
+    return RunOpenFiles(tables, table, uncertainty);
 }
 
 // The tables that --table asks for, beside the data file's report.
 std::vector<std::unique_ptr<TResultsTableSink>>
 MakeTables(const std::string& dataFile, const std::vector<TTableFormat>& formats,
-           const TBarometerSet& barometers) {
+           const TBarometerSet& barometers, const TUncertaintyOptions& uncertainty) {
     std::vector<std::unique_ptr<TResultsTableSink>> tables;
     for (const TTableFormat format : formats)
         tables.push_back(std::make_unique<TResultsTableSink>(MakeTableName(dataFile, format),
-                                                             format, dataFile, barometers));
+                                                             format, dataFile, barometers,
+                                                             DrawsAbout(uncertainty)));
     return tables;
 }
 
@@ -188,6 +191,20 @@ std::optional<double> PressureOf(std::string_view text) {
 }
 
 /// The column choice of `--map FIELD=COLUMN`, or nothing when FIELD names no field.
+// A whole number from `least` to `most`, all of `text`.
+template <typename T> bool ReadWhole(const char* text, T least, T most, T& value) {
+    const char* end = text + std::strlen(text);
+    T read{};
+    const auto [stop, error] = std::from_chars(text, end, read);
+    if (error != std::errc() || stop != end || stop == text || read < least || read > most)
+        return false;
+    value = read;
+    return true;
+}
+
+constexpr long MaxDraws = 10000000;
+constexpr int MaxThreads = 1024;
+
 std::optional<TColumnChoice> ColumnChoiceOf(const std::string& map) {
     const std::size_t equals = map.find('=');
     if (equals == std::string::npos)
@@ -206,6 +223,7 @@ int main(int argc, char** argv) {
     TBarometerSet barometers; // none until --barometer names one
     std::vector<TTableFormat> tableFormats;
     TPlotRequest plot;
+    TUncertaintyOptions uncertainty;
     std::vector<std::string> dataFiles;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -255,6 +273,37 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr,
                              "zelk-run: --plot-size takes WIDTHxHEIGHT, each from %d to %d\n%s",
                              MinPlotSide, MaxPlotSide, Usage);
+                return 2;
+            }
+            ++i;
+        } else if (!optionsEnded && std::strcmp(arg, "--sigma") == 0) {
+            if (i + 1 == argc || !AddSigma(argv[i + 1], uncertainty.Sigmas)) {
+                std::fprintf(stderr,
+                             "zelk-run: --sigma takes FIELD=VALUE or FIELD=VALUE%%, FIELD an "
+                             "oxide name, XAb, oxides or P, VALUE a number of at least 0\n%s",
+                             Usage);
+                return 2;
+            }
+            ++i;
+        } else if (!optionsEnded && std::strcmp(arg, "--draws") == 0) {
+            if (i + 1 == argc || !ReadWhole(argv[i + 1], 1L, MaxDraws, uncertainty.Draws)) {
+                std::fprintf(stderr, "zelk-run: --draws takes a whole number from 1 to %ld\n%s",
+                             MaxDraws, Usage);
+                return 2;
+            }
+            ++i;
+        } else if (!optionsEnded && std::strcmp(arg, "--seed") == 0) {
+            if (i + 1 == argc ||
+                !ReadWhole(argv[i + 1], std::uint64_t(0), UINT64_MAX, uncertainty.Seed)) {
+                std::fprintf(stderr, "zelk-run: --seed takes a whole number of at least 0\n%s",
+                             Usage);
+                return 2;
+            }
+            ++i;
+        } else if (!optionsEnded && std::strcmp(arg, "--threads") == 0) {
+            if (i + 1 == argc || !ReadWhole(argv[i + 1], 1, MaxThreads, uncertainty.Threads)) {
+                std::fprintf(stderr, "zelk-run: --threads takes a whole number from 1 to %d\n%s",
+                             MaxThreads, Usage);
                 return 2;
             }
             ++i;
@@ -325,7 +374,8 @@ int main(int argc, char** argv) {
                                            plot.Pressure.has_value());
         try {
             written.RefuseAnyWritten(outputs);
-            const auto tables = MakeTables(dataFile, tableFormats, table.Pressures.Barometers);
+            const auto tables =
+                MakeTables(dataFile, tableFormats, table.Pressures.Barometers, uncertainty);
             std::vector<TResultSink*> sinks;
             for (const auto& t : tables)
                 sinks.push_back(t.get());
@@ -335,12 +385,12 @@ int main(int argc, char** argv) {
                 sinks.push_back(diagram.get());
 #endif
             if (toStandardOutput) {
-                RunFileToStandardOutput(dataFile, sinks, table);
+                RunFileToStandardOutput(dataFile, sinks, table, uncertainty);
             } else {
                 TSkippedRows skipped;
                 TTableOptions options = table;
                 options.Skipped = &skipped;
-                const long analyses = RunFile(dataFile, sinks, options);
+                const long analyses = RunFile(dataFile, sinks, options, uncertainty);
                 PrintWritten(OutName, analyses, skipped);
                 for (const auto& t : tables)
                     PrintWritten(t->Path(), analyses);

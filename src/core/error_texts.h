@@ -26,6 +26,8 @@ inline constexpr const char* DiagramWouldReplaceDataFileText =
     "Diagram would replace the data file";
 inline constexpr const char* DataFileChangedText = "Data file changed while it was read";
 inline constexpr const char* UnexpectedEndText = "Unexpected end of data file";
+/// A run stopped from its window's Cancel.
+inline constexpr const char* RunCancelledText = "Run cancelled";
 /// The bound of a data file's header (MaxHeaderBytes).
 inline constexpr const char* HeaderTooLongText = "Header line longer than 16 KiB";
 /// Followed by the oxides that no column names, separated by ", ".

@@ -153,13 +153,14 @@ std::string HeaderRemedy(const ZelkError& e) {
 
 // --- Options -------------------------------------------------------------------------------------
 
-constexpr int DefaultDraws = 1000;
+// zelk-run's default number of draws (zelk::DefaultDraws), as Python's keyword takes it.
+constexpr int DefaultDrawsOfPython = int(zelk::DefaultDraws);
 
 /// The keyword options of a run, as Python gave them; named and meant as zelk-run's.
 struct TKeywords {
     py::object Map = py::none(), Sheet = py::none(), Pressure = py::none(),
                Barometers = py::none(), Sigma = py::none(), Seed = py::none();
-    int Draws = DefaultDraws;
+    int Draws = DefaultDrawsOfPython;
 };
 
 // Options of the runner that this build does not run yet are refused by name, never ignored.
@@ -173,7 +174,7 @@ void RefuseOptionNotRun(const char* option) {
 void RefuseOptionsNotRun(const TKeywords& k) {
     if (!k.Sigma.is_none())
         RefuseOptionNotRun("sigma");
-    if (k.Draws != DefaultDraws)
+    if (k.Draws != DefaultDrawsOfPython)
         RefuseOptionNotRun("draws");
     if (!k.Seed.is_none())
         RefuseOptionNotRun("seed");
@@ -528,7 +529,7 @@ PYBIND11_MODULE(zelk, m) {
         },
         py::arg("path"), py::kw_only(), py::arg("map") = py::none(), py::arg("sheet") = py::none(),
         py::arg("pressure") = py::none(), py::arg("barometers") = py::none(),
-        py::arg("sigma") = py::none(), py::arg("draws") = DefaultDraws,
+        py::arg("sigma") = py::none(), py::arg("draws") = DefaultDrawsOfPython,
         py::arg("seed") = py::none(), py::arg("write_report") = false,
         "Runs the data file, table (.csv, .tsv), workbook (.xlsx, .xlsm) or spreadsheet (.ods) at\n"
         "path and returns the results table as a pandas.DataFrame: one row per analysis, the\n"
@@ -546,7 +547,7 @@ PYBIND11_MODULE(zelk, m) {
         },
         py::arg("frame"), py::kw_only(), py::arg("map") = py::none(),
         py::arg("pressure") = py::none(), py::arg("barometers") = py::none(),
-        py::arg("sigma") = py::none(), py::arg("draws") = DefaultDraws,
+        py::arg("sigma") = py::none(), py::arg("draws") = DefaultDrawsOfPython,
         py::arg("seed") = py::none(),
         "Computes the analyses of a pandas.DataFrame whose column names follow a table's header\n"
         "rules (SiO2, SiO2_Amp, 'SiO2 (wt%)', FeOt, XAb_plag, title or sample ...), one analysis\n"

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "report/shortest_by_fmt.h"
+#include "report/uncertainty_columns.h"
 
 namespace zelk {
 
@@ -61,7 +62,7 @@ void WriteCsvHeader(TTextOutFile& out, const std::vector<std::string>& others,
     for (const int column : columns) {
         if (!line.empty())
             line += ',';
-        AppendCsvField(line, ResultColumns[std::size_t(column)].Name);
+        AppendCsvField(line, TableColumns(true)[std::size_t(column)].Name);
     }
     for (const std::string& name : others) {
         line += ',';

@@ -6,9 +6,11 @@
 
 namespace zelk {
 
+// Every cell of the row is packed, the draws' too: the columns written are chosen as it is
+// formatted.
 TCsvTableWriter::TBatch::TBatch()
-    : Kinds(new TPackedKind[BatchRows * ResultColumnCount]),
-      Numbers(new double[BatchRows * ResultColumnCount]) {}
+    : Kinds(new TPackedKind[BatchRows * TableColumns(true).size()]),
+      Numbers(new double[BatchRows * TableColumns(true).size()]) {}
 
 void TCsvTableWriter::TBatch::Clear() {
     Rows = 0;
@@ -34,7 +36,7 @@ TCsvTableWriter::~TCsvTableWriter() {
 
 void TCsvTableWriter::WriteRow(const TResultsRow& row) {
     TBatch& b = Filling_;
-    TBatch::TPackedKind* kind = &b.Kinds[b.Rows * ResultColumnCount];
+    TBatch::TPackedKind* kind = &b.Kinds[b.Rows * TableColumns(true).size()];
     // In a local: the batch's count would be reloaded at every cell, as the stores of the kinds
     // might alias it.
     double* number = &b.Numbers[b.NumberCount];
@@ -199,7 +201,7 @@ void TCsvTableWriter::FormatBatch(const TBatch& batch, std::string& lines,
     std::size_t nextNumber = 0, nextText = 0, textStart = 0;
     const TBatch::TPackedKind* kind = batch.Kinds.get();
     for (std::size_t r = 0; r < batch.Rows; ++r) {
-        for (int i = 0; i < ResultColumnCount; ++i, ++kind) {
+        for (std::size_t i = 0; i < row.Cells.size(); ++i, ++kind) {
             switch (*kind) {
             case TBatch::Empty:
                 row.Cells[i] = {};

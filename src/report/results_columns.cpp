@@ -270,6 +270,8 @@ std::string_view ColumnGroupName(TColumnGroup group) {
         return "Pressures";
     case TColumnGroup::OtherInput:
         return "The table's other columns";
+    case TColumnGroup::Draws:
+        return "Draws of the analytical errors";
     }
     return "";
 }

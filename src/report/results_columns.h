@@ -30,9 +30,10 @@ enum class TColumnGroup : std::uint8_t {
     FerricIronRange,  // each temperature's envelope over the range
     Pressures,        // the pressure given, the barometers' pressures and warnings
     OtherInput,       // a table's columns that no field took, after the results' columns
+    Draws,            // the Monte Carlo draws' figures (UncertaintyColumns)
 };
 
-inline constexpr int ColumnGroupCount = 10;
+inline constexpr int ColumnGroupCount = 11;
 
 /// The group's name as a reader sees it ("Ferric-iron range").
 std::string_view ColumnGroupName(TColumnGroup group);

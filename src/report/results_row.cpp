@@ -85,6 +85,20 @@ void FillPressures(const TAnalysisRecord& record, TResultsRow& row) {
     }
 }
 
+void FillDraws(const TDrawSummary& draws, TResultCell* first) {
+    first[EdTrValidFractionColumn] = NumberCell(draws.EdTrValidFraction);
+    first[EdRiValidFractionColumn] = NumberCell(draws.EdRiValidFraction);
+    TResultCell* cell = first + DrawFiguresColumns;
+    for (const TDrawStatistics& s : draws.Columns) {
+        const bool some = s.Count > 0;
+        cell[0] = some ? NumberCell(s.Mean) : TResultCell{};
+        cell[1] = s.Count > 1 ? NumberCell(s.Sd) : TResultCell{};
+        cell[2] = some ? NumberCell(s.P2_5) : TResultCell{};
+        cell[3] = some ? NumberCell(s.P97_5) : TResultCell{};
+        cell += FiguresPerColumn;
+    }
+}
+
 } // namespace
 
 void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row) {
@@ -107,6 +121,11 @@ void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row) {
     FillLimit(record.AtFe3Max, cells[Fe3MaxColumn], &cells[TemperatureColumnsAtFe3Max]);
     FillPressures(record, row);
     FillEnvelope(record.Envelope, &cells[EnvelopeColumns]);
+    cells.resize(TableColumns(true).size());
+    if (record.Draws)
+        FillDraws(*record.Draws, &cells[ResultColumnCount]);
+    else
+        std::fill(cells.begin() + ResultColumnCount, cells.end(), TResultCell{});
 }
 
 } // namespace zelk

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "report/results_columns.h"
+#include "report/uncertainty_columns.h"
 #include "thermo/analysis_record.h"
 
 namespace zelk {
@@ -23,7 +24,9 @@ struct TResultCell {
 /// The cells of one analysis, by column. A text cell may point into WarningsText, so a row is
 /// filled in place and never copied; so may the barometers' warnings into PTWarningsText.
 struct TResultsRow {
-    std::array<TResultCell, ResultColumnCount> Cells;
+    /// By the columns of TableColumns with the draws: the draws' cells empty for a record
+    /// without them.
+    std::vector<TResultCell> Cells = std::vector<TResultCell>(TableColumns(true).size());
     /// After the results, the texts of the input's other columns (TAnalysisInput::OtherCells).
     std::vector<std::string_view> Others;
     std::string WarningsText;
@@ -60,7 +63,8 @@ inline TResultCell TextCell(std::string_view text) {
 /// thermometer that is not flagged, F when the estimate ran, Fe3+ and the temperatures at each
 /// limit of the range that has a result; the pressure given and both thermometers at it, and
 /// of the input's chosen barometers their warnings, pressures and temperatures; and each
-/// temperature's envelope where the record has one. Every other cell is empty. Others are the
+/// temperature's envelope where the record has one; then, when the record has draws, their
+/// cells (UncertaintyColumns). Every other cell is empty. Others are the
 /// input's other cells. The title and Others point into `record`, which must outlive the row's
 /// use.
 void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row);

@@ -20,6 +20,7 @@
 #include "core/open_for_reading.h"
 #include "core/utf8_text.h"
 #include "core/version.h"
+#include "report/uncertainty_columns.h"
 #include "xlsx/xlsx_archive.h"
 
 namespace zelk {
@@ -103,7 +104,8 @@ std::string FileNamePart(const std::string& path) {
 } // namespace
 
 TWorkbookWriter::TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName,
-                                 const std::vector<std::string>& others, std::vector<int> columns)
+                                 const std::vector<std::string>& others, std::vector<int> columns,
+                                 const std::optional<std::string>& drawsAbout)
     : Out_(out), Columns_(std::move(columns)), TempPath_(MakeTempPath()),
       CNumbers_(newlocale(LC_NUMERIC_MASK, "C", locale_t(0))), Others_(others.size()),
       Widths_(Columns_.size() + others.size()) {
@@ -123,7 +125,7 @@ TWorkbookWriter::TWorkbookWriter(TTextOutFile& out, const std::string& dataFileN
     Bold_ = workbook_add_format(Workbook_);
     format_set_bold(Bold_);
     WriteHeader(others);
-    WriteAboutSheet(about, dataFileName, others);
+    WriteAboutSheet(about, dataFileName, others, drawsAbout);
 }
 
 TWorkbookWriter::~TWorkbookWriter() {
@@ -142,7 +144,7 @@ void TWorkbookWriter::FreeLocale() noexcept {
 
 void TWorkbookWriter::WriteHeader(const std::vector<std::string>& others) {
     for (std::size_t i = 0; i < Columns_.size(); ++i) {
-        const std::string name(ResultColumns[std::size_t(Columns_[i])].Name);
+        const std::string name(TableColumns(true)[std::size_t(Columns_[i])].Name);
         worksheet_write_string(Results_, 0, static_cast<lxw_col_t>(i), name.c_str(), Bold_);
         Widths_[i] = name.size();
     }
@@ -157,7 +159,8 @@ void TWorkbookWriter::WriteHeader(const std::vector<std::string>& others) {
 }
 
 void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& dataFileName,
-                                      const std::vector<std::string>& others) {
+                                      const std::vector<std::string>& others,
+                                      const std::optional<std::string>& drawsAbout) {
     lxw_row_t row = 0;
     auto line = [&](const std::string& a, const std::string& b, const std::string& c,
                     lxw_format* format) {
@@ -172,10 +175,12 @@ void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& d
     line("data file", Utf8FromTitle(FileNamePart(dataFileName)), "", nullptr);
     line("pressures", "0, 5, 10 and 15 kbar", "", nullptr);
     line("numbers", "the computation's own values, unrounded", "", nullptr);
+    if (drawsAbout)
+        line("draws", *drawsAbout, "", nullptr);
     ++row;
     line("column", "unit", "what it holds", Bold_);
     for (const int written : Columns_) {
-        const TResultColumn& column = ResultColumns[std::size_t(written)];
+        const TResultColumn& column = TableColumns(true)[std::size_t(written)];
         line(std::string(column.Name), std::string(column.Unit), std::string(column.Description),
              nullptr);
     }

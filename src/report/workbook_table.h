@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,12 @@ class TWorkbookWriter : public TResultsTableWriter {
     /// the system's error when no temporary file can be made. `others` name the input's other
     /// columns, which follow the results' as texts. Only the results' cells of `columns` (by
     /// their place in ResultColumns) are written, and described.
+    /// When the run draws, `drawsAbout` says how, on the about sheet's "draws" line (the draws'
+    /// columns are then among `columns`, places in TableColumns with the draws).
     TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName,
                     const std::vector<std::string>& others = {},
-                    std::vector<int> columns = AllResultColumns());
+                    std::vector<int> columns = AllResultColumns(),
+                    const std::optional<std::string>& drawsAbout = std::nullopt);
     TWorkbookWriter(const TWorkbookWriter&) = delete;
     TWorkbookWriter& operator=(const TWorkbookWriter&) = delete;
     /// Abandons a workbook that was not closed.
@@ -50,7 +54,8 @@ class TWorkbookWriter : public TResultsTableWriter {
   private:
     void WriteHeader(const std::vector<std::string>& others);
     void WriteAboutSheet(lxw_worksheet* about, const std::string& dataFileName,
-                         const std::vector<std::string>& others);
+                         const std::vector<std::string>& others,
+                         const std::optional<std::string>& drawsAbout);
     void SetColumnWidths();
     void Widen(int column, std::size_t chars);
     void CopyWorkbookInto();

@@ -15,6 +15,7 @@
 #include "report/results_columns.h"
 #include "report/results_row.h"
 #include "core/utf8_text.h"
+#include "report/uncertainty_columns.h"
 #include "thermo/barometers.h"
 #include "results/results_sort_proxy.h"
 
@@ -22,7 +23,9 @@ namespace zelk {
 
 namespace {
 
-enum class TKind { Title, Warnings, PTWarnings, Temperature, Pressure, WtPct, Cats, XAb, F };
+enum class TKind {
+    Title, Warnings, PTWarnings, Temperature, Pressure, WtPct, Cats, XAb, F, Spread, Fraction
+};
 
 struct TViewColumn {
     int TableColumn;
@@ -71,6 +74,49 @@ const char* const OxideNames[] = {"SiO2", "TiO2", "Al2O3", "Cr2O3", "Fe2O3", "Fe
 const char* const CationNames[] = {"Si", "Ti", "Al", "Cr", "Fe3", "Fe2",
                                    "Mn", "Mg", "Ca", "Na", "K"};
 
+// "T_edtr_0kbar_C_p97.5" is shown as "ed-tr 0 kbar\np97.5\n°C": the column's thermometer and
+// pressure, then the figure.
+QString DrawHeader(const TResultColumn& c) {
+    QString name = QString::fromUtf8(c.Name.data(), qsizetype(c.Name.size()));
+    const qsizetype figure = name.lastIndexOf(QLatin1Char('_'));
+    QString of = name.left(figure);
+    if (of.startsWith(QLatin1String("T_")) && of.endsWith(QLatin1String("_C")))
+        of = of.mid(2, of.size() - 4);
+    else if (of.startsWith(QLatin1String("P_")) && of.endsWith(QLatin1String("_kbar")))
+        of = QStringLiteral("P ") + of.mid(2, of.size() - 7);
+    else if (of == QLatin1String("P_kbar"))
+        of = QStringLiteral("P");
+    of.replace(QLatin1String("edtr"), QLatin1String("ed-tr"));
+    of.replace(QLatin1String("edri"), QLatin1String("ed-ri"));
+    of.replace(QLatin1String("kbar"), QLatin1String(" kbar"));
+    of.replace(QLatin1Char('_'), QLatin1Char(' '));
+    const QString unit = QString::fromUtf8(c.Unit.data(), qsizetype(c.Unit.size()));
+    return QStringLiteral("%1\n%2\n%3").arg(of, name.mid(figure + 1), unit);
+}
+
+// The draws' group, last: each thermometer's valid share, then every propagated column's
+// figures, in the results table's order. Shown only for a run that draws.
+void AddDrawColumns(std::vector<TViewColumn>& columns) {
+    columns.push_back({ResultColumnCount + EdTrValidFractionColumn, TKind::Fraction,
+                       QStringLiteral("ed-tr\nvalid\nshare")});
+    columns.push_back({ResultColumnCount + EdRiValidFractionColumn, TKind::Fraction,
+                       QStringLiteral("ed-ri\nvalid\nshare")});
+    const std::vector<TResultColumn>& added = UncertaintyColumns();
+    const std::vector<int>& propagated = PropagatedColumns();
+    for (std::size_t j = DrawFiguresColumns; j < added.size(); ++j) {
+        const std::size_t figure = (j - DrawFiguresColumns) % FiguresPerColumn;
+        const int of = propagated[(j - DrawFiguresColumns) / FiguresPerColumn];
+        const bool pressure = ResultColumns[std::size_t(of)].Unit == "kbar";
+        columns.push_back({ResultColumnCount + int(j),
+                           figure == 1  ? TKind::Spread
+                           : pressure ? TKind::Pressure
+                                      : TKind::Temperature,
+                           DrawHeader(added[j]), BarometerOfColumn(of)});
+    }
+}
+
+// The temperatures first after the title, then warnings, X(ab), the ferric-iron range, the wt%
+// and the cations: what a reader looks at first, first.
 // The temperatures first after the title, then warnings, X(ab), the ferric-iron limits, the
 // envelope of the range, the wt% and the cations: what a reader looks at first, first.
 std::vector<TViewColumn> MakeViewColumns() {
@@ -127,6 +173,20 @@ const std::vector<TViewColumn>& ViewColumns() {
     return columns;
 }
 
+const std::vector<TViewColumn>& ViewColumnsWithDraws() {
+    static const std::vector<TViewColumn> columns = [] {
+        std::vector<TViewColumn> all = MakeViewColumns();
+        AddDrawColumns(all);
+        return all;
+    }();
+    return columns;
+}
+
+// The model's columns before the input's: the draws' group only for a run that drew.
+const std::vector<TViewColumn>& ShownColumns(bool hasDraws) {
+    return hasDraws ? ViewColumnsWithDraws() : ViewColumns();
+}
+
 // The report's figures: whole degrees rounded as the report rounds, fixed decimals as it
 // writes them.
 QString Figure(double value, TKind kind) {
@@ -141,7 +201,11 @@ QString Figure(double value, TKind kind) {
         AppendFixed(text, value, 0, 2);
         break;
     case TKind::Cats:
+    case TKind::Fraction:
         AppendFixed(text, value, 0, 3);
+        break;
+    case TKind::Spread:
+        AppendFixed(text, value, 0, 1);
         break;
     case TKind::Pressure:
         AppendFixed(text, value, 0, 2);
@@ -180,13 +244,14 @@ void TResultsModel::SetRecords(const std::vector<TAnalysisRecord>* records,
     Records = records;
     Texts.clear();
     Numbers.clear();
+    HasDraws = Records && !Records->empty() && Records->front().Draws.has_value();
     InputColumns.clear();
     InputTexts.clear();
     InputNumbers.clear();
     for (const std::string& name : inputColumns)
         InputColumns << QString::fromStdString(Utf8FromTitle(name));
     if (Records) {
-        const std::vector<TViewColumn>& columns = ViewColumns();
+        const std::vector<TViewColumn>& columns = ShownColumns(HasDraws);
         Texts.reserve(Records->size());
         Numbers.reserve(Records->size() * columns.size());
         TResultsRow row;
@@ -199,10 +264,10 @@ void TResultsModel::SetRecords(const std::vector<TAnalysisRecord>* records,
             Texts.push_back(
                 {text(TitleColumn), text(WarningsColumn), text(PTWarningsColumn)});
             for (const TViewColumn& column : columns) {
-                const TResultCell& cell = row.Cells[std::size_t(column.TableColumn)];
-                Numbers.push_back(cell.Kind == TResultCell::TKind::Number
-                                      ? std::optional(cell.Number)
-                                      : std::nullopt);
+                const std::size_t at = std::size_t(column.TableColumn);
+                const bool number =
+                    at < row.Cells.size() && row.Cells[at].Kind == TResultCell::TKind::Number;
+                Numbers.push_back(number ? std::optional(row.Cells[at].Number) : std::nullopt);
             }
             for (qsizetype i = 0; i < InputColumns.size(); ++i) {
                 const std::string_view bytes =
@@ -220,7 +285,7 @@ int TResultsModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TResultsModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(ViewColumns().size()) + int(InputColumns.size());
+    return parent.isValid() ? 0 : int(ShownColumns(HasDraws).size()) + int(InputColumns.size());
 }
 
 int TResultsModel::TableColumnOf(int column) {
@@ -229,16 +294,28 @@ int TResultsModel::TableColumnOf(int column) {
                                          : ResultColumnCount + int(std::size_t(column) - results);
 }
 
+bool TResultsModel::IsInputColumn(int column) const {
+    return std::size_t(column) >= ShownColumns(HasDraws).size();
+}
+
 TColumnGroup TResultsModel::GroupOf(int column) {
     const int table = TableColumnOf(column);
     return table < ResultColumnCount ? ResultColumns[std::size_t(table)].Group
                                      : TColumnGroup::OtherInput;
 }
 
+TColumnGroup TResultsModel::GroupAt(int column) const {
+    const std::vector<TViewColumn>& columns = ShownColumns(HasDraws);
+    if (std::size_t(column) >= columns.size())
+        return TColumnGroup::OtherInput;
+    return TableColumns(true)[std::size_t(columns[std::size_t(column)].TableColumn)].Group;
+}
+
 bool TResultsModel::ColumnShown(int column) const {
-    if (std::size_t(column) >= ViewColumns().size()) // the input's own columns
+    const std::vector<TViewColumn>& columns = ShownColumns(HasDraws);
+    if (std::size_t(column) >= columns.size()) // the input's own columns
         return true;
-    const std::optional<TBarometer> b = ViewColumns()[std::size_t(column)].Barometer;
+    const std::optional<TBarometer> b = columns[std::size_t(column)].Barometer;
     return !b || !Records || Records->empty() ||
            Records->front().Result.Input.Barometers[std::size_t(BarometerIndex(*b))];
 }
@@ -246,7 +323,7 @@ bool TResultsModel::ColumnShown(int column) const {
 QVariant TResultsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !Records)
         return QVariant();
-    const std::vector<TViewColumn>& columns = ViewColumns();
+    const std::vector<TViewColumn>& columns = ShownColumns(HasDraws);
     if (std::size_t(index.column()) >= columns.size())
         return InputData(index, role);
     const TViewColumn& column = columns[std::size_t(index.column())];
@@ -280,7 +357,10 @@ QVariant TResultsModel::data(const QModelIndex& index, int role) const {
             lines << texts.Title;
         if (column.Kind == TKind::PTWarnings && !texts.PTWarnings.isEmpty())
             lines << QStringLiteral("P\u2013T warnings: ") + texts.PTWarnings;
-        if (column.Kind == TKind::Temperature && !value && column.TableColumn >= PressureColumn)
+        if (column.Kind == TKind::Temperature && !value && column.TableColumn >= ResultColumnCount)
+            lines << QStringLiteral("No valid draw");
+        else if (column.Kind == TKind::Temperature && !value &&
+                 column.TableColumn >= PressureColumn)
             lines << QStringLiteral("No temperature: the thermometer is flagged, no pressure is "
                                     "given, or AS95 meets it at no real pressure");
         else if (column.Kind == TKind::Temperature && !value)
@@ -301,7 +381,7 @@ QVariant TResultsModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TResultsModel::InputData(const QModelIndex& index, int role) const {
-    const std::size_t column = std::size_t(index.column()) - ViewColumns().size();
+    const std::size_t column = std::size_t(index.column()) - ShownColumns(HasDraws).size();
     const std::size_t at = std::size_t(index.row()) * std::size_t(InputColumns.size()) + column;
     switch (role) {
     case Qt::DisplayRole:
@@ -322,16 +402,16 @@ QVariant TResultsModel::InputData(const QModelIndex& index, int role) const {
 QVariant TResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Vertical)
         return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
-    if (std::size_t(section) >= ViewColumns().size()) {
-        const QString& name = InputColumns[section - qsizetype(ViewColumns().size())];
+    if (std::size_t(section) >= ShownColumns(HasDraws).size()) {
+        const QString& name = InputColumns[section - qsizetype(ShownColumns(HasDraws).size())];
         if (role == Qt::DisplayRole)
             return name + QStringLiteral("\ninput");
         if (role == Qt::ToolTipRole)
             return name + QStringLiteral(": a column of the data file, as its text");
         return QVariant();
     }
-    const TViewColumn& column = ViewColumns()[std::size_t(section)];
-    const TResultColumn& described = ResultColumns[std::size_t(column.TableColumn)];
+    const TViewColumn& column = ShownColumns(HasDraws)[std::size_t(section)];
+    const TResultColumn& described = TableColumns(true)[std::size_t(column.TableColumn)];
     switch (role) {
     case Qt::DisplayRole:
         return column.Header;

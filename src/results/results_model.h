@@ -38,11 +38,16 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    /// The column of the results table that a column of the model shows; an input column's
-    /// is its place after the results' columns (ResultColumnCount and on).
+    /// The column of the results table that a column of the model shows, for a run without
+    /// draws; an input column's is its place after the results' columns (ResultColumnCount and
+    /// on). With draws their group comes between the two.
     static int TableColumnOf(int column);
-    /// The group of that column.
+    /// Whether a column of the model is one of the input's other columns.
+    bool IsInputColumn(int column) const;
+    /// The group of that column, for a run without draws.
     static TColumnGroup GroupOf(int column);
+    /// The group of a column of the model as it shows: the draws' columns a group of their own.
+    TColumnGroup GroupAt(int column) const;
     /// Whether the column is one to show for the records: not of a barometer the run did not
     /// choose.
     bool ColumnShown(int column) const;
@@ -57,6 +62,7 @@ private:
         QString PTWarnings;
     };
     const std::vector<TAnalysisRecord>* Records = nullptr;
+    bool HasDraws = false; // the draws' columns are shown only then
     std::vector<TRowTexts> Texts;
     std::vector<std::optional<double>> Numbers; // by row, then column; none for an empty cell
     QStringList InputColumns;

@@ -158,6 +158,13 @@ void TResultsWindow::CreateMenus() {
     saveDiagram->setObjectName(QStringLiteral("ResultsSaveDiagram"));
     connect(saveDiagram, &QAction::triggered, this, &TResultsWindow::SaveDiagramClick);
 
+    // The run is the main window's: this window only asks for what its runs draw.
+    QMenu* draws = menuBar()->addMenu(QStringLiteral("&Draws"));
+    draws->setObjectName(QStringLiteral("ResultsMenuDraws"));
+    ActionDrawChoices = draws->addAction(QStringLiteral("Analytical &errors..."));
+    ActionDrawChoices->setObjectName(QStringLiteral("ResultsDrawChoices"));
+    connect(ActionDrawChoices, &QAction::triggered, this, &TResultsWindow::DrawChoicesClicked);
+
     // Each group of columns by the letter of its name that no other group's begins with.
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("ResultsMenuView"));
@@ -174,6 +181,7 @@ void TResultsWindow::CreateMenus() {
         {TColumnGroup::Cations, "&Cations (apfu)"},
         {TColumnGroup::Pressures, "Pr&essures"},
         {TColumnGroup::OtherInput, "The table's other col&umns"},
+        {TColumnGroup::Draws, "&Draws of the analytical errors"},
     };
     const QStringList hidden = QSettings().value(HiddenGroupsKey).toStringList();
     for (const auto& g : groups) {
@@ -207,7 +215,7 @@ void TResultsWindow::ApplyHiddenGroups() {
     for (int column = 1; column < Model->columnCount(); ++column)
         Table->setColumnHidden(column,
                                !Model->ColumnShown(column) ||
-                                   hidden.contains(GroupKey(TResultsModel::GroupOf(column))));
+                                   hidden.contains(GroupKey(Model->GroupAt(column))));
 }
 
 void TResultsWindow::PlaceWindow() {
@@ -254,7 +262,7 @@ void TResultsWindow::FitColumnWidths() {
                              cells.horizontalAdvance(Model->index(row, column).data().toString()));
         width += ColumnPadding;
         // Titles and the input's texts (a citation) run long; the tooltip shows a whole title.
-        const bool text = column == 0 || TResultsModel::TableColumnOf(column) >= ResultColumnCount;
+        const bool text = column == 0 || Model->IsInputColumn(column);
         FittedWidths.push_back(text ? std::min(width, MaxTitleWidth) : width);
         Table->setColumnWidth(column, FittedWidths.back());
     }
@@ -356,7 +364,7 @@ void TResultsWindow::SaveTableClick() {
                                     : TTableFormat::Csv;
     try {
         WriteResultsTable(Run->Records, QFile::encodeName(chosen).toStdString(), format,
-                          Run->DataFileName, Run->InputColumns);
+                          Run->DataFileName, Run->InputColumns, Run->DrawsAbout);
     } catch (const ZelkError& error) {
         ShowErrorBox(*Prompts, error);
     }

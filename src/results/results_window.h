@@ -12,6 +12,7 @@
 #include "results/tp_diagram.h"
 #include "results/tp_histogram.h"
 
+class QAction;
 class QChartView;
 class QDoubleSpinBox;
 class QSplitter;
@@ -64,6 +65,11 @@ public:
     TFrozenTitleColumn* FrozenTitle = nullptr;
     TResultsModel* Model = nullptr;
     TResultsSortProxy* Proxy = nullptr;
+    /// Draws > Analytical errors...: the dialog of the errors that the next runs draw.
+    QAction* ActionDrawChoices = nullptr;
+
+signals:
+    void DrawChoicesClicked();
 
 public slots:
     /// Shows the window, not modal, and brings it to the front.

@@ -1,10 +1,12 @@
 #include "results/tp_curves.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "core/utf8_text.h"
 #include "report/results_columns.h"
+#include "report/uncertainty_columns.h"
 
 namespace zelk {
 
@@ -41,6 +43,44 @@ TTpThermometer ThermometerOf(const TAnalysisRecord& record, bool edTr) {
     return thermometer;
 }
 
+// The line less and plus twice the draws' sd of its four temperatures, which begin at `first`
+// among the results table's columns.
+void AddSpread(const TAnalysisRecord& record, int first, TTpThermometer& thermometer) {
+    if (!record.Draws || !thermometer.Line)
+        return;
+    const std::vector<int>& propagated = PropagatedColumns();
+    TPressureRow minus{}, plus{};
+    for (int k = 0; k < 4; ++k) {
+        const auto at = std::find(propagated.begin(), propagated.end(), first + k);
+        if (at == propagated.end())
+            return;
+        const TDrawStatistics& s = record.Draws->Columns[std::size_t(at - propagated.begin())];
+        if (s.Count < 2)
+            return;
+        minus[std::size_t(k)] = (*thermometer.Line)[std::size_t(k)] - 2 * s.Sd;
+        plus[std::size_t(k)] = (*thermometer.Line)[std::size_t(k)] + 2 * s.Sd;
+    }
+    thermometer.Minus2Sd = minus;
+    thermometer.Plus2Sd = plus;
+}
+
+// The ellipse of the draws of the barometer's pressure with the thermometer's temperature at
+// it (T_<barometer>_<thermometer>_C and its pressure column).
+std::optional<TPtEllipse> EllipseOfPoint(const TAnalysisRecord& record, TBarometer b, bool edTr) {
+    if (!record.Draws)
+        return std::nullopt;
+    const std::string t = "T_" + std::string(BarometerName(b)) + (edTr ? "_edtr_C" : "_edri_C");
+    const std::vector<TPropagatedPair>& pairs = PropagatedPairs();
+    for (std::size_t k = 0; k < pairs.size() && k < record.Draws->Pairs.size(); ++k)
+        if (ResultColumns[std::size_t(PropagatedColumns()[pairs[k].T])].Name == t) {
+            const TDrawCovariance& c = record.Draws->Pairs[k];
+            if (c.Count < 2)
+                return std::nullopt;
+            return EllipseOf(c);
+        }
+    return std::nullopt;
+}
+
 std::vector<TTpPoint> PointsOf(const TAnalysisRecord& record) {
     std::vector<TTpPoint> points;
     for (const TBarometer b : Barometers) {
@@ -49,9 +89,9 @@ std::vector<TTpPoint> PointsOf(const TAnalysisRecord& record) {
         const TBarometerResult& r =
             record.Result.Pressures.Barometers[std::size_t(BarometerIndex(b))];
         if (r.EdTr)
-            points.push_back({b, true, r.EdTr->P, r.EdTr->T});
+            points.push_back({b, true, r.EdTr->P, r.EdTr->T, EllipseOfPoint(record, b, true)});
         if (r.EdRi)
-            points.push_back({b, false, r.EdRi->P, r.EdRi->T});
+            points.push_back({b, false, r.EdRi->P, r.EdRi->T, EllipseOfPoint(record, b, false)});
     }
     return points;
 }
@@ -64,6 +104,8 @@ TTpAnalysis TpAnalysisOf(const TAnalysisRecord& record) {
                          PointsOf(record)};
     if (record.Result.Input.Barometers[std::size_t(BarometerIndex(TBarometer::AS95))])
         analysis.AS95Al = record.Result.Cats[Al];
+    AddSpread(record, TemperatureColumns, analysis.EdTr);
+    AddSpread(record, TemperatureColumns + 4, analysis.EdRi);
     return analysis;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <tuple>
 
 #include <QAreaSeries>
@@ -183,6 +184,7 @@ void TTpDiagram::Draw(std::span<const TTpAnalysis> analyses, qsizetype total) {
     AddLegendEntries(lines, bands);
     for (const TDrawnSeries& band : bands)
         AddSeries(band.Kind, band.Analysis);
+    AddSpreads();
     for (const TDrawnSeries& line : lines)
         AddSeries(line.Kind, line.Analysis);
 
@@ -190,9 +192,73 @@ void TTpDiagram::Draw(std::span<const TTpAnalysis> analyses, qsizetype total) {
     FitPressureAxis();
     // The curve spans the temperature axis, so it comes once the axis is fitted.
     AddAS95Curve();
+    AddEllipses();
     AddPoints();
     NoteItem->setText(Note());
     PlaceNote();
+}
+
+// The ±2σ band of the draws about each line, light and outlined with dashes in the analysis's
+// colour, so that it reads apart from the ferric-iron range's band; the legend names it once.
+void TTpDiagram::AddSpreads() {
+    bool named = false;
+    for (std::size_t i = 0; i < Analyses.size(); ++i)
+        for (const TTpThermometer* t : {&Analyses[i].EdTr, &Analyses[i].EdRi}) {
+            if (!t->Minus2Sd || !t->Plus2Sd)
+                continue;
+            const QColor colour = ColourOf(qsizetype(i));
+            if (!named) {
+                auto* entry = new QAreaSeries(new QLineSeries(this));
+                entry->setPen(QPen(QColor(0x55, 0x55, 0x55), 1, Qt::DashLine));
+                entry->setBrush(QColor(0x55, 0x55, 0x55, 0x22));
+                Place(entry, QStringLiteral("\u00b12\u03c3 of the draws"));
+                named = true;
+            }
+            auto* area = new QAreaSeries(LineThrough(*t->Plus2Sd, this),
+                                         LineThrough(*t->Minus2Sd, this));
+            QColor edge = colour;
+            edge.setAlpha(0x90);
+            area->setPen(QPen(edge, 1, Qt::DashLine));
+            QColor fill = colour;
+            fill.setAlpha(0x18);
+            area->setBrush(fill);
+            Place(area, QString());
+            for (QLegendMarker* marker : legend()->markers(area))
+                marker->setVisible(false);
+        }
+}
+
+// Each P-T point's ellipse of its draws, below the points, in the analysis's colour; the legend
+// names them once.
+void TTpDiagram::AddEllipses() {
+    constexpr int Steps = 72;
+    bool named = false;
+    for (std::size_t i = 0; i < Analyses.size(); ++i)
+        for (const TTpPoint& point : Analyses[i].Points) {
+            if (!point.Ellipse)
+                continue;
+            if (!named) {
+                auto* entry = new QLineSeries(this);
+                entry->setPen(QPen(QColor(0x55, 0x55, 0x55), 1.2));
+                Place(entry, QStringLiteral("P\u2013T, 95 % of the draws"));
+                named = true;
+            }
+            const TPtEllipse& e = *point.Ellipse;
+            auto* outline = new QLineSeries(this);
+            QList<QPointF> points;
+            for (int k = 0; k <= Steps; ++k) {
+                const double a = 2 * std::numbers::pi * k / Steps;
+                const double u = e.A * std::cos(a), v = e.B * std::sin(a);
+                points << QPointF(e.CentreT + u * std::cos(e.Angle) - v * std::sin(e.Angle),
+                                  e.CentreP + u * std::sin(e.Angle) + v * std::cos(e.Angle));
+            }
+            outline->replace(points);
+            outline->setPen(QPen(ColourOf(qsizetype(i)), 1.2, point.EdTr ? Qt::SolidLine
+                                                                          : Qt::DashLine));
+            Place(outline, QString());
+            for (QLegendMarker* marker : legend()->markers(outline))
+                marker->setVisible(false);
+        }
 }
 
 void TTpDiagram::AddPoints() {
@@ -432,6 +498,8 @@ void TTpDiagram::FitTemperatureAxis() {
             take(thermometer->Line);
             take(thermometer->Lowest);
             take(thermometer->Highest);
+            take(thermometer->Minus2Sd);
+            take(thermometer->Plus2Sd);
         }
         for (const TTpPoint& point : analysis.Points)
             take(TPressureRow{point.T, point.T, point.T, point.T});

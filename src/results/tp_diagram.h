@@ -14,6 +14,7 @@
 #include <QString>
 
 #include "thermo/barometers.h"
+#include "uncertainty/pt_ellipse.h"
 
 class QAbstractSeries;
 class QGraphicsRectItem;
@@ -34,6 +35,9 @@ struct TTpThermometer {
     /// pressure over the whole range; none where the range does not exist or the thermometer is
     /// nowhere valid in it.
     std::optional<TPressureRow> Lowest, Highest;
+    /// The line less and plus twice the sd of its Monte Carlo draws at each pressure; none
+    /// without draws, or where a pressure has too few valid draws for an sd.
+    std::optional<TPressureRow> Minus2Sd, Plus2Sd;
 };
 
 /// A barometer's pressure with a thermometer's temperature: where the two agree.
@@ -42,6 +46,8 @@ struct TTpPoint {
     bool EdTr = true; // else ed-ri
     double P = 0;     // kbar
     double T = 0;     // °C
+    /// The 95 % ellipse of the point's Monte Carlo draws, when the run drew.
+    std::optional<TPtEllipse> Ellipse = std::nullopt;
 };
 
 /// One analysis as the diagram draws it.
@@ -113,6 +119,8 @@ private:
     QAbstractSeries* NewPointSeries(TBarometer barometer, const TTpPoint* point);
     void AddSeries(TSeriesKind kind, qsizetype analysis);
     void AddPoints();
+    void AddSpreads();
+    void AddEllipses();
     void AddAS95Curve();
     void Register(QAbstractSeries* series, TDrawnSeries drawn);
     void FitTemperatureAxis();

@@ -528,21 +528,25 @@ void TTextWForm::FlushAppendedLines() const {
     // top and a search after it starts there, not at the end of what was appended.
     const QTextCursor caret = Memo1->textCursor();
     const int anchor = caret.anchor(), position = caret.position();
+    // Taken before inserting: the insertion sends the control events (an input method's query
+    // when it has the focus), and this filter would insert the same lines again from them.
+    const QString lines = NormaliseLineBreaks(Pending);
+    const int firstBlock = PendingFirstBlock;
+    const QList<qsizetype> utf8Lines = std::exchange(PendingUtf8Lines, {});
+    Pending.clear();
+    PendingLength = 0;
+    PendingLines = 0;
     QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(NormaliseLineBreaks(Pending));
-    for (const qsizetype line : PendingUtf8Lines)
-        doc->findBlockByNumber(PendingFirstBlock + int(line)).setUserState(Utf8Block);
+    cursor.insertText(lines);
+    for (const qsizetype line : utf8Lines)
+        doc->findBlockByNumber(firstBlock + int(line)).setUserState(Utf8Block);
     QTextCursor restored(doc);
     restored.setPosition(anchor);
     restored.setPosition(position, QTextCursor::KeepAnchor);
     Memo1->setTextCursor(restored);
     doc->setUndoRedoEnabled(undo);
     doc->setModified(modified);
-    Pending.clear();
-    PendingLength = 0;
-    PendingLines = 0;
-    PendingUtf8Lines.clear();
 }
 
 void TTextWForm::AppendLineBytes(std::string_view bytes) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "thermo/analysis_values.h"
+#include "thermo/draw_summary.h"
 
 namespace zelk {
 
@@ -30,6 +31,8 @@ struct TAnalysisRecord {
     /// its lowest and highest over every F from Flow to Fup at which it has a value; none where
     /// it has none. Empty when no output asked for it.
     std::vector<std::optional<TTemperatureRange>> Envelope;
+    /// The Monte Carlo draws of the analytical errors, when the run draws.
+    std::optional<TDrawSummary> Draws = std::nullopt;
 };
 
 /// Whether `result` has a ferric-iron range: the estimate ran and its limits do not conflict

@@ -1,6 +1,8 @@
 // Every modal question the windows ask goes through TPrompts, so that a test can answer it.
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,6 +13,18 @@ class ZelkError;
 
 /// The application's title: the caption of every error box.
 inline constexpr const char* ApplicationTitle = "Zelk.EXE";
+
+/// What a run draws of the analytical errors, as the windows choose it (zelk-run --sigma,
+/// --draws and --seed).
+struct TDrawChoices {
+    /// Blank-separated FIELD=VALUE or FIELD=VALUE%, as zelk-run's --sigma takes them; empty for
+    /// a run without draws.
+    QString Sigmas;
+    long Draws = 1000;
+    quint64 Seed = 1;
+
+    bool operator==(const TDrawChoices&) const = default;
+};
 
 /// What the column chooser asks: for each field of a table that the rules leave unresolved the
 /// columns it may be, and for a workbook its sheets; the answers are written back into it.
@@ -65,6 +79,10 @@ public:
     /// The error box: caption ApplicationTitle, `text` followed by ".", stop icon, OK; a
     /// non-empty `detail` is shown below it as a second, smaller paragraph.
     virtual void ErrorBox(const QString& text, const QString& detail) = 0;
+
+    /// The dialog of the analytical errors: a σ for each field, the draws and the seed, starting
+    /// from `current`; the choices made, or nothing when it was cancelled.
+    virtual std::optional<TDrawChoices> DrawChoices(const TDrawChoices& current) = 0;
 };
 
 /// Shows `error` in the error box of `prompts`: its text, and its place as the detail.

@@ -1,5 +1,7 @@
 #include "widgets/qt_prompts.h"
 
+#include "widgets/draw_choices_dialog.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -175,6 +177,18 @@ TPrompts::Button TQtPrompts::Message(Icon icon, const QString& title, const QStr
 
 void TQtPrompts::ErrorBox(const QString& text, const QString& detail) {
     MakeErrorBox(text, detail, QApplication::activeWindow())->exec();
+}
+
+std::unique_ptr<TDrawChoicesDialog> TQtPrompts::MakeDrawChoicesDialog(const TDrawChoices& current,
+                                                                      QWidget* parent) {
+    return std::make_unique<TDrawChoicesDialog>(current, parent);
+}
+
+std::optional<TDrawChoices> TQtPrompts::DrawChoices(const TDrawChoices& current) {
+    auto dialog = MakeDrawChoicesDialog(current, QApplication::activeWindow());
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog->Choices();
 }
 
 std::unique_ptr<QDialog> TQtPrompts::MakeColumnDialog(const TColumnQuestion& question,

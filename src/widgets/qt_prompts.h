@@ -14,6 +14,8 @@ class QWidget;
 
 namespace zelk {
 
+class TDrawChoicesDialog;
+
 /// Each dialog is parented to the active window, so that it is modal to it and centred on it.
 class TQtPrompts : public TPrompts {
 public:
@@ -24,6 +26,7 @@ public:
     Button Message(Icon icon, const QString& title, const QString& text,
                    Buttons buttons) override;
     void ErrorBox(const QString& text, const QString& detail) override;
+    std::optional<TDrawChoices> DrawChoices(const TDrawChoices& current) override;
     bool ChooseColumns(TColumnQuestion& question) override;
 
     // The dialogs as they are set up before they run, so that a headless test can look at them.
@@ -42,6 +45,8 @@ public:
     static std::unique_ptr<QMessageBox> MakeMessageBox(Icon icon, const QString& title,
                                                        const QString& text, Buttons buttons,
                                                        QWidget* parent);
+    static std::unique_ptr<TDrawChoicesDialog> MakeDrawChoicesDialog(const TDrawChoices& current,
+                                                                     QWidget* parent);
     /// The column chooser: the refusal's text, a combo box "Column for NAME" (object name
     /// "ColumnFor" and the field's name) per field and one "Sheet" (object name "Sheet") when
     /// there are sheets, OK and Cancel. ChosenColumns reads its answers back into `question`.

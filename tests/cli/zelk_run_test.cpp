@@ -119,7 +119,9 @@ TEST(ZelkRun, Usage) {
               "usage: zelk-run [--stdout] [--map FIELD=COLUMN]... [--sheet NAME] "
               "[--table csv|xlsx]...\n"
               "                [--plot svg|png]... [--plot-size WIDTHxHEIGHT] [--plot-pressure P]\n"
-              "                [--pressure KBAR] [--barometer NAME]... DATAFILE...\n");
+              "                [--pressure KBAR] [--barometer NAME]... [--sigma "
+              "FIELD=VALUE[%]]...\n"
+              "                [--draws N] [--seed S] [--threads N] DATAFILE...\n");
 }
 
 // The pressure of the run and the barometers chosen; a table's pressure column wins where its

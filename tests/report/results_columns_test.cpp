@@ -1,6 +1,7 @@
 // The one list of the results table's columns: in the order the tables have, and the same in
 // docs/results-table.md, so the documentation cannot drift from the files.
 #include "report/results_columns.h"
+#include "report/uncertainty_columns.h"
 
 #include <gtest/gtest.h>
 
@@ -155,15 +156,17 @@ std::vector<std::vector<std::string>> DocumentedColumns() {
 }
 
 TEST(ResultColumns, TheDocumentListsEveryColumnWithItsUnit) {
+    // The draws' columns too, after the others.
     const auto rows = DocumentedColumns();
-    ASSERT_EQ(rows.size(), static_cast<std::size_t>(ResultColumnCount));
-    for (int i = 0; i < ResultColumnCount; ++i) {
-        SCOPED_TRACE(ResultColumns[i].Name);
+    const std::span<const TResultColumn> columns = TableColumns(true);
+    ASSERT_EQ(rows.size(), columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        SCOPED_TRACE(columns[i].Name);
         ASSERT_EQ(rows[i].size(), 4u);
         EXPECT_EQ(rows[i][0], std::to_string(i + 1));
-        EXPECT_EQ(rows[i][1], "`" + std::string(ResultColumns[i].Name) + "`");
-        EXPECT_EQ(rows[i][2], ResultColumns[i].Unit);
-        EXPECT_EQ(rows[i][3], ResultColumns[i].Description);
+        EXPECT_EQ(rows[i][1], "`" + std::string(columns[i].Name) + "`");
+        EXPECT_EQ(rows[i][2], columns[i].Unit);
+        EXPECT_EQ(rows[i][3], columns[i].Description);
     }
 }
 

@@ -1,5 +1,7 @@
 // The T-P diagram drawn from hand-made analyses: which series, through which points, and what
 // the legend, the axes, the note and the hover text say.
+#include <algorithm>
+
 #include <QAreaSeries>
 #include <QChartView>
 #include <QLegendMarker>
@@ -10,7 +12,11 @@
 #include <QTest>
 #include <QValueAxis>
 
+#include "results/tp_curves.h"
 #include "results/tp_diagram.h"
+#include "support/template_analysis.h"
+#include "thermo/compute_analysis.h"
+#include "uncertainty/compute_draws.h"
 
 using zelk::TPressureRow;
 using zelk::TSeriesKind;
@@ -83,6 +89,9 @@ private slots:
     void temperatureAxisFitsTheData();
     void pressureAxis();
     void pointsOfTheBarometers();
+    void ellipsesOfTheDraws();
+    void spreadBandsOfTheDraws();
+    void recordWithDrawsGivesBandsAndEllipses();
 };
 
 void TpDiagramTest::linesThroughTheFourPressures() {
@@ -322,6 +331,89 @@ void TpDiagramTest::pointsOfTheBarometers() {
     for (QAbstractSeries* series : diagram.series()) {
         const auto d = diagram.DrawnSeries(series);
         QVERIFY(!d || d->Kind != TSeriesKind::AS95Curve);
+    }
+}
+
+// A point with draws gets its ellipse: a closed outline through the ends of both axes, named once
+// in the legend whatever the number of ellipses.
+void TpDiagramTest::ellipsesOfTheDraws() {
+    using zelk::TBarometer;
+    TTpAnalysis a = Analysis("a", true, true, false);
+    zelk::TPtEllipse e;
+    e.CentreT = 950;
+    e.CentreP = 6;
+    e.A = 30;
+    e.B = 0.5;
+    e.Angle = 0;
+    a.Points = {{TBarometer::S92, true, 6, 950, e}, {TBarometer::S92, false, 6, 960, e},
+                {TBarometer::AS95, false, 5, 940}};
+    TTpDiagram diagram;
+    diagram.Draw({&a, 1}, 1);
+    int outlines = 0;
+    for (QAbstractSeries* series : diagram.series()) {
+        const QList<QPointF> points = PointsOf(series);
+        if (series->name().isEmpty() && points.size() > 40) {
+            ++outlines;
+            QCOMPARE(points.front(), points.back());
+            const auto [minT, maxT] = std::minmax_element(
+                points.begin(), points.end(), [](QPointF l, QPointF r) { return l.x() < r.x(); });
+            QCOMPARE(minT->x(), 920.0);
+            QCOMPARE(maxT->x(), 980.0);
+        }
+    }
+    QCOMPARE(outlines, 2);
+    QVERIFY(Legend({a}).contains(QString("P\u2013T, 95 % of the draws")));
+    QVERIFY(!Legend({Analysis("b", true, true, false)}).contains(QString("P\u2013T, 95 % of the draws")));
+}
+
+// A line with draws gets the band of two sds about it, named once in the legend.
+void TpDiagramTest::spreadBandsOfTheDraws() {
+    TTpAnalysis a = Analysis("a", true, false, false);
+    a.EdTr.Minus2Sd = TPressureRow{1104, 1022, 940, 857};
+    a.EdTr.Plus2Sd = TPressureRow{1164, 1082, 1000, 917};
+    TTpDiagram diagram;
+    diagram.Draw({&a, 1}, 1);
+    int bands = 0;
+    for (QAbstractSeries* series : diagram.series())
+        if (auto* area = qobject_cast<QAreaSeries*>(series);
+            area && series->name().isEmpty() && area->upperSeries()->points().size() == 4) {
+            ++bands;
+            QCOMPARE(area->upperSeries()->points().front(), QPointF(1164, 0));
+            QCOMPARE(area->lowerSeries()->points().back(), QPointF(857, 15));
+        }
+    QCOMPARE(bands, 1);
+    QVERIFY(Legend({a}).contains(QString("\u00b12\u03c3 of the draws")));
+}
+
+// The worked example drawn with draws of its oxides: both lines' bands hold the line, and each
+// AS95 point that has one has its ellipse about the draws' mean.
+void TpDiagramTest::recordWithDrawsGivesBandsAndEllipses() {
+    zelk::SetUpOxideTable();
+    zelk::TAnalysisRecord record;
+    zelk::TAnalysisInput& input = record.Result.Input;
+    input.Title = "amph 5264";
+    for (int i = 1; i <= zelk::NumOxides; ++i)
+        input.WtPct[std::size_t(i)] = zelk::test::Template5264[std::size_t(i)];
+    input.XAb = 0.37;
+    input.Barometers.set(std::size_t(zelk::BarometerIndex(zelk::TBarometer::S92)));
+    zelk::ComputeAnalysis(input, record.Result);
+    zelk::TUncertaintyOptions options;
+    QVERIFY(zelk::AddSigma("oxides=1%", options.Sigmas));
+    options.Draws = 300;
+    zelk::TDrawScratch scratch;
+    zelk::ComputeDraws(record, options, 0, scratch);
+    const TTpAnalysis a = zelk::TpAnalysisOf(record);
+    QVERIFY(a.EdTr.Line && a.EdTr.Minus2Sd && a.EdTr.Plus2Sd);
+    for (int k = 0; k < 4; ++k) {
+        QVERIFY((*a.EdTr.Minus2Sd)[std::size_t(k)] < (*a.EdTr.Line)[std::size_t(k)]);
+        QVERIFY((*a.EdTr.Plus2Sd)[std::size_t(k)] > (*a.EdTr.Line)[std::size_t(k)]);
+    }
+    QVERIFY(!a.Points.empty());
+    for (const zelk::TTpPoint& point : a.Points) {
+        QVERIFY(point.Ellipse);
+        QVERIFY(point.Ellipse->A > 0);
+        QVERIFY(std::fabs(point.Ellipse->CentreT - point.T) < 3 * point.Ellipse->A);
+        QVERIFY(std::fabs(point.Ellipse->CentreP - point.P) < 3 * point.Ellipse->A);
     }
 }
 

@@ -27,6 +27,8 @@ struct TFakePrompts : zelk::TPrompts {
     QList<Asked> Log;
     QStringList FileAnswers;         // one per file dialog, in order; none left: cancelled
     QList<Button> ButtonAnswers;     // one per message box, in order; none left: closed
+    QList<zelk::TDrawChoices> DrawAnswers; // one per draws dialog; none left: cancelled
+    QList<zelk::TDrawChoices> DrawOffered; // what each draws dialog started from
     // One per column chooser, in order: sets the entries chosen and says OK (true) or Cancel;
     // none left: cancelled.
     QList<std::function<bool(zelk::TColumnQuestion&)>> ColumnAnswers;
@@ -78,6 +80,16 @@ struct TFakePrompts : zelk::TPrompts {
         asked.Text = text;
         asked.Detail = detail;
         Log << asked;
+    }
+
+    std::optional<zelk::TDrawChoices> DrawChoices(const zelk::TDrawChoices& current) override {
+        Asked asked;
+        asked.Kind = "draws";
+        Log << asked;
+        DrawOffered << current;
+        if (DrawAnswers.isEmpty())
+            return std::nullopt;
+        return DrawAnswers.takeFirst();
     }
 
     QStringList Kinds() const {

@@ -1,0 +1,44 @@
+// What the Monte Carlo draws of an analysis give: the spread of each propagated column.
+#pragma once
+
+#include <vector>
+
+namespace zelk {
+
+/// One column over the draws at which it has a value (its thermometer valid, no arithmetic
+/// fault). Count 0 leaves every figure meaningless; Count 1 leaves Sd so.
+struct TDrawStatistics {
+    long Count = 0;
+    double Mean = 0;
+    double Sd = 0;   // the sample standard deviation, n - 1 in the denominator
+    double P2_5 = 0; // percentiles between order statistics, linearly interpolated
+    double P97_5 = 0;
+
+    bool operator==(const TDrawStatistics&) const = default;
+};
+
+/// A temperature and the pressure it was solved with, over the draws at which both have a
+/// value: their means and their covariance (n - 1 in the denominator), for the P-T point's
+/// ellipse. Count below 2 leaves the covariance meaningless.
+struct TDrawCovariance {
+    long Count = 0;
+    double MeanT = 0, MeanP = 0;
+    double VarT = 0, VarP = 0, CovTP = 0;
+
+    bool operator==(const TDrawCovariance&) const = default;
+};
+
+struct TDrawSummary {
+    long Draws = 0;
+    /// The share of the draws at which each thermometer is valid.
+    double EdTrValidFraction = 0;
+    double EdRiValidFraction = 0;
+    /// By the propagated columns, in their order.
+    std::vector<TDrawStatistics> Columns;
+    /// By the propagated P-T pairs, in their order.
+    std::vector<TDrawCovariance> Pairs;
+
+    bool operator==(const TDrawSummary&) const = default;
+};
+
+} // namespace zelk

@@ -1,0 +1,70 @@
+#include "uncertainty/compute_draws.h"
+
+#include "core/zelk_error.h"
+#include "report/uncertainty_columns.h"
+#include "thermo/compute_analysis.h"
+#include "uncertainty/draw_input.h"
+#include "uncertainty/draw_statistics.h"
+
+namespace zelk {
+
+namespace {
+
+const TResultCell& PropagatedCell(const TResultsRow& row, std::size_t j) {
+    return row.Cells[std::size_t(PropagatedColumns()[j])];
+}
+
+void CollectValues(const TResultsRow& row, TDrawScratch& scratch) {
+    for (std::size_t j = 0; j < scratch.Values.size(); ++j) {
+        const TResultCell& cell = PropagatedCell(row, j);
+        if (cell.Kind == TResultCell::TKind::Number)
+            scratch.Values[j].push_back(cell.Number);
+    }
+    const std::vector<TPropagatedPair>& pairs = PropagatedPairs();
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        const TResultCell& t = PropagatedCell(row, pairs[k].T);
+        const TResultCell& p = PropagatedCell(row, pairs[k].P);
+        if (t.Kind == TResultCell::TKind::Number && p.Kind == TResultCell::TKind::Number)
+            scratch.PairValues[k].push_back({t.Number, p.Number});
+    }
+}
+
+} // namespace
+
+void ComputeDraws(TAnalysisRecord& record, const TUncertaintyOptions& options,
+                  std::uint64_t analysis, TDrawScratch& scratch) {
+    const TAnalysisInput& central = record.Result.Input;
+    const TAbsoluteSigmas sigmas = SigmasOf(central, options.Sigmas);
+    scratch.Values.resize(PropagatedColumns().size());
+    for (auto& v : scratch.Values)
+        v.clear();
+    scratch.PairValues.resize(PropagatedPairs().size());
+    for (auto& v : scratch.PairValues)
+        v.clear();
+    long edTrValid = 0, edRiValid = 0;
+    for (long d = 0; d < options.Draws; ++d) {
+        DrawInput(central, sigmas, {options.Seed, analysis, std::uint32_t(d)}, scratch.Input);
+        try {
+            ComputeAnalysis(scratch.Input, scratch.Record.Result);
+        } catch (const ArithmeticError&) {
+            continue;
+        }
+        const TAnalysisResult& r = scratch.Record.Result;
+        edTrValid += r.EdTrInvalid ? 0 : 1;
+        edRiValid += r.EdRiInvalid ? 0 : 1;
+        FillResultsRow(scratch.Record, scratch.Row);
+        CollectValues(scratch.Row, scratch);
+    }
+    TDrawSummary& summary = record.Draws.emplace();
+    summary.Draws = options.Draws;
+    summary.EdTrValidFraction = double(edTrValid) / double(options.Draws);
+    summary.EdRiValidFraction = double(edRiValid) / double(options.Draws);
+    summary.Columns.clear();
+    for (auto& values : scratch.Values)
+        summary.Columns.push_back(Summarise(values));
+    summary.Pairs.clear();
+    for (const auto& pairs : scratch.PairValues)
+        summary.Pairs.push_back(Covariance(pairs));
+}
+
+} // namespace zelk

@@ -1,0 +1,51 @@
+// Threads that share out the items of one job at a time: the analyses of a batch, whose draws
+// are computed on every core while the run stays one pass.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <utility>
+#include <thread>
+#include <vector>
+
+namespace zelk {
+
+class TWorkerPool {
+  public:
+    /// A pool of `threads` in all, the calling thread one of them; 0 for one per core.
+    explicit TWorkerPool(int threads);
+    TWorkerPool(const TWorkerPool&) = delete;
+    TWorkerPool& operator=(const TWorkerPool&) = delete;
+    ~TWorkerPool();
+
+    int Threads() const { return int(Workers_.size()) + 1; }
+
+    /// Calls work(item, thread) for every item from 0 to count - 1, spread over the threads
+    /// (`thread` from 0, the calling thread's 0, for what each thread reuses), and returns when
+    /// every item is done; then raises the first exception a call raised.
+    void ForEach(std::size_t count, const std::function<void(std::size_t, int)>& work);
+
+  private:
+    void Serve(int thread);
+    void Share(int thread);
+
+    std::vector<std::thread> Workers_;
+    std::mutex Mutex_;
+    std::condition_variable Changed_;
+    const std::function<void(std::size_t, int)>* Work_ = nullptr;
+    std::size_t Count_ = 0;
+    std::atomic<std::size_t> Next_{0};
+    std::size_t Job_ = 0;    // the number of jobs begun
+    int Busy_ = 0;           // workers still on the current job
+    bool Stopping_ = false;
+    std::exception_ptr Error_;
+};
+
+/// The threads that `requested` (0: one per core) comes to on this machine.
+int ThreadsFor(int requested);
+
+} // namespace zelk

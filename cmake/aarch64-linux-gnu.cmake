@@ -12,3 +12,6 @@ set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 # Where the host's libraries would come before the arm64 ones.
 set(CMAKE_IGNORE_PATH /usr/lib/x86_64-linux-gnu /lib/x86_64-linux-gnu)
+# GCC fuses a * b + c into one rounding on ARM64 unless told not to, and the computation's
+# double arithmetic (the envelope's search) would then differ from x86-64's.
+set(CMAKE_CXX_FLAGS_INIT "-ffp-contract=off")

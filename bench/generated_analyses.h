@@ -2,8 +2,8 @@
 #pragma once
 
 #include <array>
-#include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -20,9 +20,10 @@ public:
         char number[32];
         for (int j = 0; j < 12; ++j) {
             const double v = Base[j] * Vary(Random);
-            auto end = std::to_chars(number, number + sizeof number, v, std::chars_format::fixed,
-                                     j == 11 ? 3 : 2);
-            texts[j].assign(number, end.ptr);
+            // As std::to_chars with a precision writes it, which the WebAssembly build's
+            // library lacks for doubles.
+            const int length = std::snprintf(number, sizeof number, "%.*f", j == 11 ? 3 : 2, v);
+            texts[j].assign(number, static_cast<std::size_t>(length));
         }
         return texts;
     }

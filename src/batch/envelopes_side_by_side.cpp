@@ -22,6 +22,10 @@ void ComputeEnvelopes(std::span<TAnalysisRecord> records) {
 } // namespace
 
 unsigned EnvelopeThreads() {
+#if ZELK_ONE_THREAD
+    // A build without threads (the browser's) searches the envelopes on the run's own thread.
+    return 1;
+#endif
     return std::clamp(std::thread::hardware_concurrency(), 1u, MostThreads);
 }
 

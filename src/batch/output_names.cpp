@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "core/same_letters.h"
-#include "tables/table_files.h"
+#include "tables/spreadsheet_names.h"
 
 namespace zelk {
 

@@ -1,7 +1,10 @@
 #include "core/number_rule.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <string>
 #include <system_error>
 
 #include "core/error_texts.h"
@@ -11,6 +14,26 @@
 namespace zelk {
 
 namespace {
+
+// The nearest double to a decimal number already checked. A standard library without the
+// floating-point std::from_chars (LLVM's before 17, as emscripten 3.1 has it) converts with
+// strtod, which rounds as correctly, and tells a result beyond a double by ERANGE as
+// std::from_chars does by result_out_of_range.
+std::from_chars_result DecimalToDouble(const char* first, const char* last, double& value) {
+#if defined(__cpp_lib_to_chars)
+    return std::from_chars(first, last, value);
+#else
+    const std::string text(first, last);
+    char* end = nullptr;
+    errno = 0;
+    const double converted = std::strtod(text.c_str(), &end);
+    const char* ptr = first + (end - text.c_str());
+    if (errno == ERANGE)
+        return {ptr, std::errc::result_out_of_range};
+    value = converted;
+    return {ptr, std::errc()};
+#endif
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -97,7 +120,7 @@ double ReadNumberText(std::string_view number) {
 
     const char* first = text[0] == '+' ? text + 1 : text;
     double value = 0;
-    const std::from_chars_result result = std::from_chars(first, text + n, value);
+    const std::from_chars_result result = DecimalToDouble(first, text + n, value);
     if (result.ec == std::errc::result_out_of_range) {
         // Too large, the value cannot be stored as a double: the same fault as a result of the
         // computation that is too large to store. Too small, it rounds to zero.

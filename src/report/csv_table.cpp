@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "report/shortest_by_fmt.h"
 #include "report/uncertainty_columns.h"
 
 namespace zelk {
@@ -30,10 +31,15 @@ void AppendCell(std::string& out, const TResultCell& cell) {
 
 } // namespace
 
+
 void AppendShortestNumber(std::string& out, double value) {
+#if defined(__cpp_lib_to_chars)
     char text[32]; // the longest shortest form, "-2.2250738585072014e-308", has 24
     const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
     out.append(text, r.ptr);
+#else
+    AppendShortestByFmt(out, value);
+#endif
 }
 
 void AppendCsvField(std::string& out, std::string_view field) {

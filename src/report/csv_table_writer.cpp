@@ -23,12 +23,14 @@ TCsvTableWriter::TCsvTableWriter(TTextOutFile& out, const std::vector<std::strin
                                  std::vector<int> columns)
     : Out_(out), Others_(others.size()), Columns_(std::move(columns)) {
     WriteCsvHeader(Out_, others, Columns_);
+#if !ZELK_ONE_THREAD
     for (TFormatter& f : Formatters_)
         f.Thread = std::thread([this, &f] { Format(f); });
+#endif
 }
 
 TCsvTableWriter::~TCsvTableWriter() {
-    if (Formatters_[0].Thread.joinable())
+    if (!Closed_)
         Abandon();
 }
 
@@ -74,6 +76,13 @@ void TCsvTableWriter::WaitUntilIdle(std::unique_lock<std::mutex>& lock) {
 // Gives the filled batch to its formatter once that one is done with the batch before, and
 // raises the error that the earlier batches met.
 void TCsvTableWriter::HandOver() {
+#if ZELK_ONE_THREAD
+    // Without threads (the browser's build) each batch is formatted and written at once.
+    FormatBatch(Filling_, Formatters_[0].Lines, Formatters_[0].RowEnds);
+    Filling_.Clear();
+    WriteLines(Formatters_[0]);
+    return;
+#endif
     TFormatter& f = Formatters_[HandedOver_ % Formatters_.size()];
     std::unique_lock<std::mutex> lock(Mutex_);
     Changed_.wait(lock, [&f] { return !f.Busy; });
@@ -98,17 +107,22 @@ void TCsvTableWriter::Stop() noexcept {
 }
 
 void TCsvTableWriter::Close() {
-    if (!Formatters_[0].Thread.joinable())
+    if (Closed_)
         return;
+    Closed_ = true;
     std::exception_ptr error;
     try {
         HandOver();
+#if !ZELK_ONE_THREAD
         std::unique_lock<std::mutex> lock(Mutex_);
         WaitUntilIdle(lock);
+#endif
     } catch (...) {
         error = std::current_exception();
     }
+#if !ZELK_ONE_THREAD
     Stop();
+#endif
     if (!error)
         error = Error_;
     if (error) {

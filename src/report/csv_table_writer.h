@@ -93,6 +93,7 @@ class TCsvTableWriter : public TResultsTableWriter {
     std::condition_variable Changed_;
     bool Stopping_ = false;
     std::exception_ptr Error_;
+    bool Closed_ = false;
 };
 
 } // namespace zelk

@@ -1,9 +1,16 @@
 #include "report/report_format.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#if !defined(__cpp_lib_to_chars)
+#define FMT_HEADER_ONLY
+#include <fmt/format.h>
+#endif
 
 namespace zelk {
 
@@ -27,15 +34,22 @@ TDecimal ToDecimal(double magnitude) {
     // to_chars with a precision rounds the exact binary value, ties to even:
     // "d.ddddddddddddddddde+xx", 17 digits after the point.
     char text[40];
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, magnitude,
-                                                 std::chars_format::scientific,
-                                                 SignificantDigits - 1);
+#if defined(__cpp_lib_to_chars)
+    const char* const end = std::to_chars(text, text + sizeof text, magnitude,
+                                          std::chars_format::scientific, SignificantDigits - 1)
+                                .ptr;
+#else
+    // A standard library without the floating-point std::to_chars (LLVM's before 14, as
+    // emscripten 3.1 has it): fmt rounds the exact binary value too, in integers, where printf
+    // would go through a software long double.
+    const char* const end = fmt::format_to(text, "{:.{}e}", magnitude, SignificantDigits - 1);
+#endif
     TDecimal d{};
     d.Digit[0] = text[0];
     std::copy(text + 2, text + 1 + SignificantDigits, d.Digit + 1);
     const char* e = text + 2 + SignificantDigits; // the exponent's sign
     int exponent = 0;
-    std::from_chars(e + 1, r.ptr, exponent);
+    std::from_chars(e + 1, end, exponent);
     d.Exponent = *e == '-' ? -exponent : exponent;
     return d;
 }
@@ -69,7 +83,8 @@ bool AppendFixedFast(std::string& out, bool negative, double magnitude, int widt
         units = 0;
     } else {
         // magnitude = mantissa * 2^-shift, the mantissa of 53 bits; from 2^-11 to below 2^52.
-        const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+        std::uint64_t bits;
+        std::memcpy(&bits, &magnitude, sizeof bits);
         const int biasedExponent = static_cast<int>(bits >> 52);
         if (biasedExponent < 1012 || biasedExponent > 1074)
             return false;

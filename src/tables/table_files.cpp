@@ -24,12 +24,6 @@ std::optional<TCsvRowReader::TDelimiters> TableDelimitersOf(const std::string& n
     return std::nullopt;
 }
 
-bool IsWorkbookName(const std::string& name) {
-    return EndsWithLetters(name, ".xlsx") || EndsWithLetters(name, ".xlsm");
-}
-
-bool IsOdsName(const std::string& name) { return EndsWithLetters(name, ".ods"); }
-
 // Opening is what refuses a whole file, and it reads no rows: cheap to do once more.
 void RefuseUnreadableSpreadsheet(const std::string& name, int descriptor) {
     if (EndsWithLetters(name, ".xls"))

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tables/csv_rows.h"
+#include "tables/spreadsheet_names.h"
 #include "tables/table_columns.h"
 #include "thermo/pressures.h"
 
@@ -39,12 +40,6 @@ struct TTableOptions {
 /// The delimiters of the table in the file `name` when the name ends in .csv or .tsv, in any
 /// case; nothing for any other name, which is a data file.
 std::optional<TCsvRowReader::TDelimiters> TableDelimitersOf(const std::string& name);
-
-/// Whether the file `name` is a workbook: the name ends in .xlsx or .xlsm, in any case.
-bool IsWorkbookName(const std::string& name);
-
-/// Whether the file `name` is an OpenDocument spreadsheet: the name ends in .ods, in any case.
-bool IsOdsName(const std::string& name);
 
 /// Refuses a spreadsheet file that cannot be read, for a run to call before it writes
 /// anything: by its name an old .xls or a binary .xlsb workbook and a Numbers spreadsheet,

@@ -21,9 +21,9 @@ const TCalibration Calibrations[BarometerCount] = {
 };
 
 // AS95: P = 4.76 Al - 3.01 - ((T - 675) / 85) (0.530 Al + 0.005294 (T - 675)).
-constexpr Real AS95T0 = 675, AS95Scale = 85, AS95AlT = 0.530L, AS95TT = 0.005294L;
+const Real AS95T0 = 675, AS95Scale = 85, AS95AlT = 0.530_r, AS95TT = 0.005294_r;
 
-Real S92Pressure(Real al) { return -3.01L + 4.76L * al; }
+Real S92Pressure(Real al) { return -3.01_r + 4.76_r * al; }
 
 } // namespace
 
@@ -42,16 +42,16 @@ double BarometerPressure(TBarometer b, double al) {
     const Real x = al;
     switch (b) {
     case TBarometer::HZ86:
-        return Store(-3.92L + 5.03L * x);
+        return Store(-3.92_r + 5.03_r * x);
     case TBarometer::H87:
-        return Store(-4.76L + 5.64L * x);
+        return Store(-4.76_r + 5.64_r * x);
     case TBarometer::JR89:
-        return Store(-3.46L + 4.23L * x);
+        return Store(-3.46_r + 4.23_r * x);
     case TBarometer::S92:
     case TBarometer::AS95:
         return Store(S92Pressure(x));
     case TBarometer::M16:
-        return Store(0.5L + 0.331L * x + 0.995L * x * x);
+        return Store(0.5_r + 0.331_r * x + 0.995_r * x * x);
     }
     return 0;
 }
@@ -74,10 +74,10 @@ std::optional<double> SolveAS95(double al, const TThermometerLine& line) {
     if (discriminant < 0)
         return std::nullopt;
     // The form that takes no difference of near-equal numbers for either root.
-    const Real q = -(qb + std::copysign(std::sqrt(discriminant), qb)) / 2;
+    const Real q = -(qb + CopySign(Sqrt(discriminant), qb)) / 2;
     const Real first = q / qa;
     const Real second = q == 0 ? first : qc / q;
-    return Store(std::fabs(first - a) <= std::fabs(second - a) ? first : second);
+    return Store(Abs(first - a) <= Abs(second - a) ? first : second);
 }
 
 } // namespace zelk

@@ -38,8 +38,8 @@ double ChooseFactor(double Fup, double Flow, double L) {
 } // namespace
 
 TFerricIronEstimate ChooseFerricIronFactor() {
-    constexpr Real CaForF4 = 0.01L;
-    constexpr Real LowerSum = 12.9L;
+    const Real CaForF4 = 0.01_r;
+    const Real LowerSum = 12.9_r;
 
     const auto& c = Analysis.Cats;
     TFerricIronEstimate e;
@@ -64,8 +64,8 @@ TFerricIronEstimate ChooseFerricIronFactor() {
 }
 
 void ApplyFerricIronFactor(double F) {
-    constexpr Real FeOToFe2O3 = 1.111341L;
-    constexpr Real TinyFe2 = 0.0001L;
+    const Real FeOToFe2O3 = 1.111341_r;
+    const Real TinyFe2 = 0.0001_r;
 
     auto& c = Analysis.Cats;
     const double FeOt = Analysis.WtPct[FeO];
@@ -73,7 +73,7 @@ void ApplyFerricIronFactor(double F) {
         c[i] = Store(Real(c[i]) * F);
     c[Fe3] = Store((1 - Real(F)) * 46);
     c[Fe2] = Store(Real(c[Fe2]) - c[Fe3]);
-    if (std::fabs(Real(c[Fe2])) < TinyFe2)
+    if (std::fabs(c[Fe2]) < TinyFe2)
         c[Fe2] = 0;
     const Real iron = Real(c[Fe3]) + c[Fe2];
     Analysis.WtPct[Fe2O3] = Store(Quot(c[Fe3], iron) * FeOt * FeOToFe2O3);

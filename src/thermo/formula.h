@@ -1,6 +1,7 @@
 // Recalculation of an analysis to cations on an oxygen basis, and the ferric-iron estimate.
 #pragma once
 
+#include "thermo/checked_math.h"
 #include "thermo/oxide_table.h"
 
 namespace zelk {
@@ -38,6 +39,6 @@ void ApplyFerricIronFactor(double F);
 TFerricIronEstimate EstimateFerricIron();
 
 /// Below this Fe2O3 (wt%) the analysis is taken to give no ferric iron, and it is estimated.
-inline constexpr long double Fe2O3Given = 0.0001L;
+inline const Real Fe2O3Given = 0.0001_r;
 
 } // namespace zelk

@@ -21,10 +21,10 @@ TSiteFractions CalcSiteFractions() {
 }
 
 void CheckValidity(TSiteFractions& x) {
-    constexpr Real VacancyFloor = 0.001L;
-    constexpr Real NaAMin = 0.02L, NaM4Min = 0.03L;
-    constexpr Real SiWarnLow = 6.0L, SiLow = 5.9L, SiWarnHigh = 7.7L, SiHigh = 7.8L;
-    constexpr Real XAbLow = 0.1L, XAbHigh = 0.9L;
+    const Real VacancyFloor = 0.001_r;
+    const Real NaAMin = 0.02_r, NaM4Min = 0.03_r;
+    const Real SiWarnLow = 6.0_r, SiLow = 5.9_r, SiWarnHigh = 7.7_r, SiHigh = 7.8_r;
+    const Real XAbLow = 0.1_r, XAbHigh = 0.9_r;
 
     TAnalysis& a = Analysis;
     const double si = a.Cats[Si];
@@ -65,13 +65,13 @@ void CheckValidity(TSiteFractions& x) {
 
 namespace {
 
-constexpr Real R = 0.0083143L;
+const Real R = 0.0083143_r;
 // Edenite-tremolite.
-constexpr Real EdTrA = -76.95L, EdTrB = -0.065L, EdTrP = 0.79L, EdTrNaA = 39.4L, EdTrKA = 22.4L,
-               EdTrAlM2 = 41.5L, EdTrAlM2P = 2.89L;
+const Real EdTrA = -76.95_r, EdTrB = -0.065_r, EdTrP = 0.79_r, EdTrNaA = 39.4_r, EdTrKA = 22.4_r,
+               EdTrAlM2 = 41.5_r, EdTrAlM2P = 2.89_r;
 // Edenite-richterite.
-constexpr Real EdRiA = 78.44L, EdRiB = 0.0721L, EdRiNaM4 = 33.6L, EdRiAlM2P = 2.92L,
-               EdRiAlM2 = 66.8L, EdRiNaA = 9.4L, EdRiAlT1 = 78.5L;
+const Real EdRiA = 78.44_r, EdRiB = 0.0721_r, EdRiNaM4 = 33.6_r, EdRiAlM2P = 2.92_r,
+               EdRiAlM2 = 66.8_r, EdRiNaA = 9.4_r, EdRiAlT1 = 78.5_r;
 
 } // namespace
 
@@ -84,7 +84,7 @@ TThermometerTerms CalcThermometers(const TSiteFractions& x) {
     if (xab > 0.5)
         t.YA = 0;
     else
-        t.YA = Store(12.0L * (1 - xab) * (1 - xab) - 3.0L);
+        t.YA = Store(12.0_r * (1 - xab) * (1 - xab) - 3.0_r);
 
     t.KB = Store(Quot(27 * Real(x.XNaM4) * x.XSiT1 * (1 - xab),
                       64 * Real(x.XCaM4) * x.XAlT1 * xab));
@@ -92,7 +92,7 @@ TThermometerTerms CalcThermometers(const TSiteFractions& x) {
     if (xab > 0.5)
         t.YB = 3.0;
     else
-        t.YB = Store(12.0L * (2 * xab - 1.0L) + 3.0L);
+        t.YB = Store(12.0_r * (2 * xab - 1.0_r) + 3.0_r);
 
     const TThermometerEquations e = ThermometerEquations(x, t);
     for (int i = 1; i <= 4; ++i) {
@@ -118,23 +118,23 @@ TThermometerEquations ThermometerEquations(const TSiteFractions& x, const TTherm
 double EdTrAt(const TThermometerEquations& e, double pressure) {
     const Real P = pressure;
     const Real edTr = e.EdTrHead + (EdTrAlM2 - EdTrAlM2P * P) * e.XAlM2 + EdTrP * P;
-    return Store(Quot(edTr, e.EdTrDivisor) - 273.0L);
+    return Store(Quot(edTr, e.EdTrDivisor) - 273.0_r);
 }
 
 double EdRiAt(const TThermometerEquations& e, double pressure) {
     const Real P = pressure;
     const Real edRi =
         e.EdRiHead - (EdRiAlM2 - EdRiAlM2P * P) * e.XAlM2 + e.EdRiAlT1 + e.EdRiNaA;
-    return Store(Quot(edRi, e.EdRiDivisor) - 273.0L);
+    return Store(Quot(edRi, e.EdRiDivisor) - 273.0_r);
 }
 
 TThermometerLine EdTrLine(const TThermometerEquations& e) {
-    return {(e.EdTrHead + EdTrAlM2 * e.XAlM2) / e.EdTrDivisor - 273.0L,
+    return {(e.EdTrHead + EdTrAlM2 * e.XAlM2) / e.EdTrDivisor - 273.0_r,
             (EdTrP - EdTrAlM2P * e.XAlM2) / e.EdTrDivisor};
 }
 
 TThermometerLine EdRiLine(const TThermometerEquations& e) {
-    return {(e.EdRiHead - EdRiAlM2 * e.XAlM2 + e.EdRiAlT1 + e.EdRiNaA) / e.EdRiDivisor - 273.0L,
+    return {(e.EdRiHead - EdRiAlM2 * e.XAlM2 + e.EdRiAlT1 + e.EdRiNaA) / e.EdRiDivisor - 273.0_r,
             EdRiAlM2P * e.XAlM2 / e.EdRiDivisor};
 }
 

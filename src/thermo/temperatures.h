@@ -1,13 +1,14 @@
 // Site fractions, validity checks and the two amphibole-plagioclase thermometers.
 #pragma once
 
+#include "thermo/checked_math.h"
 #include "thermo/oxide_table.h"
 
 namespace zelk {
 
 /// The least A-site vacancy that edenite-tremolite takes: below it the checks refuse the
 /// thermometer without printing a warning.
-inline constexpr long double VacancyMin = 0.02L;
+inline const Real VacancyMin = 0.02_r;
 
 struct TSiteFractions {
     double FeMgM4 = 0;
@@ -37,19 +38,19 @@ struct TThermometerTerms {
 /// summed once in the order of the whole expression, so that each temperature keeps its last bit
 /// whatever the pressure.
 struct TThermometerEquations {
-    long double EdTrHead = 0; // the terms before the first one that holds P
-    long double EdTrDivisor = 0;
-    long double EdRiHead = 0;
-    long double EdRiAlT1 = 0;
-    long double EdRiNaA = 0;
-    long double EdRiDivisor = 0;
-    long double XAlM2 = 0;
+    Real EdTrHead = 0; // the terms before the first one that holds P
+    Real EdTrDivisor = 0;
+    Real EdRiHead = 0;
+    Real EdRiAlT1 = 0;
+    Real EdRiNaA = 0;
+    Real EdRiDivisor = 0;
+    Real XAlM2 = 0;
 };
 
 /// A thermometer written as T = Intercept + Slope * P (°C, kbar): each is linear in P.
 struct TThermometerLine {
-    long double Intercept = 0;
-    long double Slope = 0;
+    Real Intercept = 0;
+    Real Slope = 0;
 };
 
 /// The site fractions of the structural formula that Cats and TotalCats hold.

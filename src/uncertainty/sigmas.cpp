@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "tables/table_columns.h"
 #include "core/same_letters.h"
+#include "report/shortest_by_fmt.h"
 
 namespace zelk {
 
@@ -33,17 +37,34 @@ std::optional<TSigma> SigmaOf(std::string_view text) {
         sigma.Relative = true;
         text.remove_suffix(1);
     }
+    if (text.empty())
+        return std::nullopt;
+#if defined(__cpp_lib_to_chars)
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, sigma.Value);
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(sigma.Value) ||
-        sigma.Value < 0)
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+#else
+    // A standard library without the floating-point std::from_chars (the WebAssembly build's):
+    // strtod in the "C" locale, the whole text or nothing.
+    const std::string whole(text);
+    char* stop = nullptr;
+    sigma.Value = std::strtod(whole.c_str(), &stop);
+    if (stop != whole.c_str() + whole.size() || std::isspace(static_cast<unsigned char>(whole[0])))
+        return std::nullopt;
+#endif
+    if (!std::isfinite(sigma.Value) || sigma.Value < 0)
         return std::nullopt;
     return sigma;
 }
 
 void AppendNumber(std::string& out, double value) {
+#if defined(__cpp_lib_to_chars)
     char text[32];
     out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+#else
+    AppendShortestByFmt(out, value);
+#endif
 }
 
 } // namespace

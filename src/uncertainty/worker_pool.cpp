@@ -3,6 +3,12 @@
 namespace zelk {
 
 int ThreadsFor(int requested) {
+#if ZELK_ONE_THREAD
+    // A build without threads (the browser's) draws on the run's own thread, with the same
+    // figures: they do not depend on how the draws are shared out.
+    (void)requested;
+    return 1;
+#endif
     if (requested > 0)
         return requested;
     const unsigned cores = std::thread::hardware_concurrency();

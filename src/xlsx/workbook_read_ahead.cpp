@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "xlsx/workbook_reader.h"
 
 namespace zelk {
 
@@ -16,6 +15,37 @@ constexpr std::size_t BatchCells = 64 * 1024;
 constexpr std::size_t BatchesAhead = 4;
 
 } // namespace
+
+#if ZELK_ONE_THREAD
+
+// Without threads (the browser's build) the rows are read as they are asked for, with the same
+// failures at the same rows.
+TWorkbookReadAhead::TWorkbookReadAhead(int descriptor, const std::string& sheet)
+    : Descriptor(descriptor), SheetAsked(sheet) {}
+
+TWorkbookReadAhead::~TWorkbookReadAhead() = default;
+
+bool TWorkbookReadAhead::NextRow(TWorkbookRow& row) {
+    if (Ended)
+        return false;
+    try {
+        if (!Opened) {
+            Opened = true;
+            Rows.OpenDescriptor(Descriptor, SheetAsked);
+            Sheet = Rows.SheetName();
+            Sheets = Rows.SheetNames();
+        }
+        if (Rows.NextRow(row))
+            return true;
+    } catch (...) {
+        Ended = true;
+        throw;
+    }
+    Ended = true;
+    return false;
+}
+
+#else
 
 TWorkbookReadAhead::TWorkbookReadAhead(int descriptor, const std::string& sheet)
     : Reader([this, descriptor, sheet] { Read(descriptor, sheet); }) {}
@@ -103,5 +133,7 @@ bool TWorkbookReadAhead::NextRow(TWorkbookRow& row) {
     std::swap(row, Taking[Taken++]);
     return true;
 }
+
+#endif
 
 } // namespace zelk

@@ -37,6 +37,15 @@ public:
     const std::vector<std::string>& SheetNames() const { return Sheets; }
 
 private:
+#if ZELK_ONE_THREAD
+    int Descriptor;
+    std::string SheetAsked;
+    TWorkbookRows Rows;
+    bool Opened = false;
+    bool Ended = false;
+    std::string Sheet;
+    std::vector<std::string> Sheets;
+#else
     using TBatch = std::vector<TWorkbookRow>;
     /// The thread's work: opens the workbook and reads its rows, a batch at a time.
     void Read(int descriptor, const std::string& sheet);
@@ -65,6 +74,7 @@ private:
 
     // Started last, once everything it uses is there.
     std::thread Reader;
+#endif
 };
 
 } // namespace zelk

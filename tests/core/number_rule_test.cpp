@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -42,7 +42,8 @@ TEST(ReadNumberText, GivesWhatTheDataFileReaderGives) {
         }
         EXPECT_EQ(textError, fileError);
         // Bit for bit: a negative zero stays negative.
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(fromText), std::bit_cast<std::uint64_t>(fromFile));
+        EXPECT_EQ(std::signbit(fromText), std::signbit(fromFile));
+        EXPECT_EQ(fromText, fromFile);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -283,15 +284,18 @@ TEST(TextInFile, OpenFailuresGiveTheSystemsTexts) {
     struct Row {
         const char* name;
         std::string path;
-        const char* text;
+        std::string text;
     };
+    // The system's own number for an error it has no text of (EIO is 5 on Linux, 29 in
+    // WebAssembly).
+    const std::string ioError = "I/O error " + std::to_string(EIO);
     const Row rows[] = {
         {"missing file", dir.Path("none.dat"), FileNotFoundText},
         {"missing directory", dir.Path("none/none.dat"), InvalidFilenameText},
         {"file as a directory", dir.Path("plain.dat/none.dat"), InvalidFilenameText},
         {"directory", dir.Path("folder"), FileAccessDeniedText},
         {"empty name", "", FileNotFoundText},
-        {"unreadable bytes", "/proc/self/mem", "I/O error 5"},
+        {"unreadable bytes", "/proc/self/mem", ioError},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

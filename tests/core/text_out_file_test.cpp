@@ -153,7 +153,7 @@ TEST(TTextOutFile, OtherErrorsOfTheSystem) {
         TTextOutFile out;
         out.Attach(sink);
         out.Write("abcdef");
-        EXPECT_RAISES(InOutError, out.Close(), "I/O error 5");
+        EXPECT_RAISES(InOutError, out.Close(), "I/O error " + std::to_string(EIO));
         EXPECT_EQ(sink.Bytes, "abc");
     }
     {
@@ -167,7 +167,7 @@ TEST(TTextOutFile, OtherErrorsOfTheSystem) {
     }
     {
         TTextOutFile out;
-        EXPECT_RAISES(InOutError, out.Write("not open"), "I/O error 9");
+        EXPECT_RAISES(InOutError, out.Write("not open"), "I/O error " + std::to_string(EBADF));
     }
 }
 

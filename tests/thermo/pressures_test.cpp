@@ -156,7 +156,8 @@ TEST(SolveAS95, SatisfiesItsEquationAndTakesTheRootNearestThe675Pressure) {
         const double T = double(l.line.Intercept + l.line.Slope * *P);
         EXPECT_NEAR(AS95Pressure(l.al, T), *P, 1e-9);
         // The other root, by the sum of the roots: further from the pressure at 675 °C.
-        const long double c = 0.005294L, beta = l.line.Slope, u0 = l.line.Intercept - 675;
+        const long double c = 0.005294L, beta = static_cast<long double>(l.line.Slope),
+                          u0 = static_cast<long double>(l.line.Intercept) - 675;
         if (beta != 0) {
             const long double sum = -(85 + beta * (0.530L * l.al + 2 * c * u0)) / (c * beta * beta);
             const double s92 = BarometerPressure(TBarometer::S92, l.al);

@@ -1,0 +1,57 @@
+// The computation's throughput on one core, in the arithmetic this build chose: 100,000
+// generated analyses computed as a report needs them, then with the ferric-iron range beside
+// (as the results tables need). bench/arithmetic_bench runs it in two builds side by side.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "generated_analyses.h"
+#include "thermo/analysis_record.h"
+#include "thermo/compute_analysis.h"
+#include "thermo/oxide_table.h"
+
+namespace {
+
+constexpr int Analyses = 100000;
+
+std::vector<zelk::TAnalysisInput> MakeInputs() {
+    zelk::bench::TGeneratedAnalyses generated;
+    std::vector<zelk::TAnalysisInput> inputs(Analyses);
+    for (auto& input : inputs) {
+        const auto texts = generated.Next();
+        for (int j = 0; j < 11; ++j)
+            input.WtPct[j + 1] = std::stod(texts[j]);
+        input.XAb = std::stod(texts[11]);
+    }
+    return inputs;
+}
+
+} // namespace
+
+int main() {
+    zelk::SetUpOxideTable();
+    const std::vector<zelk::TAnalysisInput> inputs = MakeInputs();
+    zelk::TAnalysisRecord record;
+    double sum = 0; // keeps the results alive
+    const double alone = zelk::bench::Seconds([&] {
+        for (const auto& input : inputs) {
+            zelk::ComputeAnalysis(input, record.Result);
+            sum += record.Result.TEdTr[1];
+        }
+    });
+    const double withRange = zelk::bench::Seconds([&] {
+        for (const auto& input : inputs) {
+            zelk::ComputeAnalysis(input, record.Result);
+            zelk::ComputeFerricIronRange(record);
+            sum += record.Result.TEdTr[1];
+        }
+    });
+#if ZELK_SOFT_EXTENDED
+    const char* arithmetic = "software 80-bit";
+#else
+    const char* arithmetic = "x87 long double";
+#endif
+    std::printf("%s: %.0f analyses/s, %.0f with the ferric-iron range (one core; check %.3f)\n",
+                arithmetic, Analyses / alone, Analyses / withRange, sum / Analyses / 2);
+    return 0;
+}

@@ -131,11 +131,11 @@ void OpenForRun(std::span<TResultSink* const> sinks) {
 } // namespace
 
 long RunFileWithoutReport(const std::string& chosen, std::span<TResultSink* const> sinks,
-                          const TTableOptions& table) {
+                          const TTableOptions& table, const TUncertaintyOptions& uncertainty) {
     InName = chosen;
     OutName = MakeReportName(InName);
     OpenForRun(sinks);
-    return RunOpenSource(sinks, table);
+    return RunOpenSource(sinks, table, uncertainty);
 }
 
 long RunFile(const std::string& chosen, std::span<TResultSink* const> extraSinks,

@@ -38,10 +38,11 @@ long RunOpenFiles(std::span<TResultSink* const> extraSinks = {}, const TTableOpt
 /// Runs the data file `chosen` into `sinks` alone, with no report file unless one of them writes
 /// it: InName and OutName are set, the data file is opened, a spreadsheet that cannot be read
 /// refused and the outputs opened as RunFile does it, then the file is read as RunOpenFiles
-/// reads it (and refused in the same way when it changed meanwhile). Closes the data file on
-/// every path. Returns the number of analyses.
+/// reads it (and refused in the same way when it changed meanwhile), drawing as `uncertainty`
+/// says. Closes the data file on every path. Returns the number of analyses.
 long RunFileWithoutReport(const std::string& chosen, std::span<TResultSink* const> sinks,
-                          const TTableOptions& table = {});
+                          const TTableOptions& table = {},
+                          const TUncertaintyOptions& uncertainty = {});
 
 /// Opens the file of every output of `sinks` (TResultSink::Open), so that one that cannot be
 /// made fails the run before anything is touched; on a failure every output opened is given

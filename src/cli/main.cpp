@@ -202,7 +202,6 @@ template <typename T> bool ReadWhole(const char* text, T least, T most, T& value
     return true;
 }
 
-constexpr long MaxDraws = 10000000;
 constexpr int MaxThreads = 1024;
 
 std::optional<TColumnChoice> ColumnChoiceOf(const std::string& map) {
@@ -278,25 +277,20 @@ int main(int argc, char** argv) {
             ++i;
         } else if (!optionsEnded && std::strcmp(arg, "--sigma") == 0) {
             if (i + 1 == argc || !AddSigma(argv[i + 1], uncertainty.Sigmas)) {
-                std::fprintf(stderr,
-                             "zelk-run: --sigma takes FIELD=VALUE or FIELD=VALUE%%, FIELD an "
-                             "oxide name, XAb, oxides or P, VALUE a number of at least 0\n%s",
-                             Usage);
+                std::fprintf(stderr, "zelk-run: --sigma %s\n%s", SigmaTakesText, Usage);
                 return 2;
             }
             ++i;
         } else if (!optionsEnded && std::strcmp(arg, "--draws") == 0) {
             if (i + 1 == argc || !ReadWhole(argv[i + 1], 1L, MaxDraws, uncertainty.Draws)) {
-                std::fprintf(stderr, "zelk-run: --draws takes a whole number from 1 to %ld\n%s",
-                             MaxDraws, Usage);
+                std::fprintf(stderr, "zelk-run: --draws %s\n%s", DrawsTakesText, Usage);
                 return 2;
             }
             ++i;
         } else if (!optionsEnded && std::strcmp(arg, "--seed") == 0) {
             if (i + 1 == argc ||
                 !ReadWhole(argv[i + 1], std::uint64_t(0), UINT64_MAX, uncertainty.Seed)) {
-                std::fprintf(stderr, "zelk-run: --seed takes a whole number of at least 0\n%s",
-                             Usage);
+                std::fprintf(stderr, "zelk-run: --seed %s\n%s", SeedTakesText, Usage);
                 return 2;
             }
             ++i;

@@ -69,4 +69,11 @@ inline constexpr const char* SaveAsXlsxOrCsvText = "Save the workbook as .xlsx, 
 // The writing of a results table.
 inline constexpr const char* WorkbookFullText = "Workbook holds at most 1048575 analyses";
 
+// The draws' options, as the runner and the Python module refuse them (after the option's name).
+inline constexpr const char* SigmaTakesText =
+    "takes FIELD=VALUE or FIELD=VALUE%, FIELD an oxide name, XAb, oxides or P, VALUE a number of "
+    "at least 0";
+inline constexpr const char* DrawsTakesText = "takes a whole number from 1 to 10000000";
+inline constexpr const char* SeedTakesText = "takes a whole number of at least 0";
+
 } // namespace zelk

@@ -3,11 +3,20 @@
 #include <limits>
 
 #include "core/utf8_text.h"
+#include "report/uncertainty_columns.h"
 
 namespace zelk {
 
+TResultArraysSink::TResultArraysSink(const TBarometerSet& barometers, bool withDraws)
+    : Written_(WrittenColumns(barometers)) {
+    if (withDraws) {
+        const std::vector<int> draws = DrawColumnsOf(Written_);
+        Written_.insert(Written_.end(), draws.begin(), draws.end());
+    }
+}
+
 void TResultArraysSink::Start() {
-    Columns_ = {};
+    Columns_.assign(TableColumns(true).size(), {});
     Inputs_ = {};
 }
 
@@ -19,9 +28,9 @@ void TResultArraysSink::InputColumns(const std::vector<std::string>& names) {
 void TResultArraysSink::Put(const TAnalysisRecord& record) {
     FillResultsRow(record, Row_);
     for (const int i : Written_) {
-        const TResultCell& cell = Row_.Cells[i];
-        TResultArray& column = Columns_[i];
-        switch (ResultColumns[i].Kind) {
+        const TResultCell& cell = Row_.Cells[std::size_t(i)];
+        TResultArray& column = Columns_[std::size_t(i)];
+        switch (TableColumns(true)[std::size_t(i)].Kind) {
         case TResultKind::Number:
             column.Numbers.push_back(cell.Kind == TResultCell::TKind::Number
                                          ? cell.Number

@@ -2,7 +2,6 @@
 // module to hand to numpy without going cell by cell.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,14 +13,16 @@
 
 namespace zelk {
 
-/// One column's values, in the vector of its kind (ResultColumns[i].Kind); the others stay empty.
+/// One column's values, in the vector of its kind (TableColumns(true)[i].Kind); the others stay
+/// empty.
 struct TResultArray {
     std::vector<double> Numbers;     // NaN where the cell is empty
     std::vector<std::uint8_t> Flags; // 0 or 1
     std::vector<std::string> Texts;  // UTF-8 (Utf8FromTitle); empty where the cell is
 };
 
-using TResultArrays = std::array<TResultArray, ResultColumnCount>;
+/// By the columns of TableColumns with the draws.
+using TResultArrays = std::vector<TResultArray>;
 
 /// The input's other columns (a table's columns that no field took), as their texts.
 struct TInputArrays {
@@ -33,9 +34,10 @@ struct TInputArrays {
 /// envelope, and the input's other columns after them.
 class TResultArraysSink : public TResultSink {
 public:
-    /// The columns a results table of a run with the barometers `barometers` has.
-    explicit TResultArraysSink(const TBarometerSet& barometers = DefaultBarometers)
-        : Written_(WrittenColumns(barometers)) {}
+    /// The columns a results table of a run with the barometers `barometers` has, and the
+    /// draws' columns after them when the run draws.
+    explicit TResultArraysSink(const TBarometerSet& barometers = DefaultBarometers,
+                               bool withDraws = false);
 
     bool WantsFerricIronRange() const override { return true; }
     bool WantsFerricIronEnvelope() const override { return true; }
@@ -48,7 +50,7 @@ public:
 
     /// The columns of the analyses put so far; only those of Written() are filled.
     TResultArrays& Columns() { return Columns_; }
-    /// The places in ResultColumns of the columns kept, in their order.
+    /// The places in TableColumns (with the draws) of the columns kept, in their order.
     const std::vector<int>& Written() const { return Written_; }
     TInputArrays& InputColumns() { return Inputs_; }
 

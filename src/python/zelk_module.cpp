@@ -19,11 +19,14 @@
 #include "batch/run_files.h"
 #include "batch/table_source.h"
 #include "core/text_out_file.h"
+#include "core/error_texts.h"
 #include "core/utf8_text.h"
 #include "core/version.h"
 #include "core/zelk_error.h"
 #include "python/result_arrays.h"
 #include "report/results_columns.h"
+#include "report/uncertainty_columns.h"
+#include "uncertainty/uncertainty_options.h"
 #include "tables/cell_rows.h"
 #include "tables/table_columns.h"
 
@@ -83,9 +86,6 @@ void AddErrorClasses(py::module_& m) {
                   "A data file or table refused, or a file that cannot be read or written.");
     AddErrorClass(m, "ArithmeticFault", py::make_tuple(error, py::handle(PyExc_ArithmeticError)),
                   "An arithmetic fault of the computation of an analysis, or a number too large.");
-    AddErrorClass(m, "OptionNotAvailable",
-                  py::make_tuple(error, py::handle(PyExc_NotImplementedError)),
-                  "An option that this build of Zelk does not run yet.");
 }
 
 py::object ErrorClass(const char* name) {
@@ -163,21 +163,62 @@ struct TKeywords {
     int Draws = DefaultDrawsOfPython;
 };
 
-// Options of the runner that this build does not run yet are refused by name, never ignored.
-void RefuseOptionNotRun(const char* option) {
-    const std::string text = std::string(option) + "= is not available in this build of Zelk";
-    py::object error = ErrorClass("OptionNotAvailable")(text);
+// A usage error of the draws' options, in the runner's words: zelk.Error, its text the runner's.
+[[noreturn]] void RaiseOptionError(const char* option, const char* takes) {
+    const std::string text = std::string(option) + " " + takes;
+    py::object error = ErrorClass("Error")(text);
     error.attr("text") = text;
-    RaisePythonError("OptionNotAvailable", error);
+    RaisePythonError("Error", error);
 }
 
-void RefuseOptionsNotRun(const TKeywords& k) {
-    if (!k.Sigma.is_none())
-        RefuseOptionNotRun("sigma");
-    if (k.Draws != DefaultDrawsOfPython)
-        RefuseOptionNotRun("draws");
-    if (!k.Seed.is_none())
-        RefuseOptionNotRun("seed");
+// One FIELD=VALUE of sigma=, read as --sigma reads it.
+void AddSigmaText(const std::string& text, TSigmas& sigmas) {
+    if (!AddSigma(text, sigmas))
+        RaiseOptionError("sigma", SigmaTakesText);
+}
+
+// A dict's value: a number in the field's unit, or a text ("2%", "0.5").
+std::string SigmaValueText(const py::handle value) {
+    if (py::isinstance<py::str>(value))
+        return py::str(value);
+    if (PyNumber_Check(value.ptr()) && !PyBool_Check(value.ptr()))
+        return py::str(py::float_(py::reinterpret_borrow<py::object>(value)));
+    RaiseOptionError("sigma", SigmaTakesText);
+}
+
+/// sigma={"oxides": "2%", "XAb": 0.02} or sigma=["oxides=2%", "XAb=0.02"] (or one such text) as
+/// --sigma oxides=2% --sigma XAb=0.02, in their order; draws= and seed= as --draws and --seed.
+TUncertaintyOptions UncertaintyOf(const TKeywords& k) {
+    TUncertaintyOptions uncertainty;
+    if (py::isinstance<py::dict>(k.Sigma)) {
+        for (const auto& [field, value] : py::reinterpret_borrow<py::dict>(k.Sigma))
+            AddSigmaText(std::string(py::str(field)) + "=" + SigmaValueText(value),
+                         uncertainty.Sigmas);
+    } else if (py::isinstance<py::str>(k.Sigma)) {
+        AddSigmaText(k.Sigma.cast<std::string>(), uncertainty.Sigmas);
+    } else if (!k.Sigma.is_none()) {
+        if (!py::isinstance<py::list>(k.Sigma) && !py::isinstance<py::tuple>(k.Sigma))
+            RaiseOptionError("sigma", SigmaTakesText);
+        for (const py::handle text : k.Sigma) {
+            if (!py::isinstance<py::str>(text))
+                RaiseOptionError("sigma", SigmaTakesText);
+            AddSigmaText(text.cast<std::string>(), uncertainty.Sigmas);
+        }
+    }
+    if (k.Draws < 1 || k.Draws > MaxDraws)
+        RaiseOptionError("draws", DrawsTakesText);
+    uncertainty.Draws = k.Draws;
+    if (!k.Seed.is_none()) {
+        if (!PyLong_Check(k.Seed.ptr()) || PyBool_Check(k.Seed.ptr()))
+            RaiseOptionError("seed", SeedTakesText);
+        const unsigned long long seed = PyLong_AsUnsignedLongLong(k.Seed.ptr());
+        if (PyErr_Occurred()) {
+            PyErr_Clear();
+            RaiseOptionError("seed", SeedTakesText);
+        }
+        uncertainty.Seed = seed;
+    }
+    return uncertainty;
 }
 
 /// pressure=5.0 as --pressure 5 (kbar, for every analysis whose row gives none), and
@@ -406,7 +447,8 @@ py::object FrameOfResults(TResultArraysSink& results) {
     py::dict data;
     TResultArrays& columns = results.Columns();
     for (const int i : results.Written())
-        data[NameOf(ResultColumns[i].Name)] = ArrayOfColumn(columns[i], ResultColumns[i].Kind);
+        data[NameOf(TableColumns(true)[std::size_t(i)].Name)] =
+            ArrayOfColumn(columns[std::size_t(i)], TableColumns(true)[std::size_t(i)].Kind);
     const TInputArrays& inputs = results.InputColumns();
     for (std::size_t i = 0; i < inputs.Names.size(); ++i)
         data[TextOf(inputs.Names[i])] = TextArrayOf(inputs.Texts[i]);
@@ -416,17 +458,17 @@ py::object FrameOfResults(TResultArraysSink& results) {
 // --- The functions -------------------------------------------------------------------------------
 
 py::object Run(const py::object& path, const TKeywords& keywords, bool writeReport) {
-    RefuseOptionsNotRun(keywords);
     const TTableOptions table = TableOptionsOf(keywords);
+    const TUncertaintyOptions uncertainty = UncertaintyOf(keywords);
     const TFailurePlace place = PlaceOfFile(path);
-    TResultArraysSink arrays(table.Pressures.Barometers);
+    TResultArraysSink arrays(table.Pressures.Barometers, uncertainty.Active());
     try {
         RunWithoutGil([&] {
             TResultSink* const sinks[] = {&arrays};
             if (writeReport)
-                RunFile(place.FileName, sinks, table);
+                RunFile(place.FileName, sinks, table, uncertainty);
             else
-                RunFileWithoutReport(place.FileName, sinks, table);
+                RunFileWithoutReport(place.FileName, sinks, table, uncertainty);
         });
     } catch (const ZelkError& e) {
         RaiseZelkError(e, place);
@@ -451,13 +493,15 @@ template <typename F> void RunFrame(const py::object& frame, const TTableOptions
 }
 
 py::object Compute(const py::object& frame, const TKeywords& keywords) {
-    RefuseOptionsNotRun(keywords);
     RequireFrame(frame);
     const TTableOptions table = TableOptionsOf(keywords);
-    TResultArraysSink arrays(table.Pressures.Barometers);
+    const TUncertaintyOptions uncertainty = UncertaintyOf(keywords);
+    TResultArraysSink arrays(table.Pressures.Barometers, uncertainty.Active());
     RunFrame(frame, table, [&](TTableSource& source) {
         TResultSink* const sinks[] = {&arrays};
-        RunAnalyses(source, sinks, table.Pressures);
+        // A frame's uncertainty columns are read only for a run that draws, as a table's are.
+        source.ReadUncertainties(uncertainty.Active());
+        RunAnalyses(source, sinks, table.Pressures, uncertainty);
     });
     return FrameOfResults(arrays);
 }
@@ -536,8 +580,11 @@ PYBIND11_MODULE(zelk, m) {
         "columns of zelk.columns() (numbers as float64 with NaN where empty, flags as bool, text\n"
         "as str), then a table's other columns as their texts.\n"
         "map={'XAb': 'XAb_plag_median'} and sheet='Sheet2' are zelk-run's --map and --sheet.\n"
+        "sigma={'oxides': '2%', 'XAb': 0.02} (or ['oxides=2%', 'XAb=0.02']), draws and seed are\n"
+        "its --sigma, --draws and --seed: with a sigma, the draws' columns follow the others.\n"
         "Nothing is written unless write_report=True, which writes the report beside the data\n"
-        "file as zelk-run does. Raises zelk.DataFileError or zelk.ArithmeticFault.");
+        "file as zelk-run does. Raises zelk.DataFileError or zelk.ArithmeticFault, and zelk.Error\n"
+        "for a sigma, draws or seed that zelk-run refuses, in its words.");
     m.def(
         "compute",
         [](const py::object& frame, const py::object& map, const py::object& pressure,

@@ -42,7 +42,7 @@ const TKindLook& LookOf(TSeriesKind kind) {
     return looks[int(kind)];
 }
 
-// The legend's points are grey: their colour is the thermometer's, their shape the barometer's.
+// The legend's points are grey: their colour is the analysis's, their shape the barometer's.
 QScatterSeries::MarkerShape ShapeOf(TBarometer barometer) {
     static const QScatterSeries::MarkerShape shapes[BarometerCount] = {
         QScatterSeries::MarkerShapeRectangle, QScatterSeries::MarkerShapeRotatedRectangle,
@@ -68,10 +68,6 @@ constexpr int MaxTitleInLegend = 28;
 
 QString LegendTitle(const QString& title) {
     return title.size() <= MaxTitleInLegend ? title : title.left(MaxTitleInLegend - 1) + u'\u2026';
-}
-
-QColor ThermometerColour(bool edTr) {
-    return LookOf(edTr ? TSeriesKind::EdTrLine : TSeriesKind::EdRiLine).Colour;
 }
 
 // AS95's curve between these pressures is drawn at this many temperatures.
@@ -269,20 +265,20 @@ void TTpDiagram::AddPoints() {
             drawn.set(std::size_t(BarometerIndex(point.Barometer)));
     for (const TBarometer b : Barometers)
         if (drawn[std::size_t(BarometerIndex(b))])
-            NewPointSeries(b, nullptr);
+            NewPointSeries(b, nullptr, LookOf(TSeriesKind::Point).Colour);
     for (std::size_t i = 0; i < Analyses.size(); ++i)
         for (std::size_t k = 0; k < Analyses[i].Points.size(); ++k) {
             const TTpPoint& point = Analyses[i].Points[k];
-            Register(NewPointSeries(point.Barometer, &point),
+            Register(NewPointSeries(point.Barometer, &point, ColourOf(qsizetype(i))),
                      {TSeriesKind::Point, qsizetype(i), qsizetype(k)});
         }
 }
 
-QAbstractSeries* TTpDiagram::NewPointSeries(TBarometer barometer, const TTpPoint* point) {
+QAbstractSeries* TTpDiagram::NewPointSeries(TBarometer barometer, const TTpPoint* point,
+                                            const QColor& colour) {
     auto* series = new QScatterSeries(this);
     series->setMarkerShape(ShapeOf(barometer));
     series->setMarkerSize(11);
-    const QColor colour = point ? ThermometerColour(point->EdTr) : LookOf(TSeriesKind::Point).Colour;
     series->setColor(colour);
     series->setBorderColor(colour.darker(150));
     if (point)

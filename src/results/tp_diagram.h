@@ -70,10 +70,10 @@ inline constexpr qsizetype MaxDrawnAnalyses = 200;
 inline constexpr qsizetype MaxNamedAnalyses = 12;
 
 /// Temperature on the horizontal axis, pressure from 0 to 15 kbar on the vertical one (wider in
-/// steps of 5 kbar where a P-T point lies outside). Each P-T point has its thermometer's colour
+/// steps of 5 kbar where a P-T point lies outside). Each P-T point has its analysis's colour
 /// and its barometer's shape; with one analysis drawn, AS95's pressure at each temperature is
 /// drawn as a curve. Each analysis's lines have its colour, ed-tr solid and ed-ri dashed, its
-/// band its colour, light. The legend names the analyses by title (up to MaxNamedAnalyses,
+/// band and its points' ellipses its colour, light. The legend names the analyses by title (up to MaxNamedAnalyses,
 /// else how many), the two line styles, the band, each barometer's shape and the curve.
 class TTpDiagram : public QChart {
     Q_OBJECT
@@ -116,7 +116,8 @@ private:
     void Place(QAbstractSeries* series, const QString& name);
     void AddLegendEntries(const std::vector<TDrawnSeries>& lines,
                           const std::vector<TDrawnSeries>& bands);
-    QAbstractSeries* NewPointSeries(TBarometer barometer, const TTpPoint* point);
+    QAbstractSeries* NewPointSeries(TBarometer barometer, const TTpPoint* point,
+                                    const QColor& colour);
     void AddSeries(TSeriesKind kind, qsizetype analysis);
     void AddPoints();
     void AddSpreads();

@@ -8,6 +8,7 @@
 namespace zelk {
 
 inline constexpr long DefaultDraws = 1000;
+inline constexpr long MaxDraws = 10000000; // as DrawsTakesText says
 inline constexpr std::uint64_t DefaultSeed = 1;
 
 struct TUncertaintyOptions {

@@ -1,6 +1,7 @@
 # What the module's tests share: the runner to compare with, the example and real data files,
 # and a reading of the runner's results table that keeps every cell as it was written.
 import os
+import re
 import shutil
 import subprocess
 from pathlib import Path
@@ -19,6 +20,11 @@ LEPR_TABLE = REALDATA / "hbl_plag_LEPR_experiments_pairs.csv"
 BISHOP_TABLE = REALDATA / "hbl_plag_BishopTuff_JollesLange2019_pairs.csv"
 # The Bishop Tuff table gives X(ab) as the median, mean, least and most of each sample.
 BISHOP_MAP = {"XAb": "XAb_plag_sample_median"}
+
+
+# The draws' columns of a run with --sigma, numbers all; no input column of the data files that
+# the draws' tests run is named so.
+DRAWS_COLUMN = re.compile(r"(_mean|_sd|_p2\.5|_p97\.5|_valid_fraction)$")
 
 
 def run_runner(*args, cwd):
@@ -45,7 +51,10 @@ def runner_table(data_file, tmp_path, map=None, sheet=None, options=()):
     import zelk
     results = set(zelk.columns()["name"])
     header = pandas.read_csv(table, nrows=0).columns
-    texts = {name: str for name in header if name in ("title", "warnings") or name not in results}
+    # A run that draws has the draws' columns after the results' (its data file none such).
+    drawn = "--sigma" in options
+    texts = {name: str for name in header if name in ("title", "warnings") or
+             (name not in results and not (drawn and DRAWS_COLUMN.search(name)))}
     return pandas.read_csv(table, float_precision="round_trip", keep_default_na=False,
                            na_values=[""], dtype=texts, true_values=["true"],
                            false_values=["false"])

@@ -75,15 +75,6 @@ def test_failures_of_a_frame_name_its_row():
     assert raised.value.line == 1 and raised.value.row is None
 
 
-@pytest.mark.parametrize("option,value", [("sigma", {"oxides": "2%"}), ("draws", 500),
-                                          ("seed", 7)])
-def test_options_not_run_yet_are_refused_by_name(option, value):
-    for call, data in ((zelk.run, TEMPLATE), (zelk.compute, pandas.DataFrame())):
-        with pytest.raises(zelk.OptionNotAvailable, match=f"^{option}= ") as raised:
-            call(data, **{option: value})
-        assert isinstance(raised.value, NotImplementedError)
-
-
 def test_usage_errors_are_pythons():
     with pytest.raises(ValueError, match="'Qtz'"):
         zelk.run(TEMPLATE, map={"Qtz": "SiO2_Qtz"})

@@ -280,7 +280,7 @@ void TpDiagramTest::pressureAxis() {
     QVERIFY(diagram.TemperatureAxis->min() <= 600 && diagram.TemperatureAxis->max() >= 1100);
 }
 
-// A point per barometer and thermometer, in the thermometer's colour and the barometer's shape;
+// A point per barometer and thermometer, in the analysis's colour and the barometer's shape;
 // the pressure axis widens to hold them; one analysis with AS95 draws AS95's curve.
 void TpDiagramTest::pointsOfTheBarometers() {
     using zelk::TBarometer;
@@ -309,9 +309,10 @@ void TpDiagramTest::pointsOfTheBarometers() {
                       .arg(int(scatter->markerShape()))
                       .arg(scatter->color().name());
     }
-    QCOMPARE(points, QStringList({"S92 P\u2013T 0 at 7.38 kbar 1013 C, shape 5, #1f5fa8",
-                                  "S92 P\u2013T 1 at 7.38 kbar 964 C, shape 5, #c23b22",
-                                  "AS95 P\u2013T 2 at -0.944 kbar 947.3 C, shape 0, #c23b22"}));
+    QCOMPARE(diagram.ColourOf(0).name(), QString("#0072b2"));
+    QCOMPARE(points, QStringList({"S92 P\u2013T 0 at 7.38 kbar 1013 C, shape 5, #0072b2",
+                                  "S92 P\u2013T 1 at 7.38 kbar 964 C, shape 5, #0072b2",
+                                  "AS95 P\u2013T 2 at -0.944 kbar 947.3 C, shape 0, #0072b2"}));
     // Below 0 kbar, in whole steps of 5.
     QCOMPARE(diagram.PressureAxis->min(), -5.0);
     QCOMPARE(diagram.PressureAxis->max(), 15.0);
@@ -325,13 +326,32 @@ void TpDiagramTest::pointsOfTheBarometers() {
     QCOMPARE(Legend({a}), QStringList({"a", "ed-tr", "ed-ri", "AS95 P(T)", "S92 P\u2013T",
                                        "AS95 P\u2013T"}));
 
-    // With two analyses, no curve.
+    // With two analyses, no curve; each point in its own analysis's colour, whichever its
+    // thermometer, and the legend's points grey: there the shape alone names the barometer.
     const TTpAnalysis two[] = {a, a};
     diagram.Draw(two, 2);
+    QVERIFY(diagram.ColourOf(0) != diagram.ColourOf(1));
+    QStringList legendPoints;
+    int drawnPoints = 0;
     for (QAbstractSeries* series : diagram.series()) {
         const auto d = diagram.DrawnSeries(series);
         QVERIFY(!d || d->Kind != TSeriesKind::AS95Curve);
+        auto* scatter = qobject_cast<QScatterSeries*>(series);
+        if (!scatter)
+            continue;
+        if (d) {
+            QCOMPARE(scatter->color(), diagram.ColourOf(d->Analysis));
+            ++drawnPoints;
+        } else {
+            legendPoints << QStringLiteral("%1, shape %2, %3")
+                                .arg(series->name())
+                                .arg(int(scatter->markerShape()))
+                                .arg(scatter->color().name());
+        }
     }
+    QCOMPARE(drawnPoints, 6);
+    QCOMPARE(legendPoints, QStringList({"S92 P\u2013T, shape 5, #555555",
+                                        "AS95 P\u2013T, shape 0, #555555"}));
 }
 
 // A point with draws gets its ellipse: a closed outline through the ends of both axes, named once

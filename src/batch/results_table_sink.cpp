@@ -13,71 +13,71 @@ namespace zelk {
 TResultsTableSink::TResultsTableSink(std::string path, TTableFormat format,
                                      std::string dataFileName, const TBarometerSet& barometers,
                                      std::optional<std::string> drawsAbout)
-    : Path_(std::move(path)), Format_(format), DataFileName_(std::move(dataFileName)),
-      DrawsAbout_(std::move(drawsAbout)), Columns_(WrittenColumns(barometers)) {
-    if (DrawsAbout_) {
-        const std::vector<int> draws = DrawColumnsOf(Columns_);
-        Columns_.insert(Columns_.end(), draws.begin(), draws.end());
+    : TablePath(std::move(path)), Format(format), DataFileName(std::move(dataFileName)),
+      DrawsAbout(std::move(drawsAbout)), Columns(WrittenColumns(barometers)) {
+    if (DrawsAbout) {
+        const std::vector<int> draws = DrawColumnsOf(Columns);
+        Columns.insert(Columns.end(), draws.begin(), draws.end());
     }
-    if (OutputWouldReplaceDataFile(Path_, DataFileName_))
+    if (OutputWouldReplaceDataFile(TablePath, DataFileName))
         throw InOutError(TableWouldReplaceDataFileText);
 }
 
-void TResultsTableSink::Open() { File_.Reserve(Path_); }
+void TResultsTableSink::Open() { TableFile.Reserve(TablePath); }
 
 void TResultsTableSink::Start() {
-    File_.Create(Path_);
+    TableFile.Create(TablePath);
 }
 
 // The header waits for the input's names, which the source knows only once it has read its own.
 void TResultsTableSink::StartWriter(const std::vector<std::string>& names) {
-    if (Format_ == TTableFormat::Csv)
-        Writer_ = std::make_unique<TCsvTableWriter>(File_, names, Columns_);
+    if (Format == TTableFormat::Csv)
+        Writer = std::make_unique<TCsvTableWriter>(TableFile, names, Columns);
     else
-        Writer_ = std::make_unique<TWorkbookWriter>(File_, DataFileName_, names, Columns_,
-                                                    DrawsAbout_);
+        Writer = std::make_unique<TWorkbookWriter>(TableFile, DataFileName, names, Columns,
+                                                    DrawsAbout);
 }
 
 void TResultsTableSink::InputColumns(const std::vector<std::string>& names) {
-    if (!Writer_)
+    if (!Writer)
         StartWriter(names);
 }
 
 void TResultsTableSink::Put(const TAnalysisRecord& record) {
-    if (!Writer_)
+    if (!Writer)
         StartWriter({});
-    FillResultsRow(record, Row_);
+    FillResultsRow(record, Row);
     try {
-        Writer_->WriteRow(Row_);
+        Writer->WriteRow(Row);
     } catch (InOutError& e) {
         if (e.File.empty())
-            e.File = Path_;
+            e.File = TablePath;
         throw;
     }
 }
 
 void TResultsTableSink::Finish() {
-    if (!Writer_)
+    if (!Writer)
         StartWriter({});
-    if (Writer_)
+    if (Writer)
         CloseWriter();
-    File_.Close();
+    TableFile.Close();
 }
 
 // A workbook that could not be finished is no workbook (a zip cut short, or nothing): it goes,
 // where a CSV table keeps its whole rows.
 void TResultsTableSink::CloseWriter() {
     try {
-        Writer_->Close();
-        Writer_.reset();
+        Writer->Close();
+        Writer.reset();
     } catch (...) {
-        Writer_.reset();
-        if (Format_ == TTableFormat::Workbook) {
+        Writer.reset();
+        if (Format == TTableFormat::Workbook) {
             try {
-                File_.Close();
+                TableFile.Close();
             } catch (...) {
             }
-            std::remove(Path_.c_str());
+            std::remove(TablePath.c_str());
         }
         throw;
     }
@@ -86,22 +86,22 @@ void TResultsTableSink::CloseWriter() {
 // A failed run keeps the table of the analyses before the failure: a workbook is finished
 // with them.
 void TResultsTableSink::Abandon() noexcept {
-    File_.GiveUpReservation();
+    TableFile.GiveUpReservation();
     // A run that fails before its header still leaves the results' header, as it always did.
-    if (!Writer_ && File_.IsOpen()) {
+    if (!Writer && TableFile.IsOpen()) {
         try {
             StartWriter({});
         } catch (...) {
         }
     }
-    if (Writer_) {
+    if (Writer) {
         try {
             CloseWriter();
         } catch (...) {
         }
     }
     try {
-        File_.Close();
+        TableFile.Close();
     } catch (...) {
     }
 }

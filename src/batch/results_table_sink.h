@@ -43,20 +43,20 @@ class TResultsTableSink : public TResultSink {
     /// so far, removed when it cannot be written whole.
     void Abandon() noexcept override;
 
-    const std::string& Path() const { return Path_; }
+    const std::string& Path() const { return TablePath; }
 
   private:
     void StartWriter(const std::vector<std::string>& names);
     void CloseWriter();
 
-    std::string Path_;
-    TTableFormat Format_;
-    std::string DataFileName_;
-    std::optional<std::string> DrawsAbout_;
-    std::vector<int> Columns_;
-    TTextOutFile File_;
-    std::unique_ptr<TResultsTableWriter> Writer_;
-    TResultsRow Row_;
+    std::string TablePath;
+    TTableFormat Format;
+    std::string DataFileName;
+    std::optional<std::string> DrawsAbout;
+    std::vector<int> Columns;
+    TTextOutFile TableFile;
+    std::unique_ptr<TResultsTableWriter> Writer;
+    TResultsRow Row;
 };
 
 /// Writes `records` to `path` as the table that a run's TResultsTableSink writes for them (with

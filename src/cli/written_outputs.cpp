@@ -10,7 +10,7 @@ namespace zelk {
 
 void TWrittenOutputs::RefuseAnyWritten(const std::vector<std::string>& outputs) const {
     for (const std::string& output : outputs)
-        for (const auto& [written, dataFile] : Written_)
+        for (const auto& [written, dataFile] : Written)
             if (OutputWouldReplaceDataFile(output, written)) {
                 InOutError error(OutputWrittenForText + dataFile);
                 error.File = output;
@@ -22,8 +22,8 @@ void TWrittenOutputs::Add(const std::string& dataFile, const std::vector<std::st
     for (const std::string& output : outputs) {
         std::error_code ec;
         const auto written = std::filesystem::last_write_time(output, ec);
-        if (!ec && written >= Began_ && !OutputWouldReplaceDataFile(output, dataFile))
-            Written_.emplace_back(output, dataFile);
+        if (!ec && written >= Began && !OutputWouldReplaceDataFile(output, dataFile))
+            Written.emplace_back(output, dataFile);
     }
 }
 

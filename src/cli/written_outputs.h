@@ -23,9 +23,9 @@ class TWrittenOutputs {
   private:
     // A file written since the command began was written by it. The file system's clock is
     // coarser than the program's and may lag it, hence the margin.
-    std::filesystem::file_time_type Began_ =
+    std::filesystem::file_time_type Began =
         std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
-    std::vector<std::pair<std::string, std::string>> Written_; // output, data file
+    std::vector<std::pair<std::string, std::string>> Written; // output, data file
 };
 
 } // namespace zelk

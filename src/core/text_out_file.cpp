@@ -14,14 +14,14 @@
 namespace zelk {
 
 TDescriptorSink::TDescriptorSink(int fd, std::string name, bool closeAtEnd)
-    : Fd_(fd), Name_(std::move(name)), CloseAtEnd_(closeAtEnd) {}
+    : Fd(fd), SinkName(std::move(name)), CloseAtEnd(closeAtEnd) {}
 
 TOutSink::TPutResult TDescriptorSink::Put(const char* data, std::size_t size) {
     TPutResult result;
     // A write may take part of the bytes and leave the rest for the next one; only a write that
     // takes nothing shows a full file, or an error.
     while (result.Taken < size) {
-        const ssize_t n = ::write(Fd_, data + result.Taken, size - result.Taken);
+        const ssize_t n = ::write(Fd, data + result.Taken, size - result.Taken);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -36,14 +36,14 @@ TOutSink::TPutResult TDescriptorSink::Put(const char* data, std::size_t size) {
 }
 
 int TDescriptorSink::Cut(std::uint64_t size) {
-    return ::ftruncate(Fd_, static_cast<off_t>(size)) == 0 ? 0 : errno;
+    return ::ftruncate(Fd, static_cast<off_t>(size)) == 0 ? 0 : errno;
 }
 
 int TDescriptorSink::Close() {
-    if (!CloseAtEnd_)
+    if (!CloseAtEnd)
         return 0;
     // The descriptor is released even when close reports an error; it must not be closed again.
-    return ::close(Fd_) == 0 ? 0 : errno;
+    return ::close(Fd) == 0 ? 0 : errno;
 }
 
 TOutSink::TPutResult TMemorySink::Put(const char* data, std::size_t size) {
@@ -54,8 +54,8 @@ TOutSink::TPutResult TMemorySink::Put(const char* data, std::size_t size) {
 }
 
 TTextOutFile::TTextOutFile(std::size_t bufferSize)
-    : Buffer_(new char[std::max<std::size_t>(bufferSize, 1)]),
-      BufferSize_(std::max<std::size_t>(bufferSize, 1)) {}
+    : Buffer(new char[std::max<std::size_t>(bufferSize, 1)]),
+      BufferSize(std::max<std::size_t>(bufferSize, 1)) {}
 
 TTextOutFile::~TTextOutFile() {
     try {
@@ -65,21 +65,21 @@ TTextOutFile::~TTextOutFile() {
 }
 
 void TTextOutFile::Create(const std::string& path) {
-    if (Sink_ != nullptr && !Reserved_.empty() && Reserved_ == path) {
-        Reserved_.clear();
+    if (Sink != nullptr && !Reserved.empty() && Reserved == path) {
+        Reserved.clear();
         // A device or a pipe cannot be cut, and needs none, as O_TRUNC leaves them alone.
-        if (const int error = Sink_->Cut(0); error != 0 && error != EINVAL)
+        if (const int error = Sink->Cut(0); error != 0 && error != EINVAL)
             Raise(error);
-        Taken_ = 0;
+        TakenBytes = 0;
         return;
     }
     Close();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         throw OutputErrorFor(errno, path);
-    OwnSink_ = std::make_unique<TDescriptorSink>(fd, path, true);
-    Sink_ = OwnSink_.get();
-    Taken_ = 0;
+    OwnSink = std::make_unique<TDescriptorSink>(fd, path, true);
+    Sink = OwnSink.get();
+    TakenBytes = 0;
 }
 
 void TTextOutFile::Reserve(const std::string& path) {
@@ -92,41 +92,41 @@ void TTextOutFile::Reserve(const std::string& path) {
     }
     if (fd < 0)
         throw OutputErrorFor(errno, path);
-    OwnSink_ = std::make_unique<TDescriptorSink>(fd, path, true);
-    Sink_ = OwnSink_.get();
-    Taken_ = 0;
-    Reserved_ = path;
-    ReserveMadeFile_ = made;
+    OwnSink = std::make_unique<TDescriptorSink>(fd, path, true);
+    Sink = OwnSink.get();
+    TakenBytes = 0;
+    Reserved = path;
+    ReserveMadeFile = made;
 }
 
 void TTextOutFile::GiveUpReservation() noexcept {
-    if (Reserved_.empty())
+    if (Reserved.empty())
         return;
-    const std::string path = std::exchange(Reserved_, std::string());
-    Used_ = 0;
+    const std::string path = std::exchange(Reserved, std::string());
+    Used = 0;
     try {
         Close();
     } catch (...) {
     }
-    if (ReserveMadeFile_)
+    if (ReserveMadeFile)
         std::remove(path.c_str());
 }
 
 void TTextOutFile::Attach(TOutSink& sink) {
     Close();
-    Sink_ = &sink;
-    Taken_ = 0;
+    Sink = &sink;
+    TakenBytes = 0;
 }
 
 void TTextOutFile::Write(std::string_view text) {
-    if (Sink_ == nullptr)
+    if (Sink == nullptr)
         Raise(EBADF);
     while (!text.empty()) {
-        const std::size_t n = std::min(text.size(), BufferSize_ - Used_);
-        std::memcpy(Buffer_.get() + Used_, text.data(), n);
-        Used_ += n;
+        const std::size_t n = std::min(text.size(), BufferSize - Used);
+        std::memcpy(Buffer.get() + Used, text.data(), n);
+        Used += n;
         text.remove_prefix(n);
-        if (Used_ == BufferSize_)
+        if (Used == BufferSize)
             Flush();
     }
 }
@@ -134,42 +134,42 @@ void TTextOutFile::Write(std::string_view text) {
 void TTextOutFile::WriteLn() { Write(LineEnd); }
 
 int TTextOutFile::PutBuffer() {
-    const TOutSink::TPutResult r = Sink_->Put(Buffer_.get(), Used_);
-    const bool full = r.Taken < Used_;
-    Taken_ += r.Taken;
-    Used_ = 0;
+    const TOutSink::TPutResult r = Sink->Put(Buffer.get(), Used);
+    const bool full = r.Taken < Used;
+    TakenBytes += r.Taken;
+    Used = 0;
     return r.Error != 0 ? r.Error : full ? ENOSPC : 0;
 }
 
 void TTextOutFile::Flush() {
-    if (Sink_ == nullptr)
+    if (Sink == nullptr)
         Raise(EBADF);
-    if (Used_ == 0)
+    if (Used == 0)
         return;
     if (const int error = PutBuffer(); error != 0)
         Raise(error);
 }
 
 bool TTextOutFile::CutTo(std::uint64_t size) {
-    Used_ = 0;
-    if (Sink_ == nullptr || Sink_->Cut(size) != 0)
+    Used = 0;
+    if (Sink == nullptr || Sink->Cut(size) != 0)
         return false;
-    Taken_ = std::min(Taken_, size);
+    TakenBytes = std::min(TakenBytes, size);
     return true;
 }
 
 void TTextOutFile::Close() {
-    if (Sink_ == nullptr)
+    if (Sink == nullptr)
         return;
-    int error = Used_ > 0 ? PutBuffer() : 0;
-    const int closeError = Sink_->Close();
+    int error = Used > 0 ? PutBuffer() : 0;
+    const int closeError = Sink->Close();
     if (error == 0)
         error = closeError;
-    Reserved_.clear();
+    Reserved.clear();
     // The file is closed whatever happened; only the error remains to be told.
-    const std::string name = error != 0 ? Sink_->Name() : std::string();
-    Sink_ = nullptr;
-    OwnSink_.reset();
+    const std::string name = error != 0 ? Sink->Name() : std::string();
+    Sink = nullptr;
+    OwnSink.reset();
     if (error != 0)
         throw OutputErrorFor(error, name);
 }

@@ -41,12 +41,12 @@ public:
     TPutResult Put(const char* data, std::size_t size) override;
     int Close() override;
     int Cut(std::uint64_t size) override;
-    const std::string& Name() const override { return Name_; }
+    const std::string& Name() const override { return SinkName; }
 
 private:
-    int Fd_;
-    std::string Name_;
-    bool CloseAtEnd_;
+    int Fd;
+    std::string SinkName;
+    bool CloseAtEnd;
 };
 
 /// Bytes kept in memory, for tests: it can be made to fill up after `Capacity` bytes, or to fail
@@ -64,10 +64,10 @@ public:
         Bytes.resize(std::min<std::uint64_t>(size, Bytes.size()));
         return 0;
     }
-    const std::string& Name() const override { return Name_; }
+    const std::string& Name() const override { return SinkName; }
 
 private:
-    std::string Name_ = "memory";
+    std::string SinkName = "memory";
 };
 
 /// A text file open for writing. Bytes are written unchanged through a buffer that goes to the
@@ -111,32 +111,32 @@ public:
     /// Passes the buffer to the file now; raises its error.
     void Flush();
     /// The bytes that the file has taken so far, not counting what the buffer holds.
-    std::uint64_t BytesInFile() const { return Taken_; }
+    std::uint64_t BytesInFile() const { return TakenBytes; }
     /// The bytes written so far: those the file has taken and those the buffer holds.
-    std::uint64_t BytesGiven() const { return Taken_ + Used_; }
+    std::uint64_t BytesGiven() const { return TakenBytes + Used; }
     /// Drops what the buffer holds and cuts the file back to its first `size` bytes; false when
     /// the file cannot be cut (a pipe, for one) or is not open.
     bool CutTo(std::uint64_t size);
     /// The name of the file as its errors give it; empty when none is open.
-    std::string Name() const { return Sink_ != nullptr ? Sink_->Name() : std::string(); }
+    std::string Name() const { return Sink != nullptr ? Sink->Name() : std::string(); }
 
     /// Passes the buffer to the file and ends it; raises the error of either. A file that is
     /// not open is left alone.
     void Close();
-    bool IsOpen() const { return Sink_ != nullptr; }
+    bool IsOpen() const { return Sink != nullptr; }
 
 private:
     int PutBuffer(); // the errno value of passing the buffer to the sink, 0 when none
     [[noreturn]] void Raise(int error) const;
 
-    std::unique_ptr<char[]> Buffer_;
-    std::size_t BufferSize_;
-    std::size_t Used_ = 0;
-    std::uint64_t Taken_ = 0;
-    std::string Reserved_;         // the path that Reserve opened, until a Create empties it
-    bool ReserveMadeFile_ = false; // whether the file was missing when Reserve opened it
-    std::unique_ptr<TOutSink> OwnSink_;
-    TOutSink* Sink_ = nullptr;
+    std::unique_ptr<char[]> Buffer;
+    std::size_t BufferSize;
+    std::size_t Used = 0;
+    std::uint64_t TakenBytes = 0;
+    std::string Reserved;         // the path that Reserve opened, until a Create empties it
+    bool ReserveMadeFile = false; // whether the file was missing when Reserve opened it
+    std::unique_ptr<TOutSink> OwnSink;
+    TOutSink* Sink = nullptr;
 };
 
 } // namespace zelk

@@ -8,28 +8,28 @@
 namespace zelk {
 
 TResultArraysSink::TResultArraysSink(const TBarometerSet& barometers, bool withDraws)
-    : Written_(WrittenColumns(barometers)) {
+    : ColumnsWritten(WrittenColumns(barometers)) {
     if (withDraws) {
-        const std::vector<int> draws = DrawColumnsOf(Written_);
-        Written_.insert(Written_.end(), draws.begin(), draws.end());
+        const std::vector<int> draws = DrawColumnsOf(ColumnsWritten);
+        ColumnsWritten.insert(ColumnsWritten.end(), draws.begin(), draws.end());
     }
 }
 
 void TResultArraysSink::Start() {
-    Columns_.assign(TableColumns(true).size(), {});
-    Inputs_ = {};
+    Arrays.assign(TableColumns(true).size(), {});
+    Inputs = {};
 }
 
 void TResultArraysSink::InputColumns(const std::vector<std::string>& names) {
-    Inputs_.Names = names;
-    Inputs_.Texts.assign(names.size(), {});
+    Inputs.Names = names;
+    Inputs.Texts.assign(names.size(), {});
 }
 
 void TResultArraysSink::Put(const TAnalysisRecord& record) {
-    FillResultsRow(record, Row_);
-    for (const int i : Written_) {
-        const TResultCell& cell = Row_.Cells[std::size_t(i)];
-        TResultArray& column = Columns_[std::size_t(i)];
+    FillResultsRow(record, Row);
+    for (const int i : ColumnsWritten) {
+        const TResultCell& cell = Row.Cells[std::size_t(i)];
+        TResultArray& column = Arrays[std::size_t(i)];
         switch (TableColumns(true)[std::size_t(i)].Kind) {
         case TResultKind::Number:
             column.Numbers.push_back(cell.Kind == TResultCell::TKind::Number
@@ -45,8 +45,8 @@ void TResultArraysSink::Put(const TAnalysisRecord& record) {
             break;
         }
     }
-    for (std::size_t i = 0; i < Inputs_.Texts.size(); ++i)
-        Inputs_.Texts[i].push_back(i < Row_.Others.size() ? Utf8FromTitle(Row_.Others[i])
+    for (std::size_t i = 0; i < Inputs.Texts.size(); ++i)
+        Inputs.Texts[i].push_back(i < Row.Others.size() ? Utf8FromTitle(Row.Others[i])
                                                           : std::string());
 }
 

@@ -49,16 +49,16 @@ public:
     void Abandon() noexcept override {}
 
     /// The columns of the analyses put so far; only those of Written() are filled.
-    TResultArrays& Columns() { return Columns_; }
+    TResultArrays& Columns() { return Arrays; }
     /// The places in TableColumns (with the draws) of the columns kept, in their order.
-    const std::vector<int>& Written() const { return Written_; }
-    TInputArrays& InputColumns() { return Inputs_; }
+    const std::vector<int>& Written() const { return ColumnsWritten; }
+    TInputArrays& InputColumns() { return Inputs; }
 
 private:
-    std::vector<int> Written_;
-    TResultArrays Columns_;
-    TInputArrays Inputs_;
-    TResultsRow Row_;
+    std::vector<int> ColumnsWritten;
+    TResultArrays Arrays;
+    TInputArrays Inputs;
+    TResultsRow Row;
 };
 
 } // namespace zelk

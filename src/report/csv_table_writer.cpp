@@ -21,21 +21,21 @@ void TCsvTableWriter::TBatch::Clear() {
 
 TCsvTableWriter::TCsvTableWriter(TTextOutFile& out, const std::vector<std::string>& others,
                                  std::vector<int> columns)
-    : Out_(out), Others_(others.size()), Columns_(std::move(columns)) {
-    WriteCsvHeader(Out_, others, Columns_);
+    : Out(out), OtherCount(others.size()), Columns(std::move(columns)) {
+    WriteCsvHeader(Out, others, Columns);
 #if !ZELK_ONE_THREAD
-    for (TFormatter& f : Formatters_)
+    for (TFormatter& f : Formatters)
         f.Thread = std::thread([this, &f] { Format(f); });
 #endif
 }
 
 TCsvTableWriter::~TCsvTableWriter() {
-    if (!Closed_)
+    if (!Closed)
         Abandon();
 }
 
 void TCsvTableWriter::WriteRow(const TResultsRow& row) {
-    TBatch& b = Filling_;
+    TBatch& b = Filling;
     TBatch::TPackedKind* kind = &b.Kinds[b.Rows * TableColumns(true).size()];
     // In a local: the batch's count would be reloaded at every cell, as the stores of the kinds
     // might alias it.
@@ -60,7 +60,7 @@ void TCsvTableWriter::WriteRow(const TResultsRow& row) {
         }
     }
     b.NumberCount = number - b.Numbers.get();
-    for (std::size_t i = 0; i < Others_; ++i) {
+    for (std::size_t i = 0; i < OtherCount; ++i) {
         if (i < row.Others.size())
             b.Texts += row.Others[i];
         b.TextEnds.push_back(b.Texts.size());
@@ -70,7 +70,7 @@ void TCsvTableWriter::WriteRow(const TResultsRow& row) {
 }
 
 void TCsvTableWriter::WaitUntilIdle(std::unique_lock<std::mutex>& lock) {
-    Changed_.wait(lock, [this] { return !Formatters_[0].Busy && !Formatters_[1].Busy; });
+    Changed.wait(lock, [this] { return !Formatters[0].Busy && !Formatters[1].Busy; });
 }
 
 // Gives the filled batch to its formatter once that one is done with the batch before, and
@@ -78,43 +78,43 @@ void TCsvTableWriter::WaitUntilIdle(std::unique_lock<std::mutex>& lock) {
 void TCsvTableWriter::HandOver() {
 #if ZELK_ONE_THREAD
     // Without threads (the browser's build) each batch is formatted and written at once.
-    FormatBatch(Filling_, Formatters_[0].Lines, Formatters_[0].RowEnds);
-    Filling_.Clear();
-    WriteLines(Formatters_[0]);
+    FormatBatch(Filling, Formatters[0].Lines, Formatters[0].RowEnds);
+    Filling.Clear();
+    WriteLines(Formatters[0]);
     return;
 #endif
-    TFormatter& f = Formatters_[HandedOver_ % Formatters_.size()];
-    std::unique_lock<std::mutex> lock(Mutex_);
-    Changed_.wait(lock, [&f] { return !f.Busy; });
-    if (Error_)
-        std::rethrow_exception(Error_);
-    std::swap(Filling_, f.Batch);
-    f.Sequence = HandedOver_++;
+    TFormatter& f = Formatters[HandedOver % Formatters.size()];
+    std::unique_lock<std::mutex> lock(Mutex);
+    Changed.wait(lock, [&f] { return !f.Busy; });
+    if (Error)
+        std::rethrow_exception(Error);
+    std::swap(Filling, f.Batch);
+    f.Sequence = HandedOver++;
     f.Busy = true;
     lock.unlock();
-    Changed_.notify_all();
-    Filling_.Clear();
+    Changed.notify_all();
+    Filling.Clear();
 }
 
 void TCsvTableWriter::Stop() noexcept {
     {
-        std::lock_guard<std::mutex> lock(Mutex_);
-        Stopping_ = true;
+        std::lock_guard<std::mutex> lock(Mutex);
+        Stopping = true;
     }
-    Changed_.notify_all();
-    for (TFormatter& f : Formatters_)
+    Changed.notify_all();
+    for (TFormatter& f : Formatters)
         f.Thread.join();
 }
 
 void TCsvTableWriter::Close() {
-    if (Closed_)
+    if (Closed)
         return;
-    Closed_ = true;
+    Closed = true;
     std::exception_ptr error;
     try {
         HandOver();
 #if !ZELK_ONE_THREAD
-        std::unique_lock<std::mutex> lock(Mutex_);
+        std::unique_lock<std::mutex> lock(Mutex);
         WaitUntilIdle(lock);
 #endif
     } catch (...) {
@@ -124,16 +124,16 @@ void TCsvTableWriter::Close() {
     Stop();
 #endif
     if (!error)
-        error = Error_;
+        error = Error;
     if (error) {
         // The file is closed whatever happened; the first error is the one to be told.
         try {
-            Out_.Close();
+            Out.Close();
         } catch (...) {
         }
         std::rethrow_exception(error);
     }
-    Out_.Close();
+    Out.Close();
 }
 
 void TCsvTableWriter::Abandon() noexcept {
@@ -144,32 +144,32 @@ void TCsvTableWriter::Abandon() noexcept {
 }
 
 void TCsvTableWriter::Format(TFormatter& f) {
-    std::unique_lock<std::mutex> lock(Mutex_);
+    std::unique_lock<std::mutex> lock(Mutex);
     for (;;) {
-        Changed_.wait(lock, [this, &f] { return f.Busy || Stopping_; });
+        Changed.wait(lock, [this, &f] { return f.Busy || Stopping; });
         if (!f.Busy)
             return;
         // Once writing has failed, the rest is dropped: the error is what remains to be told.
-        const bool failed = Error_ != nullptr;
+        const bool failed = Error != nullptr;
         lock.unlock();
         if (!failed)
             FormatBatch(f.Batch, f.Lines, f.RowEnds);
         lock.lock();
-        Changed_.wait(lock, [this, &f] { return Written_ == f.Sequence; });
-        if (!Error_) {
+        Changed.wait(lock, [this, &f] { return Written == f.Sequence; });
+        if (!Error) {
             lock.unlock();
             try {
                 WriteLines(f);
             } catch (...) {
                 lock.lock();
-                Error_ = std::current_exception();
+                Error = std::current_exception();
                 lock.unlock();
             }
             lock.lock();
         }
-        ++Written_;
+        ++Written;
         f.Busy = false;
-        Changed_.notify_all();
+        Changed.notify_all();
     }
 }
 
@@ -177,18 +177,18 @@ void TCsvTableWriter::Format(TFormatter& f) {
 // bytes, what it holds is the rows before the batch (the header, still buffered, with the first)
 // and some of the batch's: it is cut back to the last of them that it holds whole.
 void TCsvTableWriter::WriteLines(const TFormatter& f) {
-    const std::uint64_t start = Out_.BytesGiven();
+    const std::uint64_t start = Out.BytesGiven();
     try {
-        Out_.Write(f.Lines);
-        Out_.Flush();
+        Out.Write(f.Lines);
+        Out.Flush();
     } catch (...) {
-        const std::uint64_t taken = Out_.BytesInFile();
+        const std::uint64_t taken = Out.BytesInFile();
         std::uint64_t whole = 0;
         if (taken >= start) {
             const auto end = std::upper_bound(f.RowEnds.begin(), f.RowEnds.end(), taken - start);
             whole = start + (end == f.RowEnds.begin() ? 0 : *(end - 1));
         }
-        Out_.CutTo(whole);
+        Out.CutTo(whole);
         throw;
     }
 }
@@ -222,13 +222,13 @@ void TCsvTableWriter::FormatBatch(const TBatch& batch, std::string& lines,
             }
             }
         }
-        row.Others.resize(Others_);
+        row.Others.resize(OtherCount);
         for (std::string_view& other : row.Others) {
             const std::size_t end = batch.TextEnds[nextText++];
             other = std::string_view(batch.Texts).substr(textStart, end - textStart);
             textStart = end;
         }
-        AppendCsvRow(lines, row, Columns_);
+        AppendCsvRow(lines, row, Columns);
         rowEnds.push_back(lines.size());
     }
 }

@@ -82,18 +82,18 @@ class TCsvTableWriter : public TResultsTableWriter {
                      std::vector<std::size_t>& rowEnds) const;
     void WriteLines(const TFormatter& formatter);
 
-    TTextOutFile& Out_;
-    std::size_t Others_; // the input's other columns in every row
-    const std::vector<int> Columns_;
-    TBatch Filling_; // the calling thread's
-    std::array<TFormatter, 2> Formatters_;
-    std::size_t HandedOver_ = 0; // batches handed over so far
-    std::size_t Written_ = 0;    // batches written so far
-    std::mutex Mutex_;
-    std::condition_variable Changed_;
-    bool Stopping_ = false;
-    std::exception_ptr Error_;
-    bool Closed_ = false;
+    TTextOutFile& Out;
+    std::size_t OtherCount; // the input's other columns in every row
+    const std::vector<int> Columns;
+    TBatch Filling; // the calling thread's
+    std::array<TFormatter, 2> Formatters;
+    std::size_t HandedOver = 0; // batches handed over so far
+    std::size_t Written = 0;    // batches written so far
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Stopping = false;
+    std::exception_ptr Error;
+    bool Closed = false;
 };
 
 } // namespace zelk

@@ -85,16 +85,16 @@ std::string MakeTempPath() {
 class TPointDecimals {
   public:
     explicit TPointDecimals(locale_t c)
-        : Previous_(c != locale_t(0) ? uselocale(c) : locale_t(0)) {}
+        : Previous(c != locale_t(0) ? uselocale(c) : locale_t(0)) {}
     ~TPointDecimals() {
-        if (Previous_ != locale_t(0))
-            uselocale(Previous_);
+        if (Previous != locale_t(0))
+            uselocale(Previous);
     }
     TPointDecimals(const TPointDecimals&) = delete;
     TPointDecimals& operator=(const TPointDecimals&) = delete;
 
   private:
-    locale_t Previous_;
+    locale_t Previous;
 };
 
 std::string FileNamePart(const std::string& path) {
@@ -106,30 +106,30 @@ std::string FileNamePart(const std::string& path) {
 TWorkbookWriter::TWorkbookWriter(TTextOutFile& out, const std::string& dataFileName,
                                  const std::vector<std::string>& others, std::vector<int> columns,
                                  const std::optional<std::string>& drawsAbout)
-    : Out_(out), Columns_(std::move(columns)), TempPath_(MakeTempPath()),
-      CNumbers_(newlocale(LC_NUMERIC_MASK, "C", locale_t(0))), Others_(others.size()),
-      Widths_(Columns_.size() + others.size()) {
-    const TPointDecimals pointDecimals(CNumbers_);
+    : Out(out), Columns(std::move(columns)), TempPath(MakeTempPath()),
+      CNumbers(newlocale(LC_NUMERIC_MASK, "C", locale_t(0))), OtherCount(others.size()),
+      Widths(Columns.size() + others.size()) {
+    const TPointDecimals pointDecimals(CNumbers);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // a row at a time, whatever the number of analyses
     errno = 0;
-    Workbook_ = workbook_new_opt(TempPath_.c_str(), &options);
-    if (Workbook_ == nullptr) {
+    Workbook = workbook_new_opt(TempPath.c_str(), &options);
+    if (Workbook == nullptr) {
         const int code = errno;
-        std::remove(TempPath_.c_str());
+        std::remove(TempPath.c_str());
         FreeLocale();
-        RaiseLibraryError(code, TempPath_, Out_.Name());
+        RaiseLibraryError(code, TempPath, Out.Name());
     }
-    Results_ = workbook_add_worksheet(Workbook_, "results");
-    lxw_worksheet* about = workbook_add_worksheet(Workbook_, "about");
-    Bold_ = workbook_add_format(Workbook_);
-    format_set_bold(Bold_);
+    Results = workbook_add_worksheet(Workbook, "results");
+    lxw_worksheet* about = workbook_add_worksheet(Workbook, "about");
+    Bold = workbook_add_format(Workbook);
+    format_set_bold(Bold);
     WriteHeader(others);
     WriteAboutSheet(about, dataFileName, others, drawsAbout);
 }
 
 TWorkbookWriter::~TWorkbookWriter() {
-    if (Workbook_ != nullptr)
+    if (Workbook != nullptr)
         Abandon();
     else
         Discard();
@@ -137,25 +137,25 @@ TWorkbookWriter::~TWorkbookWriter() {
 }
 
 void TWorkbookWriter::FreeLocale() noexcept {
-    if (CNumbers_ != locale_t(0))
-        freelocale(CNumbers_);
-    CNumbers_ = locale_t(0);
+    if (CNumbers != locale_t(0))
+        freelocale(CNumbers);
+    CNumbers = locale_t(0);
 }
 
 void TWorkbookWriter::WriteHeader(const std::vector<std::string>& others) {
-    for (std::size_t i = 0; i < Columns_.size(); ++i) {
-        const std::string name(TableColumns(true)[std::size_t(Columns_[i])].Name);
-        worksheet_write_string(Results_, 0, static_cast<lxw_col_t>(i), name.c_str(), Bold_);
-        Widths_[i] = name.size();
+    for (std::size_t i = 0; i < Columns.size(); ++i) {
+        const std::string name(TableColumns(true)[std::size_t(Columns[i])].Name);
+        worksheet_write_string(Results, 0, static_cast<lxw_col_t>(i), name.c_str(), Bold);
+        Widths[i] = name.size();
     }
     for (std::size_t i = 0; i < others.size(); ++i) {
         const std::string name = Utf8FromTitle(others[i]);
-        worksheet_write_string(Results_, 0, static_cast<lxw_col_t>(Columns_.size() + i),
-                               name.c_str(), Bold_);
-        Widths_[Columns_.size() + i] = std::min(Utf8Length(name), WidestColumn);
+        worksheet_write_string(Results, 0, static_cast<lxw_col_t>(Columns.size() + i),
+                               name.c_str(), Bold);
+        Widths[Columns.size() + i] = std::min(Utf8Length(name), WidestColumn);
     }
-    worksheet_freeze_panes(Results_, 1, 0);
-    NextRow_ = 1;
+    worksheet_freeze_panes(Results, 1, 0);
+    NextRow = 1;
 }
 
 void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& dataFileName,
@@ -178,8 +178,8 @@ void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& d
     if (drawsAbout)
         line("draws", *drawsAbout, "", nullptr);
     ++row;
-    line("column", "unit", "what it holds", Bold_);
-    for (const int written : Columns_) {
+    line("column", "unit", "what it holds", Bold);
+    for (const int written : Columns) {
         const TResultColumn& column = TableColumns(true)[std::size_t(written)];
         line(std::string(column.Name), std::string(column.Unit), std::string(column.Description),
              nullptr);
@@ -192,80 +192,80 @@ void TWorkbookWriter::WriteAboutSheet(lxw_worksheet* about, const std::string& d
 }
 
 void TWorkbookWriter::Widen(int column, std::size_t chars) {
-    Widths_[column] = std::max(Widths_[column], std::min(chars, WidestColumn));
+    Widths[column] = std::max(Widths[column], std::min(chars, WidestColumn));
 }
 
 void TWorkbookWriter::WriteRow(const TResultsRow& row) {
-    if (NextRow_ >= LXW_ROW_MAX)
+    if (NextRow >= LXW_ROW_MAX)
         throw InOutError(WorkbookFullText);
-    const TPointDecimals pointDecimals(CNumbers_);
-    for (int i = 0; i < int(Columns_.size()); ++i) {
-        const TResultCell& cell = row.Cells[std::size_t(Columns_[std::size_t(i)])];
+    const TPointDecimals pointDecimals(CNumbers);
+    for (int i = 0; i < int(Columns.size()); ++i) {
+        const TResultCell& cell = row.Cells[std::size_t(Columns[std::size_t(i)])];
         const auto col = static_cast<lxw_col_t>(i);
         switch (cell.Kind) {
         case TResultCell::TKind::Empty:
             break;
         case TResultCell::TKind::Number:
-            worksheet_write_number(Results_, NextRow_, col, cell.Number, nullptr);
+            worksheet_write_number(Results, NextRow, col, cell.Number, nullptr);
             Widen(i, NumberWidth);
             break;
         case TResultCell::TKind::Boolean:
-            worksheet_write_boolean(Results_, NextRow_, col, cell.Boolean, nullptr);
+            worksheet_write_boolean(Results, NextRow, col, cell.Boolean, nullptr);
             break;
         case TResultCell::TKind::Text: {
             const std::string text = Utf8FromTitle(cell.Text);
-            worksheet_write_string(Results_, NextRow_, col, text.c_str(), nullptr);
+            worksheet_write_string(Results, NextRow, col, text.c_str(), nullptr);
             Widen(i, Utf8Length(text));
             break;
         }
         }
     }
-    for (std::size_t i = 0; i < Others_ && i < row.Others.size(); ++i) {
+    for (std::size_t i = 0; i < OtherCount && i < row.Others.size(); ++i) {
         if (row.Others[i].empty())
             continue;
         const std::string text = Utf8FromTitle(row.Others[i]);
-        const auto col = static_cast<int>(Columns_.size() + i);
-        worksheet_write_string(Results_, NextRow_, static_cast<lxw_col_t>(col), text.c_str(),
+        const auto col = static_cast<int>(Columns.size() + i);
+        worksheet_write_string(Results, NextRow, static_cast<lxw_col_t>(col), text.c_str(),
                                nullptr);
         Widen(col, Utf8Length(text));
     }
-    ++NextRow_;
+    ++NextRow;
 }
 
 void TWorkbookWriter::SetColumnWidths() {
     // A little room beside the widest text, as a spreadsheet's own "fit" leaves.
-    for (std::size_t i = 0; i < Widths_.size(); ++i)
-        worksheet_set_column(Results_, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i),
-                             static_cast<double>(Widths_[i] + 2), nullptr);
+    for (std::size_t i = 0; i < Widths.size(); ++i)
+        worksheet_set_column(Results, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i),
+                             static_cast<double>(Widths[i] + 2), nullptr);
 }
 
 void TWorkbookWriter::Close() {
-    if (Workbook_ == nullptr)
+    if (Workbook == nullptr)
         return;
     lxw_error error;
     int code;
     {
-        const TPointDecimals pointDecimals(CNumbers_);
+        const TPointDecimals pointDecimals(CNumbers);
         SetColumnWidths();
         errno = 0;
-        error = workbook_close(Workbook_);
+        error = workbook_close(Workbook);
         code = errno;
     }
-    Workbook_ = nullptr;
+    Workbook = nullptr;
     if (error != LXW_NO_ERROR)
-        RaiseLibraryError(code, TempPath_, Out_.Name());
-    if (!SheetIsWhole(TempPath_, NextRow_)) {
+        RaiseLibraryError(code, TempPath, Out.Name());
+    if (!SheetIsWhole(TempPath, NextRow)) {
         InOutError cut(WorkbookCutShortText);
-        cut.File = Out_.Name();
+        cut.File = Out.Name();
         throw cut;
     }
     CopyWorkbookInto();
-    Out_.Close();
-    std::remove(TempPath_.c_str());
+    Out.Close();
+    std::remove(TempPath.c_str());
 }
 
 void TWorkbookWriter::CopyWorkbookInto() {
-    const int fd = OpenForReading(TempPath_);
+    const int fd = OpenForReading(TempPath);
     char chunk[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -274,12 +274,12 @@ void TWorkbookWriter::CopyWorkbookInto() {
         if (n < 0) {
             const int code = errno;
             ::close(fd);
-            RaiseLibraryError(code, TempPath_, Out_.Name());
+            RaiseLibraryError(code, TempPath, Out.Name());
         }
         if (n == 0)
             break;
         try {
-            Out_.Write(std::string_view(chunk, static_cast<std::size_t>(n)));
+            Out.Write(std::string_view(chunk, static_cast<std::size_t>(n)));
         } catch (...) {
             ::close(fd);
             throw;
@@ -297,15 +297,15 @@ void TWorkbookWriter::Abandon() noexcept {
 }
 
 void TWorkbookWriter::Discard() noexcept {
-    if (Workbook_ != nullptr) {
-        lxw_workbook_free(Workbook_);
-        Workbook_ = nullptr;
+    if (Workbook != nullptr) {
+        lxw_workbook_free(Workbook);
+        Workbook = nullptr;
     }
     try {
-        Out_.Close();
+        Out.Close();
     } catch (...) {
     }
-    std::remove(TempPath_.c_str());
+    std::remove(TempPath.c_str());
 }
 
 } // namespace zelk

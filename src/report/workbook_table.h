@@ -62,16 +62,16 @@ class TWorkbookWriter : public TResultsTableWriter {
     void Discard() noexcept;
     void FreeLocale() noexcept;
 
-    TTextOutFile& Out_;
-    std::vector<int> Columns_;
-    std::string TempPath_;
-    locale_t CNumbers_;
-    lxw_workbook* Workbook_ = nullptr;
-    lxw_worksheet* Results_ = nullptr;
-    lxw_format* Bold_ = nullptr;
-    std::uint32_t NextRow_ = 0;
-    std::size_t Others_; // the input's other columns in every row
-    std::vector<std::size_t> Widths_;
+    TTextOutFile& Out;
+    std::vector<int> Columns;
+    std::string TempPath;
+    locale_t CNumbers;
+    lxw_workbook* Workbook = nullptr;
+    lxw_worksheet* Results = nullptr;
+    lxw_format* Bold = nullptr;
+    std::uint32_t NextRow = 0;
+    std::size_t OtherCount; // the input's other columns in every row
+    std::vector<std::size_t> Widths;
 };
 
 } // namespace zelk

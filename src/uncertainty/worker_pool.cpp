@@ -17,64 +17,64 @@ int ThreadsFor(int requested) {
 
 TWorkerPool::TWorkerPool(int threads) {
     for (int t = 1; t < ThreadsFor(threads); ++t)
-        Workers_.emplace_back([this, t] { Serve(t); });
+        Workers.emplace_back([this, t] { Serve(t); });
 }
 
 TWorkerPool::~TWorkerPool() {
     {
-        std::lock_guard<std::mutex> lock(Mutex_);
-        Stopping_ = true;
+        std::lock_guard<std::mutex> lock(Mutex);
+        Stopping = true;
     }
-    Changed_.notify_all();
-    for (std::thread& w : Workers_)
+    Changed.notify_all();
+    for (std::thread& w : Workers)
         w.join();
 }
 
 void TWorkerPool::Share(int thread) {
-    for (std::size_t item; (item = Next_.fetch_add(1)) < Count_;) {
+    for (std::size_t item; (item = Next.fetch_add(1)) < Count;) {
         try {
-            (*Work_)(item, thread);
+            (*Work)(item, thread);
         } catch (...) {
-            std::lock_guard<std::mutex> lock(Mutex_);
-            if (!Error_)
-                Error_ = std::current_exception();
+            std::lock_guard<std::mutex> lock(Mutex);
+            if (!Error)
+                Error = std::current_exception();
         }
     }
 }
 
 void TWorkerPool::Serve(int thread) {
     std::size_t done = 0; // the jobs this worker has taken part in
-    std::unique_lock<std::mutex> lock(Mutex_);
+    std::unique_lock<std::mutex> lock(Mutex);
     for (;;) {
-        Changed_.wait(lock, [&] { return Stopping_ || Job_ != done; });
-        if (Stopping_)
+        Changed.wait(lock, [&] { return Stopping || Job != done; });
+        if (Stopping)
             return;
-        done = Job_;
+        done = Job;
         lock.unlock();
         Share(thread);
         lock.lock();
-        if (--Busy_ == 0)
-            Changed_.notify_all();
+        if (--Busy == 0)
+            Changed.notify_all();
     }
 }
 
 void TWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_t, int)>& work) {
     {
-        std::lock_guard<std::mutex> lock(Mutex_);
-        Work_ = &work;
-        Count_ = count;
-        Next_ = 0;
-        Busy_ = int(Workers_.size());
-        Error_ = nullptr;
-        ++Job_;
+        std::lock_guard<std::mutex> lock(Mutex);
+        Work = &work;
+        Count = count;
+        Next = 0;
+        Busy = int(Workers.size());
+        Error = nullptr;
+        ++Job;
     }
-    Changed_.notify_all();
+    Changed.notify_all();
     Share(0);
-    std::unique_lock<std::mutex> lock(Mutex_);
-    Changed_.wait(lock, [this] { return Busy_ == 0; });
-    Work_ = nullptr;
-    if (Error_)
-        std::rethrow_exception(std::exchange(Error_, nullptr));
+    std::unique_lock<std::mutex> lock(Mutex);
+    Changed.wait(lock, [this] { return Busy == 0; });
+    Work = nullptr;
+    if (Error)
+        std::rethrow_exception(std::exchange(Error, nullptr));
 }
 
 } // namespace zelk

@@ -22,7 +22,7 @@ class TWorkerPool {
     TWorkerPool& operator=(const TWorkerPool&) = delete;
     ~TWorkerPool();
 
-    int Threads() const { return int(Workers_.size()) + 1; }
+    int Threads() const { return int(Workers.size()) + 1; }
 
     /// Calls work(item, thread) for every item from 0 to count - 1, spread over the threads
     /// (`thread` from 0, the calling thread's 0, for what each thread reuses), and returns when
@@ -33,16 +33,16 @@ class TWorkerPool {
     void Serve(int thread);
     void Share(int thread);
 
-    std::vector<std::thread> Workers_;
-    std::mutex Mutex_;
-    std::condition_variable Changed_;
-    const std::function<void(std::size_t, int)>* Work_ = nullptr;
-    std::size_t Count_ = 0;
-    std::atomic<std::size_t> Next_{0};
-    std::size_t Job_ = 0;    // the number of jobs begun
-    int Busy_ = 0;           // workers still on the current job
-    bool Stopping_ = false;
-    std::exception_ptr Error_;
+    std::vector<std::thread> Workers;
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    const std::function<void(std::size_t, int)>* Work = nullptr;
+    std::size_t Count = 0;
+    std::atomic<std::size_t> Next{0};
+    std::size_t Job = 0;    // the number of jobs begun
+    int Busy = 0;           // workers still on the current job
+    bool Stopping = false;
+    std::exception_ptr Error;
 };
 
 /// The threads that `requested` (0: one per core) comes to on this machine.

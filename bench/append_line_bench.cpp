@@ -6,20 +6,20 @@
 #include <QFile>
 #include <QStringList>
 
-#include "widgets/prompts.h"
 #include "textw/textw.h"
+#include "widgets/prompts.h"
 
 namespace {
 
 struct TNoPrompts : zelk::TPrompts {
-    QString OpenFileName(const QString &, const QString &, bool) override { return {}; }
-    QString SaveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    Button Message(Icon, const QString &, const QString &, Buttons) override { return NoButton; }
-    void ErrorBox(const QString &, const QString &) override {}
-    std::optional<zelk::TDrawChoices> DrawChoices(const zelk::TDrawChoices &) override {
+    QString OpenFileName(const QString&, const QString&, bool) override { return {}; }
+    QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    Button Message(Icon, const QString&, const QString&, Buttons) override { return NoButton; }
+    void ErrorBox(const QString&, const QString&) override {}
+    std::optional<zelk::TDrawChoices> DrawChoices(const zelk::TDrawChoices&) override {
         return std::nullopt;
     }
-    bool ChooseColumns(zelk::TColumnQuestion &) override { return false; }
+    bool ChooseColumns(zelk::TColumnQuestion&) override { return false; }
 };
 
 // One analysis's lines as the report writes them, the driver's empty line first: the worked
@@ -33,14 +33,14 @@ QStringList BlockLines() {
     return lines.mid(2);
 }
 
-double FillSeconds(zelk::TTextWForm &window, const QStringList &block, int analyses, long &lines) {
+double FillSeconds(zelk::TTextWForm& window, const QStringList& block, int analyses, long& lines) {
     const auto start = std::chrono::steady_clock::now();
     window.ClearText();
     window.AppendLine("Hornblende-plagioclase temperatures");
     window.AppendLine("from the equations in Quisteg & Sollat 1994");
     lines = 2;
     for (int i = 0; i < analyses; ++i)
-        for (const QString &line : block) {
+        for (const QString& line : block) {
             window.AppendLine(line);
             ++lines;
         }
@@ -50,7 +50,7 @@ double FillSeconds(zelk::TTextWForm &window, const QStringList &block, int analy
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

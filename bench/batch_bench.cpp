@@ -16,14 +16,13 @@
 #include <vector>
 
 #include "batch/batch_run.h"
-#include "batch/results_table_sink.h"
 #include "batch/output_names.h"
+#include "batch/results_table_sink.h"
 #include "generated_analyses.h"
 
 namespace {
 
 using zelk::bench::Seconds;
-
 
 constexpr int Analyses = 100000;
 

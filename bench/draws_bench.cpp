@@ -33,7 +33,7 @@ zelk::TUncertaintyOptions Drawing(int threads) {
 
 // The generated analyses, each read as a data file's numbers are.
 class TGeneratedSource : public zelk::TAnalysisSource {
-  public:
+public:
     explicit TGeneratedSource(long analyses) : Left_(analyses) {}
     bool ReadNext(zelk::TAnalysisInput& input) override {
         if (Left_-- <= 0)
@@ -41,19 +41,18 @@ class TGeneratedSource : public zelk::TAnalysisSource {
         const auto texts = Analyses_.Next();
         input.Title = "generated";
         for (int j = 0; j < 11; ++j)
-            std::from_chars(texts[j].data(), texts[j].data() + texts[j].size(),
-                            input.WtPct[j + 1]);
+            std::from_chars(texts[j].data(), texts[j].data() + texts[j].size(), input.WtPct[j + 1]);
         std::from_chars(texts[11].data(), texts[11].data() + texts[11].size(), input.XAb);
         return true;
     }
 
-  private:
+private:
     long Left_;
     zelk::bench::TGeneratedAnalyses Analyses_;
 };
 
 class TCountingSink : public zelk::TResultSink {
-  public:
+public:
     void Put(const zelk::TAnalysisRecord& record) override {
         Valid += record.Draws->EdTrValidFraction;
     }
@@ -86,8 +85,7 @@ void RunLepr(int threads) {
     double best = 1e9;
     for (int round = 0; round < 3; ++round) {
         zelk::TResultsTableSink table((dir / "lepr.results.csv").string(), zelk::TTableFormat::Csv,
-                                      data, zelk::DefaultBarometers,
-                                      zelk::DrawsAbout(options));
+                                      data, zelk::DefaultBarometers, zelk::DrawsAbout(options));
         zelk::TResultSink* sinks[] = {&table};
         best = std::min(best, Seconds([&] { zelk::RunFile(data, sinks, {}, options); }));
     }

@@ -19,7 +19,7 @@ using zelk::bench::Seconds;
 constexpr int Analyses = 100000;
 
 class TTableWithoutEnvelope : public zelk::TResultsTableSink {
-  public:
+public:
     using TResultsTableSink::TResultsTableSink;
     bool WantsFerricIronEnvelope() const override { return false; }
 };

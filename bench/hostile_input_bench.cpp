@@ -37,7 +37,7 @@ constexpr std::size_t MiB = 1024 * 1024;
 
 /// Writes a file a piece at a time, so that no generated input is ever held whole in memory.
 class TFileWriter {
-  public:
+public:
     explicit TFileWriter(const std::string& path) : File(std::fopen(path.c_str(), "wb")) {}
     ~TFileWriter() { std::fclose(File); }
     TFileWriter& operator<<(const std::string& bytes) {
@@ -52,7 +52,7 @@ class TFileWriter {
         *this << std::string(bytes, c);
     }
 
-  private:
+private:
     std::FILE* File;
 };
 

@@ -14,8 +14,8 @@
 
 #include "batch/batch_run.h"
 #include "batch/collecting_sink.h"
-#include "results/results_sort_proxy.h"
 #include "generated_analyses.h"
+#include "results/results_sort_proxy.h"
 #include "results/results_window.h"
 #include "widgets/prompts.h"
 
@@ -28,10 +28,10 @@ struct TNoPrompts : zelk::TPrompts {
     QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
     Button Message(Icon, const QString&, const QString&, Buttons) override { return NoButton; }
     void ErrorBox(const QString&, const QString&) override {}
-    std::optional<zelk::TDrawChoices> DrawChoices(const zelk::TDrawChoices &) override {
+    std::optional<zelk::TDrawChoices> DrawChoices(const zelk::TDrawChoices&) override {
         return std::nullopt;
     }
-    bool ChooseColumns(zelk::TColumnQuestion &) override { return false; }
+    bool ChooseColumns(zelk::TColumnQuestion&) override { return false; }
 };
 
 // Analyses around the worked example, each a little different, so that a sort has work to do

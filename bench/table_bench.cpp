@@ -25,7 +25,6 @@ namespace {
 
 using zelk::bench::Seconds;
 
-
 constexpr int Analyses = 100000;
 
 struct TFiles {
@@ -79,8 +78,8 @@ const char* const TableHeader[] = {"title",     "SiO2_Amp", "TiO2_Amp", "Al2O3_A
                                    "Na2O_Plag", "comment"};
 const char* const PlagioclaseColumns[] = {"57.31", "8.42", "6.37"};
 
-// The generated analyses, as in batch_bench. The workbook `workbookPath` gets the table's cells: numbers as number cells holding the double
-// that their text reads as, texts as shared strings.
+// The generated analyses, as in batch_bench. The workbook `workbookPath` gets the table's cells:
+// numbers as number cells holding the double that their text reads as, texts as shared strings.
 TFiles MakeFiles(const std::string& workbookPath) {
     zelk::bench::TGeneratedAnalyses analyses;
     lxw_workbook* workbook = workbook_new(workbookPath.c_str());

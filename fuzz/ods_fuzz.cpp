@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/zelk_error.h"
-#include "xlsx/cell_reference.h"
 #include "ods/ods_reader.h"
+#include "xlsx/cell_reference.h"
 
 using namespace zelk;
 

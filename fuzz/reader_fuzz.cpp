@@ -8,8 +8,8 @@
 
 #include "batch/batch_run.h"
 #include "batch/run_files.h"
-#include "core/zelk_error.h"
 #include "core/text_out_file.h"
+#include "core/zelk_error.h"
 #include "thermo/oxide_table.h"
 
 using namespace zelk;

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "xlsx/workbook_reader.h"
 #include "core/zelk_error.h"
+#include "xlsx/workbook_reader.h"
 
 using namespace zelk;
 

@@ -28,8 +28,8 @@ TColumnQuestion TColumnChoiceMemory::QuestionFor(const TableHeaderError& refusal
         question.ChosenSheet = IndexOf(question.Sheets, sheet->second);
     // A sheet without a header row offers none of its cells; another sheet first.
     if (refusal.NoHeaderRow && question.Sheets.size() > 1) {
-        if (question.ChosenSheet < 0 || question.Sheets[question.ChosenSheet] ==
-                                            QString::fromStdString(refusal.Sheet))
+        if (question.ChosenSheet < 0 ||
+            question.Sheets[question.ChosenSheet] == QString::fromStdString(refusal.Sheet))
             question.ChosenSheet = IndexOf(question.Sheets, refusal.Sheet) == 0 ? 1 : 0;
         return question;
     }
@@ -42,7 +42,8 @@ TColumnQuestion TColumnChoiceMemory::QuestionFor(const TableHeaderError& refusal
         field.Chosen = 0;
         if (remembered != ByHeader.end())
             for (const TColumnChoice& choice : remembered->second)
-                if (choice.Field == unresolved.Field && IndexOf(field.Candidates, choice.Column) >= 0)
+                if (choice.Field == unresolved.Field &&
+                    IndexOf(field.Candidates, choice.Column) >= 0)
                     field.Chosen = IndexOf(field.Candidates, choice.Column);
         question.Fields << field;
     }

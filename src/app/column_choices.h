@@ -13,7 +13,7 @@
 namespace zelk {
 
 class TColumnChoiceMemory {
-  public:
+public:
     /// The question for `refusal`: each unresolved field with its candidates (all the header's
     /// names when it has none), and the workbook's sheets; a sheet without a header row asks
     /// for a sheet only. Entries open at the answers given last for the same header row (and
@@ -26,7 +26,7 @@ class TColumnChoiceMemory {
     void Answer(const TableHeaderError& refusal, const TColumnQuestion& question,
                 TTableOptions& options);
 
-  private:
+private:
     std::map<std::vector<std::string>, TColumnChoices> ByHeader;
     std::map<std::vector<std::string>, std::string> SheetBySheets;
 };

@@ -14,8 +14,8 @@ TDrawChoices LoadDrawChoices() {
     const QSettings settings;
     TDrawChoices choices;
     choices.Sigmas = settings.value(SigmasKey, QString()).toString();
-    choices.Draws = qBound(1L, long(settings.value(DrawsKey, qlonglong(DefaultDraws)).toLongLong()),
-                           10000000L);
+    choices.Draws =
+        qBound(1L, long(settings.value(DrawsKey, qlonglong(DefaultDraws)).toLongLong()), 10000000L);
     choices.Seed = settings.value(SeedKey, quint64(DefaultSeed)).toULongLong();
     return choices;
 }

@@ -7,11 +7,11 @@
 #include "app/draw_settings.h"
 #include "app/main_form.h"
 #include "results/results_window.h"
+#include "textw/textw.h"
 #include "widgets/prompts.h"
 #include "widgets/qt_prompts.h"
-#include "textw/textw.h"
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The application's name where the platform shows one (task bars, the minimised window's
     // icon); not the display name, which X11 would append to every window's caption.

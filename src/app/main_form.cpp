@@ -21,10 +21,10 @@
 #include "batch/batch_run.h"
 #include "batch/collecting_sink.h"
 #include "core/zelk_error.h"
-#include "widgets/fit_texts.h"
-#include "widgets/prompts.h"
 #include "textw/textw.h"
 #include "uncertainty/draws_about.h"
+#include "widgets/fit_texts.h"
+#include "widgets/prompts.h"
 
 // The resource lives in a static library: nothing would pull it in without a reference.
 static void LoadPictureResource() {
@@ -36,9 +36,9 @@ namespace zelk {
 namespace {
 
 const QString Caption = QStringLiteral("Hornblende-Plagioclase");
-const QString RunFileFilters =
-    QStringLiteral("Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|"
-                   "Spreadsheet Files (*.csv;*.tsv;*.xlsx;*.xlsm;*.ods)|*.csv;*.tsv;*.xlsx;*.xlsm;*.ods");
+const QString RunFileFilters = QStringLiteral(
+    "Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|"
+    "Spreadsheet Files (*.csv;*.tsv;*.xlsx;*.xlsm;*.ods)|*.csv;*.tsv;*.xlsx;*.xlsm;*.ods");
 const QString NewFileTitle = QStringLiteral("NewFile.dat");
 const QString NewFileTemplate =
     QStringLiteral("SiO2  TiO2  Al2O3  Cr2O3  Fe2O3  MgO  MnO  FeO  CaO  Na2O  K2O\r\n"
@@ -51,16 +51,16 @@ const QString NewFileMessage = QStringLiteral("Edit this file and save it to dis
 constexpr QPoint WindowPosition(155, 84);
 constexpr QSize WindowOuterSize(410, 251);
 
-QFont SizedFont(const char *family, int pixelHeight, QFont::StyleHint hint) {
+QFont SizedFont(const char* family, int pixelHeight, QFont::StyleHint hint) {
     QFont font(QString::fromLatin1(family));
     font.setStyleHint(hint);
     font.setPixelSize(pixelHeight);
     return font;
 }
 
-QLabel *AddLabel(QWidget *parent, const char *name, const QString &text, const QRect &place,
-                 const QFont &font) {
-    auto *label = new QLabel(text, parent);
+QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
+                 const QFont& font) {
+    auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(place);
     label->setFont(font);
@@ -78,7 +78,7 @@ QPixmap ZelkPicture() {
     return QPixmap(QStringLiteral(":/zelk/zelk.png"));
 }
 
-TZelkMainForm::TZelkMainForm(TPrompts &prompts, QWidget *parent)
+TZelkMainForm::TZelkMainForm(TPrompts& prompts, QWidget* parent)
     : QWidget(parent), Prompts(&prompts), ColumnChoices(std::make_unique<TColumnChoiceMemory>()) {
     CreateControls();
     PlaceWindow();
@@ -109,9 +109,9 @@ void TZelkMainForm::CreateControls() {
     Image1->setGeometry(QRect(QPoint(3, 3), picture.size()));
 
     struct Button {
-        QPushButton *&Control;
-        const char *Name;
-        const char *Caption;
+        QPushButton*& Control;
+        const char* Name;
+        const char* Caption;
         int Left;
         void (TZelkMainForm::*Click)();
     };
@@ -120,7 +120,7 @@ void TZelkMainForm::CreateControls() {
         {ButtonNew, "ButtonNew", "&New file", 161, &TZelkMainForm::ButtonNewClick},
         {ButtonExit, "ButtonExit", "E&xit", 281, &TZelkMainForm::ButtonExitClick},
     };
-    for (const Button &button : buttons) {
+    for (const Button& button : buttons) {
         button.Control = new QPushButton(QString::fromLatin1(button.Caption), this);
         button.Control->setObjectName(QString::fromLatin1(button.Name));
         button.Control->setGeometry(button.Left, 176, 89, 33);
@@ -178,7 +178,7 @@ void TZelkMainForm::FitOuterSize() {
     resize(WindowOuterSize.shrunkBy(frame));
 }
 
-bool TZelkMainForm::event(QEvent *event) {
+bool TZelkMainForm::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Show:
@@ -196,7 +196,7 @@ bool TZelkMainForm::event(QEvent *event) {
 TZelkMainForm::~TZelkMainForm() = default;
 
 void TZelkMainForm::SetButtonsEnabled(bool enabled) {
-    for (QPushButton *button : {ButtonExit, ButtonNew, ButtonRunFile})
+    for (QPushButton* button : {ButtonExit, ButtonNew, ButtonRunFile})
         button->setEnabled(enabled);
 }
 
@@ -211,7 +211,7 @@ void TZelkMainForm::ButtonRunFileClick() {
     OpenDialog1FileName = chosen;
     // The results window's records come from the run itself, not from its report.
     TCollectingSink collected(DrawsAbout(UncertaintyOf(Draws)));
-    TResultSink *const extraSinks[] = {&collected};
+    TResultSink* const extraSinks[] = {&collected};
     if (!RunChosenFile(QFile::encodeName(chosen).toStdString(), extraSinks))
         return;
     SetButtonsEnabled(true);
@@ -219,7 +219,7 @@ void TZelkMainForm::ButtonRunFileClick() {
     try {
         ShowReport();
         TextWForm->SetResultsItemsEnabled(true);
-    } catch (const ZelkError &error) {
+    } catch (const ZelkError& error) {
         ShowErrorBox(*Prompts, error);
     }
 }
@@ -228,7 +228,7 @@ namespace {
 
 // The run's side of the window: what it has done, and whether to stop.
 class TWindowProgress : public TRunProgress {
-  public:
+public:
     void Done(long analyses) override {
         long shown = Analyses.load(std::memory_order_relaxed);
         while (shown < analyses && !Analyses.compare_exchange_weak(shown, analyses))
@@ -244,8 +244,8 @@ class TWindowProgress : public TRunProgress {
 // The run goes on in a thread of its own while this one serves the windows, so that they stay
 // responsive and Cancel can be clicked; it returns, or raises the run's failure, once the run
 // has ended. The run's files are touched by nothing else meanwhile: the buttons are disabled.
-void TZelkMainForm::RunInThread(const std::string &chosen, std::span<TResultSink *const> sinks,
-                                const TTableOptions &table) {
+void TZelkMainForm::RunInThread(const std::string& chosen, std::span<TResultSink* const> sinks,
+                                const TTableOptions& table) {
     TWindowProgress progress;
     const TUncertaintyOptions uncertainty = UncertaintyOf(Draws);
     std::exception_ptr failure;
@@ -302,15 +302,15 @@ void TZelkMainForm::DrawChoicesClick() {
 // A header the rules cannot resolve is a question for the user rather than an error: each
 // answer runs the file again with the choices of --map and --sheet, which may ask again (a
 // sheet chosen has a header of its own), a few times at most.
-bool TZelkMainForm::RunChosenFile(const std::string &path,
-                                  std::span<TResultSink *const> extraSinks) {
+bool TZelkMainForm::RunChosenFile(const std::string& path,
+                                  std::span<TResultSink* const> extraSinks) {
     constexpr int MaxQuestions = 4;
     TTableOptions options;
     for (int asked = 0;; ++asked) {
         try {
             RunInThread(path, extraSinks, options);
             return true;
-        } catch (const TableHeaderError &refusal) {
+        } catch (const TableHeaderError& refusal) {
             TColumnQuestion question = ColumnChoices->QuestionFor(refusal);
             if (asked == MaxQuestions || !Prompts->ChooseColumns(question)) {
                 SetButtonsEnabled(true);
@@ -318,7 +318,7 @@ bool TZelkMainForm::RunChosenFile(const std::string &path,
                 return false;
             }
             ColumnChoices->Answer(refusal, question, options);
-        } catch (const ZelkError &error) {
+        } catch (const ZelkError& error) {
             SetButtonsEnabled(true);
             ShowErrorBox(*Prompts, error);
             return false;
@@ -343,7 +343,7 @@ void TZelkMainForm::ButtonExitClick() {
     close();
 }
 
-void TZelkMainForm::closeEvent(QCloseEvent *event) {
+void TZelkMainForm::closeEvent(QCloseEvent* event) {
     // A run going on is cancelled first; the window closes once it has ended.
     if (Running()) {
         ButtonCancelRunClick();
@@ -358,13 +358,13 @@ void TZelkMainForm::closeEvent(QCloseEvent *event) {
         event->accept();
 }
 
-void TZelkMainForm::keyPressEvent(QKeyEvent *event) {
+void TZelkMainForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
         QWidget::keyPressEvent(event);
         return;
     }
-    auto *focused = qobject_cast<QPushButton *>(focusWidget());
-    QPushButton *button = focused && focused->isEnabled() ? focused : ButtonExit;
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    QPushButton* button = focused && focused->isEnabled() ? focused : ButtonExit;
     if (button->isEnabled())
         button->click();
     event->accept();

@@ -92,7 +92,6 @@ long RunOpenSource(std::span<TResultSink* const> sinks, const TTableOptions& tab
 
 } // namespace
 
-
 long RunOpenFiles(std::span<TResultSink* const> extraSinks, const TTableOptions& table,
                   const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
     TReportSink report;

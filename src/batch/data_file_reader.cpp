@@ -14,7 +14,9 @@ namespace {
 
 // Oxide lists copied from a spreadsheet are tab-separated, so a tab separates names as a
 // blank does.
-bool IsNameSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
+bool IsNameSeparator(char c) {
+    return c == ' ' || c == ',' || c == '\t';
+}
 
 /// Where the header must end: the file's offset, and the header's line for the refusal.
 struct THeaderEnd {

@@ -3,8 +3,8 @@
 #include "batch/data_file_reader.h"
 #include "batch/run_files.h"
 #include "core/error_texts.h"
-#include "core/zelk_error.h"
 #include "core/shown_text.h"
+#include "core/zelk_error.h"
 
 namespace zelk {
 
@@ -12,7 +12,9 @@ namespace {
 
 // A title line where nothing but blanks and line ends remain is the end of a data file that
 // has no end marker: the report is complete. A data file that ends inside an analysis is not.
-bool DataEndsBeforeTitle() { return InFile.OnlyBlanksRemain(); }
+bool DataEndsBeforeTitle() {
+    return InFile.OnlyBlanksRemain();
+}
 
 [[noreturn]] void RaiseUnexpectedEnd(long titleLine) {
     InOutError e(UnexpectedEndText);
@@ -52,7 +54,9 @@ TDataFileSource::TDataFileSource() {
     HeaderPending = true;
 }
 
-TDataFileSource::~TDataFileSource() { InFile.Close(); }
+TDataFileSource::~TDataFileSource() {
+    InFile.Close();
+}
 
 bool TDataFileSource::ReadNext(TAnalysisInput& input) {
     try {

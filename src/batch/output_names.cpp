@@ -44,7 +44,9 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 } // namespace
 
-std::string MakeReportName(const std::string& InName) { return MakeOutputName(InName, ".out"); }
+std::string MakeReportName(const std::string& InName) {
+    return MakeOutputName(InName, ".out");
+}
 
 std::string MakeTableName(const std::string& InName, TTableFormat format) {
     return MakeOutputName(InName, format == TTableFormat::Csv ? ".results.csv" : ".results.xlsx");

@@ -17,7 +17,9 @@ void TReportSink::Put(const TAnalysisRecord& record) {
     OutFile.Write(Block);
 }
 
-void TReportSink::Finish() { OutFile.Close(); }
+void TReportSink::Finish() {
+    OutFile.Close();
+}
 
 // The failure that ended the run is what the user must see, so an error of closing is dropped.
 void TReportSink::Abandon() noexcept {

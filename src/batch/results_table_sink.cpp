@@ -23,7 +23,9 @@ TResultsTableSink::TResultsTableSink(std::string path, TTableFormat format,
         throw InOutError(TableWouldReplaceDataFileText);
 }
 
-void TResultsTableSink::Open() { TableFile.Reserve(TablePath); }
+void TResultsTableSink::Open() {
+    TableFile.Reserve(TablePath);
+}
 
 void TResultsTableSink::Start() {
     TableFile.Create(TablePath);
@@ -34,8 +36,8 @@ void TResultsTableSink::StartWriter(const std::vector<std::string>& names) {
     if (Format == TTableFormat::Csv)
         Writer = std::make_unique<TCsvTableWriter>(TableFile, names, Columns);
     else
-        Writer = std::make_unique<TWorkbookWriter>(TableFile, DataFileName, names, Columns,
-                                                    DrawsAbout);
+        Writer =
+            std::make_unique<TWorkbookWriter>(TableFile, DataFileName, names, Columns, DrawsAbout);
 }
 
 void TResultsTableSink::InputColumns(const std::vector<std::string>& names) {
@@ -110,10 +112,9 @@ void WriteResultsTable(std::span<const TAnalysisRecord> records, const std::stri
                        TTableFormat format, const std::string& dataFileName,
                        const std::vector<std::string>& inputColumns,
                        const std::optional<std::string>& drawsAbout) {
-    TResultsTableSink sink(path, format, dataFileName,
-                           records.empty() ? DefaultBarometers
-                                           : records.front().Result.Input.Barometers,
-                           drawsAbout);
+    TResultsTableSink sink(
+        path, format, dataFileName,
+        records.empty() ? DefaultBarometers : records.front().Result.Input.Barometers, drawsAbout);
     try {
         sink.Start();
         sink.InputColumns(inputColumns);

@@ -16,7 +16,7 @@ namespace zelk {
 
 /// Writes one row per analysis into a CSV file or a workbook.
 class TResultsTableSink : public TResultSink {
-  public:
+public:
     /// A table in `format` at `path`, for the data file named `dataFileName` (which the
     /// workbook names), with the columns of the barometers `barometers` and of no other; with
     /// the draws' columns too when `drawsAbout` says how the run draws (the workbook's about
@@ -45,7 +45,7 @@ class TResultsTableSink : public TResultSink {
 
     const std::string& Path() const { return TablePath; }
 
-  private:
+private:
     void StartWriter(const std::vector<std::string>& names);
     void CloseWriter();
 

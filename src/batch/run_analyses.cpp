@@ -81,7 +81,9 @@ bool ReadNext(TAnalysisSource& source, TAnalysisInput& input, const TPressureCho
 // after the analyses before it have gone to every sink.
 constexpr std::size_t EnvelopeBatch = 256;
 
-bool Cancelled(const TRunProgress* progress) { return progress && progress->Cancelled(); }
+bool Cancelled(const TRunProgress* progress) {
+    return progress && progress->Cancelled();
+}
 
 // The analyses of a batch, each computed once more for its draws on every thread; the progress
 // hears of each as its draws are done.
@@ -100,9 +102,9 @@ void ComputeDrawsSideBySide(std::span<TAnalysisRecord> records, long before,
     });
 }
 
-long PutBatches(TAnalysisSource& source, std::span<TResultSink* const> sinks,
-                TRangeWanted wanted, const TPressureChoices& pressure,
-                const TUncertaintyOptions& uncertainty, TRunProgress* progress) {
+long PutBatches(TAnalysisSource& source, std::span<TResultSink* const> sinks, TRangeWanted wanted,
+                const TPressureChoices& pressure, const TUncertaintyOptions& uncertainty,
+                TRunProgress* progress) {
     const bool drawing = uncertainty.Active();
     // The draws' threads, only for a run that draws: enough analyses a batch that no thread
     // waits long for the last of them.

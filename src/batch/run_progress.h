@@ -4,7 +4,7 @@
 namespace zelk {
 
 class TRunProgress {
-  public:
+public:
     virtual ~TRunProgress() = default;
     /// At least `analyses` are computed: called as analyses go to the sinks, and as the draws of
     /// each are done, from any of the run's threads, so calls may come out of their order.

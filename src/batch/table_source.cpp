@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/error_texts.h"
+#include "core/shown_text.h"
+#include "core/zelk_error.h"
 #include "report/results_columns.h"
 #include "tables/table_cells.h"
 #include "tables/table_text.h"
-#include "core/error_texts.h"
-#include "core/zelk_error.h"
-#include "core/shown_text.h"
 
 namespace zelk {
 
@@ -61,8 +61,8 @@ void TTableSource::ReadHeader() {
 void TTableSource::FindOtherColumns() {
     for (int c = 0; c < static_cast<int>(Header.Cells.size()); ++c) {
         const std::string_view name = WithoutBlanks(Header.Cells[c].Text);
-        if (name.empty() || std::find(Matched.Column.begin(), Matched.Column.end(), c) !=
-                                Matched.Column.end())
+        if (name.empty() ||
+            std::find(Matched.Column.begin(), Matched.Column.end(), c) != Matched.Column.end())
             continue;
         const bool taken =
             std::any_of(ResultColumns.begin(), ResultColumns.end(),
@@ -158,8 +158,8 @@ void TTableSource::CheckRowLength() const {
     if (Row.Cells.size() < Header.Cells.size()) {
         text = ShortRowText;
     } else {
-        const auto beyond = std::find_if_not(Row.Cells.begin() + std::ptrdiff_t(Header.Cells.size()),
-                                             Row.Cells.end(), IsEmptyCell);
+        const auto beyond = std::find_if_not(
+            Row.Cells.begin() + std::ptrdiff_t(Header.Cells.size()), Row.Cells.end(), IsEmptyCell);
         if (beyond == Row.Cells.end())
             return;
         text = LongRowText;

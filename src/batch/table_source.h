@@ -28,7 +28,7 @@ public:
     /// with its row named when rows stand above it. Every later row that holds any oxide or
     /// X(ab) cell is an analysis: the oxides (Fe2O3 0 without a column) and X(ab) by the cell
     /// rules, the title from its column or "row N" by the row's number, the pressure in kbar from
-/// its column when the cell is not empty; rows without them are
+    /// its column when the cell is not empty; rows without them are
     /// passed over, counted in Skipped when they hold anything. A failure of a cell carries the
     /// row's line (or the cell's place, for a workbook) and the column's name, X(ab) outside 0
     /// to 1 among them; a row with fewer cells than the header raises "Row has fewer cells than

@@ -15,15 +15,15 @@
 #include "batch/batch_run.h"
 #include "batch/results_table_sink.h"
 #include "batch/run_files.h"
-#include "uncertainty/draws_about.h"
 #include "cli/help_text.h"
 #include "cli/written_outputs.h"
 #include "core/error_texts.h"
-#include "core/version.h"
 #include "core/shown_text.h"
-#include "core/zelk_error.h"
 #include "core/text_out_file.h"
+#include "core/version.h"
+#include "core/zelk_error.h"
 #include "thermo/barometers.h"
+#include "uncertainty/draws_about.h"
 
 #ifdef ZELK_PLOT
 #include <QApplication>
@@ -39,7 +39,8 @@ namespace {
 // any other refusal the option that chooses a column.
 std::string HeaderRemedy(const TableHeaderError& e) {
     if (e.NoHeaderRow && e.Sheets.size() > 1)
-        return " (the workbook's sheets: " + ShownList(e.Sheets) + "); choose one with --sheet NAME";
+        return " (the workbook's sheets: " + ShownList(e.Sheets) +
+               "); choose one with --sheet NAME";
     return "; choose one with --map FIELD=COLUMN";
 }
 
@@ -67,9 +68,10 @@ long RunFileToStandardOutput(const std::string& dataFile, std::span<TResultSink*
 }
 
 // The tables that --table asks for, beside the data file's report.
-std::vector<std::unique_ptr<TResultsTableSink>>
-MakeTables(const std::string& dataFile, const std::vector<TTableFormat>& formats,
-           const TBarometerSet& barometers, const TUncertaintyOptions& uncertainty) {
+std::vector<std::unique_ptr<TResultsTableSink>> MakeTables(const std::string& dataFile,
+                                                           const std::vector<TTableFormat>& formats,
+                                                           const TBarometerSet& barometers,
+                                                           const TUncertaintyOptions& uncertainty) {
     std::vector<std::unique_ptr<TResultsTableSink>> tables;
     for (const TTableFormat format : formats)
         tables.push_back(std::make_unique<TResultsTableSink>(MakeTableName(dataFile, format),
@@ -81,8 +83,7 @@ MakeTables(const std::string& dataFile, const std::vector<TTableFormat>& formats
 // The names of every output that the run of `dataFile` writes beside it.
 std::vector<std::string> OutputNames(const std::string& dataFile,
                                      const std::vector<TTableFormat>& tableFormats,
-                                     const std::vector<std::string>& plotFormats,
-                                     bool histograms) {
+                                     const std::vector<std::string>& plotFormats, bool histograms) {
     std::vector<std::string> names{MakeReportName(dataFile)};
     for (const TTableFormat format : tableFormats)
         names.push_back(MakeTableName(dataFile, format));
@@ -303,8 +304,9 @@ int main(int argc, char** argv) {
             ++i;
         } else if (!optionsEnded && std::strcmp(arg, "--plot-pressure") == 0) {
             if (i + 1 == argc || !ReadPlotPressure(argv[i + 1], plot)) {
-                std::fprintf(stderr, "zelk-run: --plot-pressure takes a pressure from 0 to 15 "
-                                     "kbar\n%s",
+                std::fprintf(stderr,
+                             "zelk-run: --plot-pressure takes a pressure from 0 to 15 "
+                             "kbar\n%s",
                              Usage);
                 return 2;
             }
@@ -363,9 +365,9 @@ int main(int argc, char** argv) {
     TWrittenOutputs written;
     for (const std::string& dataFile : dataFiles) {
         const std::vector<std::string> outputs =
-            toStandardOutput ? std::vector<std::string>{}
-                             : OutputNames(dataFile, tableFormats, plot.Formats,
-                                           plot.Pressure.has_value());
+            toStandardOutput
+                ? std::vector<std::string>{}
+                : OutputNames(dataFile, tableFormats, plot.Formats, plot.Pressure.has_value());
         try {
             written.RefuseAnyWritten(outputs);
             const auto tables =

@@ -11,7 +11,7 @@
 namespace zelk {
 
 class TWrittenOutputs {
-  public:
+public:
     /// Raises "Output would replace what this command wrote for " and that data file, naming
     /// the output (ZelkError::File), when one of `outputs` is a file written already: the same
     /// name in any case, or another name of it.
@@ -20,7 +20,7 @@ class TWrittenOutputs {
     /// succeeded or not: a failed run leaves its outputs as far as they were written.
     void Add(const std::string& dataFile, const std::vector<std::string>& outputs);
 
-  private:
+private:
     // A file written since the command began was written by it. The file system's clock is
     // coarser than the program's and may lag it, hence the margin.
     std::filesystem::file_time_type Began =

@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "core/error_texts.h"
-#include "core/zelk_error.h"
 #include "core/shown_text.h"
+#include "core/zelk_error.h"
 
 namespace zelk {
 
@@ -35,7 +35,9 @@ std::from_chars_result DecimalToDouble(const char* first, const char* last, doub
 #endif
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 /// Raises the error of a number text; the reader adds where it read it.
 template <typename Error>

@@ -21,7 +21,9 @@ constexpr std::size_t MaxNumberChars = 64;
 
 TTextInFile::TTextInFile(std::size_t chunkSize) : ChunkSize(std::max<std::size_t>(chunkSize, 1)) {}
 
-TTextInFile::~TTextInFile() { Close(); }
+TTextInFile::~TTextInFile() {
+    Close();
+}
 
 void TTextInFile::Open(const std::string& path) {
     Close();

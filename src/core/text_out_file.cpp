@@ -131,7 +131,9 @@ void TTextOutFile::Write(std::string_view text) {
     }
 }
 
-void TTextOutFile::WriteLn() { Write(LineEnd); }
+void TTextOutFile::WriteLn() {
+    Write(LineEnd);
+}
 
 int TTextOutFile::PutBuffer() {
     const TOutSink::TPutResult r = Sink->Put(Buffer.get(), Used);

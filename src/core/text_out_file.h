@@ -1,9 +1,9 @@
 // The output side of the text-file layer: buffered, line-oriented writing of 8-bit text.
 #pragma once
 
-#include <cstddef>
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>

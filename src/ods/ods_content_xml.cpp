@@ -28,7 +28,9 @@ bool IsAsideFromText(std::string_view name) {
     return name == "annotation" || name == "frame" || name == "custom-shape";
 }
 
-bool IsCell(std::string_view name) { return name == "table-cell" || name == "covered-table-cell"; }
+bool IsCell(std::string_view name) {
+    return name == "table-cell" || name == "covered-table-cell";
+}
 
 /// The formula without its namespace and its "=" ("of:=SUM([.A1:.B2])" gives "SUM([.A1:.B2])"),
 /// as a workbook's formula is held.

@@ -14,7 +14,7 @@
 namespace zelk {
 
 class TOdsContentXml : public TXmlPartReader {
-  public:
+public:
     /// Reads the table named `sheet` (exactly, with case) of `part`, or its first table when
     /// `sheet` is empty. `part` and `limits` must outlive the reader.
     TOdsContentXml(TXlsxPart& part, const std::string& sheet, const TWorkbookLimits& limits);
@@ -32,12 +32,12 @@ class TOdsContentXml : public TXmlPartReader {
     /// The names of the tables met so far, in their order.
     const std::vector<std::string>& SheetNames() const { return Names; }
 
-  protected:
+protected:
     void StartElement(std::string_view name, const TXmlAttributes& attributes) override;
     void EndElement(std::string_view name) override;
     void Text(std::string_view text) override;
 
-  private:
+private:
     void StartTable(const TXmlAttributes& attributes);
     void StartRow(const TXmlAttributes& attributes);
     void EndRow();
@@ -52,13 +52,13 @@ class TOdsContentXml : public TXmlPartReader {
     std::vector<std::string> Names;
     std::string Chosen;
 
-    int TableDepth = 0;     // tables open, the one read counted
-    bool Reading = false;   // inside the table read
-    bool Done = false;      // the table read has ended
+    int TableDepth = 0;   // tables open, the one read counted
+    bool Reading = false; // inside the table read
+    bool Done = false;    // the table read has ended
     bool InRow = false;
-    long RowsBefore = 0;    // rows of the table before the row being read
-    long Repeats = 1;       // of the row being read
-    long RowsLeft = 0;      // copies of the last row still to be given
+    long RowsBefore = 0; // rows of the table before the row being read
+    long Repeats = 1;    // of the row being read
+    long RowsLeft = 0;   // copies of the last row still to be given
     TWorkbookRow Row;
     std::size_t Column = 0; // of the cell being read, or the next one
     std::uint64_t CellsSeen = 0;

@@ -5,12 +5,12 @@
 #include <cerrno>
 #include <optional>
 
-#include "xlsx/workbook_errors.h"
-#include "xlsx/xlsx_archive.h"
 #include "core/io_errors.h"
 #include "core/open_for_reading.h"
 #include "ods/ods_content_xml.h"
 #include "ods/ods_errors.h"
+#include "xlsx/workbook_errors.h"
+#include "xlsx/xlsx_archive.h"
 
 namespace zelk {
 
@@ -58,12 +58,12 @@ void RefuseOtherDocuments(const TXlsxArchive& archive, const TWorkbookLimits& li
 
 /// The content part read for the names of its tables only.
 class TTableNames : public TXmlPartReader {
-  public:
+public:
     TTableNames(TXlsxPart& part, const TWorkbookLimits& limits)
         : TXmlPartReader(part, limits.XmlDepth, limits.XmlTokenBytes) {}
     std::vector<std::string> Names;
 
-  protected:
+protected:
     void StartElement(std::string_view name, const TXmlAttributes& attributes) override {
         if (name != "table" || Depth++ > 0)
             return;
@@ -76,7 +76,7 @@ class TTableNames : public TXmlPartReader {
     }
     void Text(std::string_view) override {}
 
-  private:
+private:
     int Depth = 0;
 };
 
@@ -148,7 +148,8 @@ void TOdsRows::Start(const std::string& sheet, const TWorkbookLimits& limits) {
         TOpenSpreadsheet& book = *Book;
         book.Limits = limits;
         RefuseOtherDocuments(book.Archive, book.Limits);
-        book.ContentPart.emplace(book.Archive.OpenPart(ContentPartName, book.Limits.SheetPartBytes));
+        book.ContentPart.emplace(
+            book.Archive.OpenPart(ContentPartName, book.Limits.SheetPartBytes));
         book.Content.emplace(*book.ContentPart, sheet, book.Limits);
     } catch (...) {
         Close();

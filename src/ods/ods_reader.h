@@ -15,7 +15,7 @@ namespace zelk {
 /// The rows of one table (sheet) of a spreadsheet. Every failure is an InOutError with a short
 /// text of what is wrong, as for a workbook.
 class TOdsRows {
-  public:
+public:
     TOdsRows();
     ~TOdsRows();
     TOdsRows(const TOdsRows&) = delete;
@@ -46,7 +46,7 @@ class TOdsRows {
     /// from the start, so it is for messages rather than for every row.
     std::vector<std::string> SheetNames() const;
 
-  private:
+private:
     struct TOpenSpreadsheet;
     void Start(const std::string& sheet, const TWorkbookLimits& limits);
 

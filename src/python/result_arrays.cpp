@@ -47,7 +47,7 @@ void TResultArraysSink::Put(const TAnalysisRecord& record) {
     }
     for (std::size_t i = 0; i < Inputs.Texts.size(); ++i)
         Inputs.Texts[i].push_back(i < Row.Others.size() ? Utf8FromTitle(Row.Others[i])
-                                                          : std::string());
+                                                        : std::string());
 }
 
 } // namespace zelk

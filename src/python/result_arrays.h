@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "batch/result_sink.h"
-#include "thermo/barometers.h"
 #include "report/results_columns.h"
 #include "report/results_row.h"
+#include "thermo/barometers.h"
 
 namespace zelk {
 

@@ -18,17 +18,17 @@
 #include "batch/report_sink.h"
 #include "batch/run_files.h"
 #include "batch/table_source.h"
-#include "core/text_out_file.h"
 #include "core/error_texts.h"
+#include "core/text_out_file.h"
 #include "core/utf8_text.h"
 #include "core/version.h"
 #include "core/zelk_error.h"
 #include "python/result_arrays.h"
 #include "report/results_columns.h"
 #include "report/uncertainty_columns.h"
-#include "uncertainty/uncertainty_options.h"
 #include "tables/cell_rows.h"
 #include "tables/table_columns.h"
+#include "uncertainty/uncertainty_options.h"
 
 namespace py = pybind11;
 using namespace zelk;
@@ -158,8 +158,8 @@ constexpr int DefaultDrawsOfPython = int(zelk::DefaultDraws);
 
 /// The keyword options of a run, as Python gave them; named and meant as zelk-run's.
 struct TKeywords {
-    py::object Map = py::none(), Sheet = py::none(), Pressure = py::none(),
-               Barometers = py::none(), Sigma = py::none(), Seed = py::none();
+    py::object Map = py::none(), Sheet = py::none(), Pressure = py::none(), Barometers = py::none(),
+               Sigma = py::none(), Seed = py::none();
     int Draws = DefaultDrawsOfPython;
 };
 
@@ -249,7 +249,8 @@ TPressureChoices PressureChoicesOf(const TKeywords& k) {
             chosen.set(static_cast<std::size_t>(BarometerIndex(*barometer)));
         }
         if (chosen.none())
-            throw py::value_error("barometers takes one or more of HZ86, H87, JR89, S92, M16, AS95");
+            throw py::value_error(
+                "barometers takes one or more of HZ86, H87, JR89, S92, M16, AS95");
         choices.Barometers = chosen;
     }
     return choices;

@@ -31,7 +31,6 @@ void AppendCell(std::string& out, const TResultCell& cell) {
 
 } // namespace
 
-
 void AppendShortestNumber(std::string& out, double value) {
 #if defined(__cpp_lib_to_chars)
     char text[32]; // the longest shortest form, "-2.2250738585072014e-308", has 24

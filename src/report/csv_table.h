@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "report/results_row.h"
 #include "core/text_out_file.h"
+#include "report/results_row.h"
 
 namespace zelk {
 

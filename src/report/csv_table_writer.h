@@ -12,18 +12,17 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <string>
 #include <vector>
 
+#include "core/text_out_file.h"
 #include "report/results_row.h"
 #include "report/results_table_writer.h"
-#include "core/text_out_file.h"
 
 namespace zelk {
 
 /// Writes the header and then the rows of a CSV table into a text file, in their order.
 class TCsvTableWriter : public TResultsTableWriter {
-  public:
+public:
     /// Starts the table in `out`, which is open and stays alive until Close or Abandon, with
     /// `others` the names of the input's other columns after the results' (WriteCsvHeader).
     /// When writing fails, the file is cut back to its last whole row, so that no row that looks
@@ -44,7 +43,7 @@ class TCsvTableWriter : public TResultsTableWriter {
     /// The same as Close, for a failed run: what was given stays, errors are dropped.
     void Abandon() noexcept override;
 
-  private:
+private:
     static constexpr std::size_t BatchRows = 1024;
 
     /// Rows copied for a formatting thread, packed: the kind of every cell (a flag's value in
@@ -69,7 +68,7 @@ class TCsvTableWriter : public TResultsTableWriter {
         TBatch Batch;
         std::string Lines;
         std::vector<std::size_t> RowEnds; // where each row of Lines ends
-        std::size_t Sequence = 0; // of Batch among the batches handed over
+        std::size_t Sequence = 0;         // of Batch among the batches handed over
         bool Busy = false;
         std::thread Thread;
     };

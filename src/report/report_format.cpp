@@ -88,8 +88,8 @@ bool AppendFixedFast(std::string& out, bool negative, double magnitude, int widt
         const int biasedExponent = static_cast<int>(bits >> 52);
         if (biasedExponent < 1012 || biasedExponent > 1074)
             return false;
-        const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) |
-                                       (std::uint64_t{1} << 52);
+        const std::uint64_t mantissa =
+            (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
         const int shift = 1075 - biasedExponent; // 1 to 63
         constexpr std::uint64_t Pow10[] = {1, 10, 100, 1000};
         const std::uint64_t n = mantissa * Pow10[decimals]; // below 2^63
@@ -200,9 +200,8 @@ void AppendFixedExact(std::string& out, double value, int width, int decimals) {
     };
 
     const int top = count > 0 && d.Exponent > 0 ? d.Exponent : 0;
-    const std::size_t length =
-        (negative ? 1 : 0) + static_cast<std::size_t>(top) + 1 +
-        (decimals > 0 ? static_cast<std::size_t>(decimals) + 1 : 0);
+    const std::size_t length = (negative ? 1 : 0) + static_cast<std::size_t>(top) + 1 +
+                               (decimals > 0 ? static_cast<std::size_t>(decimals) + 1 : 0);
     AppendBlanks(out, width, length);
     out.reserve(out.size() + length);
     if (negative)

@@ -15,8 +15,8 @@ constexpr int OxideField = 6;
 constexpr int PressureField = 6;
 constexpr int LabelField = 12;
 
-void AppendTemperatureLine(std::string& out, const char* label,
-                           const std::array<double, 5>& t, bool invalid) {
+void AppendTemperatureLine(std::string& out, const char* label, const std::array<double, 5>& t,
+                           bool invalid) {
     AppendText(out, label, LabelField);
     for (int k = 1; k <= 4; ++k) {
         if (invalid)

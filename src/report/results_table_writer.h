@@ -7,7 +7,7 @@
 namespace zelk {
 
 class TResultsTableWriter {
-  public:
+public:
     virtual ~TResultsTableWriter() = default;
 
     /// Writes the row of one analysis below the ones before.

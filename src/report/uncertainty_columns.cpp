@@ -70,9 +70,13 @@ const TDerivedColumns& Derived() {
 
 } // namespace
 
-const std::vector<int>& PropagatedColumns() { return Derived().Propagated; }
+const std::vector<int>& PropagatedColumns() {
+    return Derived().Propagated;
+}
 
-const std::vector<TPropagatedPair>& PropagatedPairs() { return Derived().Pairs; }
+const std::vector<TPropagatedPair>& PropagatedPairs() {
+    return Derived().Pairs;
+}
 
 // The pressure columns a temperature `T_<tag>_C` may have been computed at, the likeliest
 // first: `P_<tag>_kbar` (a pressure solved with that thermometer), then the tag without its
@@ -120,12 +124,14 @@ std::vector<int> DrawColumnsOf(const std::vector<int>& written) {
     for (std::size_t j = 0; j < propagated.size(); ++j)
         if (std::find(written.begin(), written.end(), propagated[j]) != written.end())
             for (int f = 0; f < FiguresPerColumn; ++f)
-                draws.push_back(ResultColumnCount + DrawFiguresColumns +
-                                int(j) * FiguresPerColumn + f);
+                draws.push_back(ResultColumnCount + DrawFiguresColumns + int(j) * FiguresPerColumn +
+                                f);
     return draws;
 }
 
-const std::vector<TResultColumn>& UncertaintyColumns() { return Derived().Uncertainty; }
+const std::vector<TResultColumn>& UncertaintyColumns() {
+    return Derived().Uncertainty;
+}
 
 std::span<const TResultColumn> TableColumns(bool withDraws) {
     const std::vector<TResultColumn>& table = Derived().Table;

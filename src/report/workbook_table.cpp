@@ -83,9 +83,8 @@ std::string MakeTempPath() {
 // decimal comma (which a window's locale may bring) would break the workbook. Every call into
 // the library runs with the C locale's numbers on this thread, whatever the program's locale.
 class TPointDecimals {
-  public:
-    explicit TPointDecimals(locale_t c)
-        : Previous(c != locale_t(0) ? uselocale(c) : locale_t(0)) {}
+public:
+    explicit TPointDecimals(locale_t c) : Previous(c != locale_t(0) ? uselocale(c) : locale_t(0)) {}
     ~TPointDecimals() {
         if (Previous != locale_t(0))
             uselocale(Previous);
@@ -93,7 +92,7 @@ class TPointDecimals {
     TPointDecimals(const TPointDecimals&) = delete;
     TPointDecimals& operator=(const TPointDecimals&) = delete;
 
-  private:
+private:
     locale_t Previous;
 };
 
@@ -150,8 +149,8 @@ void TWorkbookWriter::WriteHeader(const std::vector<std::string>& others) {
     }
     for (std::size_t i = 0; i < others.size(); ++i) {
         const std::string name = Utf8FromTitle(others[i]);
-        worksheet_write_string(Results, 0, static_cast<lxw_col_t>(Columns.size() + i),
-                               name.c_str(), Bold);
+        worksheet_write_string(Results, 0, static_cast<lxw_col_t>(Columns.size() + i), name.c_str(),
+                               Bold);
         Widths[Columns.size() + i] = std::min(Utf8Length(name), WidestColumn);
     }
     worksheet_freeze_panes(Results, 1, 0);

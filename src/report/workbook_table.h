@@ -10,9 +10,9 @@
 
 #include <locale.h>
 
+#include "core/text_out_file.h"
 #include "report/results_row.h"
 #include "report/results_table_writer.h"
-#include "core/text_out_file.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -25,7 +25,7 @@ namespace zelk {
 /// The library builds the workbook in temporary files (one row in memory at a time); Close
 /// copies the finished workbook into the file, so its errors are the text-file layer's.
 class TWorkbookWriter : public TResultsTableWriter {
-  public:
+public:
     /// Starts the workbook for the data file named `dataFileName` (whose directories are left
     /// out of the "about" sheet); `out` is open and stays alive until Close or Abandon. Raises
     /// the system's error when no temporary file can be made. `others` name the input's other
@@ -51,7 +51,7 @@ class TWorkbookWriter : public TResultsTableWriter {
     /// The same as Close, for a failed run: what was written stays, errors are dropped.
     void Abandon() noexcept override;
 
-  private:
+private:
     void WriteHeader(const std::vector<std::string>& others);
     void WriteAboutSheet(lxw_worksheet* about, const std::string& dataFileName,
                          const std::vector<std::string>& others,

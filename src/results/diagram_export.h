@@ -4,8 +4,8 @@
 #include <span>
 
 #include <QByteArray>
-#include <QImage>
 #include <QChart>
+#include <QImage>
 #include <QSize>
 #include <QString>
 

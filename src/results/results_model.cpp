@@ -9,22 +9,32 @@
 #include <QColor>
 
 #include "core/number_rule.h"
+#include "core/utf8_text.h"
 #include "core/zelk_error.h"
 #include "report/report_format.h"
 #include "report/report_writer.h"
 #include "report/results_columns.h"
 #include "report/results_row.h"
-#include "core/utf8_text.h"
 #include "report/uncertainty_columns.h"
-#include "thermo/barometers.h"
 #include "results/results_sort_proxy.h"
+#include "thermo/barometers.h"
 
 namespace zelk {
 
 namespace {
 
 enum class TKind {
-    Title, Warnings, PTWarnings, Temperature, Pressure, WtPct, Cats, XAb, F, Spread, Fraction
+    Title,
+    Warnings,
+    PTWarnings,
+    Temperature,
+    Pressure,
+    WtPct,
+    Cats,
+    XAb,
+    F,
+    Spread,
+    Fraction
 };
 
 struct TViewColumn {
@@ -108,9 +118,9 @@ void AddDrawColumns(std::vector<TViewColumn>& columns) {
         const int of = propagated[(j - DrawFiguresColumns) / FiguresPerColumn];
         const bool pressure = ResultColumns[std::size_t(of)].Unit == "kbar";
         columns.push_back({ResultColumnCount + int(j),
-                           figure == 1  ? TKind::Spread
-                           : pressure ? TKind::Pressure
-                                      : TKind::Temperature,
+                           figure == 1 ? TKind::Spread
+                           : pressure  ? TKind::Pressure
+                                       : TKind::Temperature,
                            DrawHeader(added[j]), BarometerOfColumn(of)});
     }
 }
@@ -261,8 +271,7 @@ void TResultsModel::SetRecords(const std::vector<TAnalysisRecord>* records,
                 const std::string_view bytes = row.Cells[std::size_t(column)].Text;
                 return QString::fromStdString(Utf8FromTitle(bytes));
             };
-            Texts.push_back(
-                {text(TitleColumn), text(WarningsColumn), text(PTWarningsColumn)});
+            Texts.push_back({text(TitleColumn), text(WarningsColumn), text(PTWarningsColumn)});
             for (const TViewColumn& column : columns) {
                 const std::size_t at = std::size_t(column.TableColumn);
                 const bool number =
@@ -393,7 +402,7 @@ QVariant TResultsModel::InputData(const QModelIndex& index, int role) const {
                                 : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
         return Texts[std::size_t(index.row())].Warnings.isEmpty() ? QVariant()
-                                                                   : QVariant(WarnedRowColour);
+                                                                  : QVariant(WarnedRowColour);
     default:
         return QVariant();
     }

@@ -3,31 +3,31 @@
 #include <algorithm>
 
 #include <QChartView>
-#include <QSettings>
-#include <QStyle>
 #include <QDoubleSpinBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QTabWidget>
-#include <QVBoxLayout>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include "batch/collecting_sink.h"
-#include "batch/results_table_sink.h"
 #include "batch/output_names.h"
+#include "batch/results_table_sink.h"
 #include "core/error_texts.h"
 #include "core/zelk_error.h"
 #include "report/results_columns.h"
 #include "results/diagram_export.h"
 #include "results/diagram_file_sink.h"
-#include "results/results_model.h"
 #include "results/frozen_title_column.h"
+#include "results/results_model.h"
 #include "results/results_sort_proxy.h"
 #include "results/tp_curves.h"
 #include "widgets/prompts.h"
@@ -213,9 +213,8 @@ void TResultsWindow::ApplyHiddenGroups() {
     const QStringList hidden = QSettings().value(HiddenGroupsKey).toStringList();
     // A barometer the run did not choose has no columns to show, whatever the groups.
     for (int column = 1; column < Model->columnCount(); ++column)
-        Table->setColumnHidden(column,
-                               !Model->ColumnShown(column) ||
-                                   hidden.contains(GroupKey(Model->GroupAt(column))));
+        Table->setColumnHidden(column, !Model->ColumnShown(column) ||
+                                           hidden.contains(GroupKey(Model->GroupAt(column))));
 }
 
 void TResultsWindow::PlaceWindow() {
@@ -294,8 +293,7 @@ void TResultsWindow::ShowResultsWindow() {
     activateWindow();
 }
 
-std::vector<TTpAnalysis> TResultsWindow::SelectedAnalyses(qsizetype& total,
-                                                          qsizetype most) const {
+std::vector<TTpAnalysis> TResultsWindow::SelectedAnalyses(qsizetype& total, qsizetype most) const {
     std::vector<TTpAnalysis> analyses;
     QModelIndexList selected = Table->selectionModel()->selectedRows();
     if (selected.isEmpty() && Proxy->rowCount() > 0)

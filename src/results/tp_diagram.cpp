@@ -210,8 +210,8 @@ void TTpDiagram::AddSpreads() {
                 Place(entry, QStringLiteral("\u00b12\u03c3 of the draws"));
                 named = true;
             }
-            auto* area = new QAreaSeries(LineThrough(*t->Plus2Sd, this),
-                                         LineThrough(*t->Minus2Sd, this));
+            auto* area =
+                new QAreaSeries(LineThrough(*t->Plus2Sd, this), LineThrough(*t->Minus2Sd, this));
             QColor edge = colour;
             edge.setAlpha(0x90);
             area->setPen(QPen(edge, 1, Qt::DashLine));
@@ -249,8 +249,8 @@ void TTpDiagram::AddEllipses() {
                                   e.CentreP + u * std::sin(e.Angle) + v * std::cos(e.Angle));
             }
             outline->replace(points);
-            outline->setPen(QPen(ColourOf(qsizetype(i)), 1.2, point.EdTr ? Qt::SolidLine
-                                                                          : Qt::DashLine));
+            outline->setPen(
+                QPen(ColourOf(qsizetype(i)), 1.2, point.EdTr ? Qt::SolidLine : Qt::DashLine));
             Place(outline, QString());
             for (QLegendMarker* marker : legend()->markers(outline))
                 marker->setVisible(false);

@@ -73,8 +73,9 @@ inline constexpr qsizetype MaxNamedAnalyses = 12;
 /// steps of 5 kbar where a P-T point lies outside). Each P-T point has its analysis's colour
 /// and its barometer's shape; with one analysis drawn, AS95's pressure at each temperature is
 /// drawn as a curve. Each analysis's lines have its colour, ed-tr solid and ed-ri dashed, its
-/// band and its points' ellipses its colour, light. The legend names the analyses by title (up to MaxNamedAnalyses,
-/// else how many), the two line styles, the band, each barometer's shape and the curve.
+/// band and its points' ellipses its colour, light. The legend names the analyses by title (up to
+/// MaxNamedAnalyses, else how many), the two line styles, the band, each barometer's shape and the
+/// curve.
 class TTpDiagram : public QChart {
     Q_OBJECT
 

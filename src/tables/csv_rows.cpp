@@ -12,9 +12,13 @@ namespace zelk {
 namespace {
 
 // Cells keep their blanks: a title keeps them, and the number rule of the cells drops them.
-int NoSpaces(unsigned char) { return 0; }
+int NoSpaces(unsigned char) {
+    return 0;
+}
 
-bool IsRowEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsRowEnd(char c) {
+    return c == '\r' || c == '\n';
+}
 
 // The parser is given a block a slice at a time, so that the rows waiting to be taken stay few
 // and their storage is used again.
@@ -60,7 +64,9 @@ TCsvRowReader::TCsvRowReader(TTextInFile& file, TDelimiters delimiters)
     csv_set_blk_size(&Parser, FieldBufferStep);
 }
 
-TCsvRowReader::~TCsvRowReader() { csv_free(&Parser); }
+TCsvRowReader::~TCsvRowReader() {
+    csv_free(&Parser);
+}
 
 bool TCsvRowReader::NextRow(TTableRow& row) {
     if (!Started) {

@@ -9,9 +9,9 @@
 
 #include <csv.h>
 
-#include "tables/table_rows.h"
 #include "core/text_in_file.h"
 #include "core/zelk_error.h"
+#include "tables/table_rows.h"
 
 namespace zelk {
 
@@ -102,10 +102,10 @@ private:
     // A failure of the parser or of a callback, raised once the rows before it are taken.
     std::exception_ptr Failure;
 
-    long Line = 1;          // the line of the next byte that the callbacks have not accounted for
-    bool AfterCR = false;   // the last row ended at a CR, so an LF right after belongs to it
-    long SheetRows = 0;     // rows met so far, empty ones included
-    std::size_t RowBytes = 0;        // the fields of the row being read, each with its delimiter
+    long Line = 1;            // the line of the next byte that the callbacks have not accounted for
+    bool AfterCR = false;     // the last row ended at a CR, so an LF right after belongs to it
+    long SheetRows = 0;       // rows met so far, empty ones included
+    std::size_t RowBytes = 0; // the fields of the row being read, each with its delimiter
     std::size_t BytesSinceField = 0; // given to the parser since the last field ended
 };
 

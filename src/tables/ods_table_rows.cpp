@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "xlsx/cell_reference.h"
-#include "tables/workbook_table_rows.h"
 #include "core/zelk_error.h"
+#include "tables/workbook_table_rows.h"
+#include "xlsx/cell_reference.h"
 
 namespace zelk {
 
@@ -35,6 +35,8 @@ std::vector<std::string> TOdsRowReader::SheetNames() const {
     }
 }
 
-std::string TOdsRowReader::SheetName() const { return Book.SheetName(); }
+std::string TOdsRowReader::SheetName() const {
+    return Book.SheetName();
+}
 
 } // namespace zelk

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
-#include "tables/table_rows.h"
 #include "ods/ods_reader.h"
+#include "tables/table_rows.h"
 
 namespace zelk {
 

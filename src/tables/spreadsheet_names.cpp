@@ -19,6 +19,8 @@ bool IsWorkbookName(const std::string& name) {
     return EndsWithLetters(name, ".xlsx") || EndsWithLetters(name, ".xlsm");
 }
 
-bool IsOdsName(const std::string& name) { return EndsWithLetters(name, ".ods"); }
+bool IsOdsName(const std::string& name) {
+    return EndsWithLetters(name, ".ods");
+}
 
 } // namespace zelk

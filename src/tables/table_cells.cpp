@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string_view>
 
-#include "tables/table_text.h"
-#include "thermo/title_text.h"
 #include "core/error_texts.h"
 #include "core/number_rule.h"
-#include "core/zelk_error.h"
 #include "core/shown_text.h"
+#include "core/zelk_error.h"
+#include "tables/table_text.h"
 #include "thermo/analysis_values.h"
+#include "thermo/title_text.h"
 
 namespace zelk {
 
@@ -104,6 +104,8 @@ std::string TitleOfCell(const TTableCell& cell) {
     return TitleOfLine(cell.Text);
 }
 
-bool IsEmptyCell(const TTableCell& cell) { return WithoutBlanks(cell.Text).empty(); }
+bool IsEmptyCell(const TTableCell& cell) {
+    return WithoutBlanks(cell.Text).empty();
+}
 
 } // namespace zelk

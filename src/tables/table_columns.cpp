@@ -4,10 +4,10 @@
 #include <span>
 #include <utility>
 
-#include "tables/table_text.h"
 #include "core/error_texts.h"
-#include "core/zelk_error.h"
 #include "core/shown_text.h"
+#include "core/zelk_error.h"
+#include "tables/table_text.h"
 
 namespace zelk {
 
@@ -20,7 +20,7 @@ constexpr std::string_view TotalIronNames[] = {"FeOt", "FeO*", "FeOtot", "FeOtot
 constexpr std::string_view AmphiboleSuffixes[] = {"_Amp", "_Amph", "_Hbl"};
 constexpr std::string_view XAbNames[] = {"X(ab)", "XAb", "X_Ab"};
 // In the order of preference: the first that a column answers is the title.
-constexpr std::string_view TitleNames[] = {"title", "sample", "sample_id", "name",
+constexpr std::string_view TitleNames[] = {"title", "sample",  "sample_id", "name",
                                            "label", "comment", "analysis"};
 
 constexpr std::string_view PressureNames[] = {"P", "Pressure"};
@@ -42,10 +42,12 @@ constexpr std::string_view PlainUnits[] = {"wt%", "wt.%", "wt. %", "wt %"};
 // The endings of a field's uncertainty, after a blank, "_" or "-"; those of two standard
 // deviations first.
 constexpr std::string_view TwoSigmaEndings[] = {"2s", "2sd", "2sigma"};
-constexpr std::string_view OneSigmaEndings[] = {"sd",  "1sd",   "1s",    "sigma", "1sigma", "err",
-                                                "error", "stdev", "std", "unc"};
+constexpr std::string_view OneSigmaEndings[] = {"sd",  "1sd",   "1s",    "sigma", "1sigma",
+                                                "err", "error", "stdev", "std",   "unc"};
 
-bool IsSeparator(char c) { return c == ' ' || c == '_' || c == '-'; }
+bool IsSeparator(char c) {
+    return c == ' ' || c == '_' || c == '-';
+}
 
 bool IsOneOf(std::string_view text, std::span<const std::string_view> spellings) {
     return std::any_of(spellings.begin(), spellings.end(),
@@ -290,12 +292,12 @@ void FindUncertainty(const TTableRow& header, int field, TTableColumns& matched)
         const std::optional<TUncertaintyName> reading = UncertaintyOf(header.Cells[c].Text);
         if (!reading || c == matched.Column[field])
             continue;
-        const bool answers =
-            field == PressureField ? NamesPressure(reading->Base)
-            : field == XAbField    ? AnswersBare(reading->Base, NamesXAb)
-                                   : AnswersBare(reading->Base, [field](std::string_view name) {
-                                         return NamesOxide(name, field);
-                                     });
+        const bool answers = field == PressureField ? NamesPressure(reading->Base)
+                             : field == XAbField
+                                 ? AnswersBare(reading->Base, NamesXAb)
+                                 : AnswersBare(reading->Base, [field](std::string_view name) {
+                                       return NamesOxide(name, field);
+                                   });
         if (answers) {
             matched.Uncertainty[field] = c;
             matched.UncertaintyIsTwoSigma[field] = reading->TwoSigma;
@@ -351,15 +353,14 @@ int NeededFieldsFound(const TTableRow& row, const TColumnChoices& choices) {
             continue;
         const TColumnChoice* chosen = ChoiceFor(choices, field);
         const bool answered =
-            chosen ? std::any_of(row.Cells.begin(), row.Cells.end(),
-                                 [chosen](const TTableCell& cell) {
-                                     return WithoutBlanks(cell.Text) ==
-                                            WithoutBlanks(chosen->Column);
-                                 })
-                   : std::any_of(row.Cells.begin(), row.Cells.end(),
-                                 [field](const TTableCell& cell) {
-                                     return AnswersValueField(cell.Text, field);
-                                 });
+            chosen
+                ? std::any_of(row.Cells.begin(), row.Cells.end(),
+                              [chosen](const TTableCell& cell) {
+                                  return WithoutBlanks(cell.Text) == WithoutBlanks(chosen->Column);
+                              })
+                : std::any_of(row.Cells.begin(), row.Cells.end(), [field](const TTableCell& cell) {
+                      return AnswersValueField(cell.Text, field);
+                  });
         found += answered ? 1 : 0;
     }
     return found;
@@ -384,8 +385,8 @@ TTableColumns MatchTableColumns(const TTableRow& header, const TColumnChoices& c
             chosen ? ChosenColumns(header, *chosen) : Candidates(header, field);
         if (columns.size() > 1) {
             if (several.empty())
-                several = SeveralColumnsText + TableFieldName(field) + ": " +
-                          Listed(header, columns);
+                several =
+                    SeveralColumnsText + TableFieldName(field) + ": " + Listed(header, columns);
             unresolved.push_back({field, NamesOf(header, columns)});
         }
         matched.Column[field] = columns.size() == 1 ? columns.front() : NoColumn;

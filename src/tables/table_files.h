@@ -1,8 +1,8 @@
 // Tables as data files: which names hold tables (text files and workbooks), and how they are read.
 #pragma once
 
-#include <optional>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -51,9 +51,13 @@ void TSearchDialog::UpdateButtons() {
         button->setEnabled(haveText);
 }
 
-QString TSearchDialog::FindText() const { return FindWhat->text(); }
+QString TSearchDialog::FindText() const {
+    return FindWhat->text();
+}
 
-void TSearchDialog::SetFindText(const QString& Text) { FindWhat->setText(Text); }
+void TSearchDialog::SetFindText(const QString& Text) {
+    FindWhat->setText(Text);
+}
 
 TSearchOptions TSearchDialog::Options() const {
     return {TSearchDirection::Down, MatchCase->isChecked(), WholeWord->isChecked()};

@@ -24,7 +24,7 @@ namespace zelk {
 class TSearchDialog : public QDialog {
     Q_OBJECT
 
-  public:
+public:
     enum class TButton { FindNext, Replace, ReplaceAll };
     Q_ENUM(TButton)
 
@@ -41,11 +41,11 @@ class TSearchDialog : public QDialog {
     /// Shows the dialog, or brings it to the front when it is open already; returns at once.
     void ShowAndRaise();
 
-  signals:
+signals:
     /// A press of Find Next, Replace or Replace All.
     void ButtonPressed(zelk::TSearchDialog::TButton Button);
 
-  protected:
+protected:
     TSearchDialog(const QString& Caption, QWidget* Parent);
 
     /// A push button that reports its presses and is enabled only while there is a text to find.
@@ -59,7 +59,7 @@ class TSearchDialog : public QDialog {
     QPushButton* FindNextButton;
     QPushButton* CancelButton;
 
-  private:
+private:
     void UpdateButtons();
 
     QList<QPushButton*> SearchButtons;
@@ -70,13 +70,13 @@ class TSearchDialog : public QDialog {
 class TFindDialog : public TSearchDialog {
     Q_OBJECT
 
-  public:
+public:
     explicit TFindDialog(QWidget* Parent = nullptr);
 
     TSearchOptions Options() const override;
     void SetOptions(const TSearchOptions& Options) override;
 
-  private:
+private:
     QRadioButton* DirectionUp;
     QRadioButton* DirectionDown;
 };

@@ -90,8 +90,8 @@ std::optional<long> ScanTextBuffer(const unsigned char* T, long L, long S, long 
     return std::nullopt;
 }
 
-std::optional<long> FindInMemo(std::string Text, long SelStart, long SelLength,
-                               std::string_view P, const TSearchOptions& Options) {
+std::optional<long> FindInMemo(std::string Text, long SelStart, long SelLength, std::string_view P,
+                               const TSearchOptions& Options) {
     if (P.empty())
         return std::nullopt;
     const long L = static_cast<long>(Text.size());

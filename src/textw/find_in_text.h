@@ -84,7 +84,7 @@ std::optional<long> ScanTextBuffer(const unsigned char* T, long L, long S, long 
 /// work buffer, taken by value: a copy of the caller's bytes, or the caller's own string moved in
 /// when it was built for this one search. std::string keeps a zero byte after its last
 /// character, the end mark the scan relies on, and the buffer is released on every way out.
-std::optional<long> FindInMemo(std::string Text, long SelStart, long SelLength,
-                               std::string_view P, const TSearchOptions& Options);
+std::optional<long> FindInMemo(std::string Text, long SelStart, long SelLength, std::string_view P,
+                               const TSearchOptions& Options);
 
 } // namespace zelk

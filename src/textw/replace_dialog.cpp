@@ -36,8 +36,12 @@ TReplaceDialog::TReplaceDialog(QWidget* Parent) : TSearchDialog(tr("Replace"), P
     LayOut(left, {FindNextButton, ReplaceButton, ReplaceAllButton, CancelButton});
 }
 
-QString TReplaceDialog::ReplaceText() const { return ReplaceWith->text(); }
+QString TReplaceDialog::ReplaceText() const {
+    return ReplaceWith->text();
+}
 
-void TReplaceDialog::SetReplaceText(const QString& Text) { ReplaceWith->setText(Text); }
+void TReplaceDialog::SetReplaceText(const QString& Text) {
+    ReplaceWith->setText(Text);
+}
 
 } // namespace zelk

@@ -10,13 +10,13 @@ namespace zelk {
 class TReplaceDialog : public TSearchDialog {
     Q_OBJECT
 
-  public:
+public:
     explicit TReplaceDialog(QWidget* Parent = nullptr);
 
     QString ReplaceText() const;
     void SetReplaceText(const QString& Text);
 
-  private:
+private:
     QLineEdit* ReplaceWith;
     QPushButton* ReplaceButton;
     QPushButton* ReplaceAllButton;

@@ -30,8 +30,8 @@
 #include "core/utf8_text.h"
 #include "core/zelk_error.h"
 #include "textw/find_in_text.h"
-#include "widgets/prompts.h"
 #include "textw/replace_dialog.h"
+#include "widgets/prompts.h"
 
 namespace zelk {
 
@@ -39,9 +39,9 @@ TTextWForm* TextWForm = nullptr;
 
 namespace {
 
-const QString OpenFilters = QStringLiteral(
-    "Text Files (*.txt)|*.txt|Data Files (*.dat)|*.dat|Out Files (*.out)|*.out|"
-    "All Files (*.*)|*.*");
+const QString OpenFilters =
+    QStringLiteral("Text Files (*.txt)|*.txt|Data Files (*.dat)|*.dat|Out Files (*.out)|*.out|"
+                   "All Files (*.*)|*.*");
 const QString SaveFilters =
     QStringLiteral("Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
 const QString DefaultExtension = QStringLiteral("TXT");
@@ -60,13 +60,17 @@ const QString HelpPage = QStringLiteral("Datafile:  (a) Oxide list (Must not be 
 constexpr int Utf8Block = 1;
 constexpr char16_t LineSeparator = 0x2028; // Shift+Enter and some pasted text: a line break too
 
-std::string Utf8(const QString& text) { return text.toStdString(); }
+std::string Utf8(const QString& text) {
+    return text.toStdString();
+}
 
 ZelkError ErrorWithFile(const char* format, const QString& path) {
     return ZelkError(Utf8(QString::fromLatin1(format).arg(path)));
 }
 
-QByteArray FileName8(const QString& path) { return QFile::encodeName(path); }
+QByteArray FileName8(const QString& path) {
+    return QFile::encodeName(path);
+}
 
 // Whole bytes, never through a text mode: a CR must reach the line-break rules below.
 QByteArray ReadTextFile(const QString& path) {
@@ -91,9 +95,8 @@ void WriteToDevice(const QString& path, const QByteArray& bytes) {
     std::FILE* file = std::fopen(FileName8(path).constData(), "wb");
     if (!file)
         throw ErrorWithFile("Cannot create file %1", path);
-    const bool written =
-        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), file) ==
-        std::size_t(bytes.size());
+    const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), file) ==
+                         std::size_t(bytes.size());
     int code = written ? 0 : errno;
     if (std::fclose(file) != 0 && code == 0)
         code = errno;
@@ -195,11 +198,11 @@ QByteArray TextBytes(QPlainTextEdit& memo, const QString& path) {
                 cursor.setPosition(block.position() + int(i) + (pair ? 2 : 1),
                                    QTextCursor::KeepAnchor);
                 memo.setTextCursor(cursor);
-                ZelkError error(
-                    Utf8(QStringLiteral("Cannot save character U+%1 in file %2")
-                             .arg(QString::number(uint(code), 16).toUpper().rightJustified(
-                                      4, QLatin1Char('0')),
-                                  path)));
+                ZelkError error(Utf8(QStringLiteral("Cannot save character U+%1 in file %2")
+                                         .arg(QString::number(uint(code), 16)
+                                                  .toUpper()
+                                                  .rightJustified(4, QLatin1Char('0')),
+                                              path)));
                 error.Line = block.blockNumber() + 1;
                 throw error;
             }
@@ -215,9 +218,13 @@ QByteArray TextBytes(QPlainTextEdit& memo, const QString& path) {
 // no search text holds it (SearchText8 refuses one that would), so such a character is never
 // taken for another, and as a delimiter it separates words as the bytes above 127 do.
 
-char Byte8(char16_t c) { return c <= 0xFF ? char(c) : '\0'; }
+char Byte8(char16_t c) {
+    return c <= 0xFF ? char(c) : '\0';
+}
 
-bool IsLineBreak(char16_t c) { return c == QChar::ParagraphSeparator || c == LineSeparator; }
+bool IsLineBreak(char16_t c) {
+    return c == QChar::ParagraphSeparator || c == LineSeparator;
+}
 
 // The search's copy of the whole text, made in one pass, and where its line breaks stand.
 struct TMemoImage {
@@ -408,12 +415,14 @@ void TTextWForm::CreateMenus() {
               {"Replace1", "&Replace ...", {}, [this] { Replace1Click(); }}});
 
     MainMenuResults = addMenu("MainMenuResults", "&Results");
-    addItems(MainMenuResults,
-             {{"MainMenuResultsTable", "&Table and diagram...",
-               QKeySequence(QStringLiteral("Ctrl+T")), [this] { emit ResultsTableClicked(); }},
-              {"MainMenuResultsSaveTable", "Save ta&ble...", {}, [this] { emit SaveTableClicked(); }},
-              {"MainMenuResultsSaveDiagram", "Save &diagram...", {},
-               [this] { emit SaveDiagramClicked(); }}});
+    addItems(
+        MainMenuResults,
+        {{"MainMenuResultsTable", "&Table and diagram...", QKeySequence(QStringLiteral("Ctrl+T")),
+          [this] { emit ResultsTableClicked(); }},
+         {"MainMenuResultsSaveTable", "Save ta&ble...", {}, [this] { emit SaveTableClicked(); }},
+         {"MainMenuResultsSaveDiagram", "Save &diagram...", {}, [this] {
+              emit SaveDiagramClicked();
+          }}});
     SetResultsItemsEnabled(false);
 
     MainMenuHelp = menuBar()->addAction(QStringLiteral("&Help"));
@@ -446,7 +455,9 @@ void TTextWForm::PlaceWindow() {
 
 // --- Operations for the rest of the application ----------------------------------------------
 
-void TTextWForm::SetTitle(const QString& title) { setWindowTitle(title); }
+void TTextWForm::SetTitle(const QString& title) {
+    setWindowTitle(title);
+}
 
 void TTextWForm::TakeOverText() {
     CurrentFileName.clear();
@@ -477,7 +488,9 @@ void TTextWForm::ClearText() {
 // analyses, so the lines gather in Pending and go in together: when Pending is large, when
 // anything reads or edits the text, when Memo1 gets an event, and once control is back in the
 // event loop.
-void TTextWForm::AppendLine(const QString& line) { Append(line, false); }
+void TTextWForm::AppendLine(const QString& line) {
+    Append(line, false);
+}
 
 void TTextWForm::Append(const QString& line, bool utf8) {
     const QTextDocument* doc = Memo1->document();
@@ -488,8 +501,8 @@ void TTextWForm::Append(const QString& line, bool utf8) {
         throw ZelkError("Unable to insert a line");
     }
     TakeOverText();
-    const bool endsWithBreak = Pending.isEmpty() ? doc->lastBlock().length() == 1
-                                                 : Pending.endsWith(QLatin1Char('\n'));
+    const bool endsWithBreak =
+        Pending.isEmpty() ? doc->lastBlock().length() == 1 : Pending.endsWith(QLatin1Char('\n'));
     if (!FlushPosted) {
         FlushPosted = true;
         QMetaObject::invokeMethod(
@@ -554,7 +567,9 @@ void TTextWForm::AppendLineBytes(std::string_view bytes) {
     Append(TextOfLine(bytes, utf8), utf8);
 }
 
-void TTextWForm::SetHelpItemVisible(bool visible) { MainMenuHelp->setVisible(visible); }
+void TTextWForm::SetHelpItemVisible(bool visible) {
+    MainMenuHelp->setVisible(visible);
+}
 
 void TTextWForm::SetResultsItemsEnabled(bool enabled) {
     for (QAction* item : MainMenuResults->actions())
@@ -569,9 +584,13 @@ void TTextWForm::ShowTextWindow() {
     activateWindow();
 }
 
-void TTextWForm::CloseTextWindow() { FileExitClick(); }
+void TTextWForm::CloseTextWindow() {
+    FileExitClick();
+}
 
-bool TTextWForm::IsModified() const { return Memo1->document()->isModified(); }
+bool TTextWForm::IsModified() const {
+    return Memo1->document()->isModified();
+}
 
 bool TTextWForm::FormCloseQuery() {
     FlushAppendedLines();
@@ -665,7 +684,9 @@ bool TTextWForm::SaveAs1Click() {
     return true;
 }
 
-void TTextWForm::FileExitClick() { close(); }
+void TTextWForm::FileExitClick() {
+    close();
+}
 
 // --- Edit commands and the Help page ---------------------------------------------------------
 
@@ -788,8 +809,7 @@ bool TTextWForm::FindInMemo(const QString& P, const TSearchOptions& Options) {
     QTextCursor cursor = Memo1->textCursor();
     const long S = image.ByteOf(cursor.selectionStart());
     const long N = image.ByteOf(cursor.selectionEnd()) - S;
-    const std::optional<long> p =
-        zelk::FindInMemo(std::move(image.Bytes), S, N, *pattern, Options);
+    const std::optional<long> p = zelk::FindInMemo(std::move(image.Bytes), S, N, *pattern, Options);
     if (!p)
         return false;
     cursor.setPosition(int(image.DocOf(*p)));
@@ -800,10 +820,9 @@ bool TTextWForm::FindInMemo(const QString& P, const TSearchOptions& Options) {
 }
 
 void TTextWForm::ShowNotFound(const QString& FindText) {
-    Prompts->Message(TPrompts::Icon::Plain,
-                     QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-                     QStringLiteral("Cannot find \"") + FindText + QStringLiteral("\"."),
-                     TPrompts::Ok);
+    Prompts->Message(
+        TPrompts::Icon::Plain, QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+        QStringLiteral("Cannot find \"") + FindText + QStringLiteral("\"."), TPrompts::Ok);
 }
 
 bool TTextWForm::eventFilter(QObject* watched, QEvent* event) {

@@ -23,11 +23,15 @@ const TCalibration Calibrations[BarometerCount] = {
 // AS95: P = 4.76 Al - 3.01 - ((T - 675) / 85) (0.530 Al + 0.005294 (T - 675)).
 const Real AS95T0 = 675, AS95Scale = 85, AS95AlT = 0.530_r, AS95TT = 0.005294_r;
 
-Real S92Pressure(Real al) { return -3.01_r + 4.76_r * al; }
+Real S92Pressure(Real al) {
+    return -3.01_r + 4.76_r * al;
+}
 
 } // namespace
 
-std::string_view BarometerName(TBarometer b) { return Names[BarometerIndex(b)]; }
+std::string_view BarometerName(TBarometer b) {
+    return Names[BarometerIndex(b)];
+}
 
 std::optional<TBarometer> BarometerNamed(std::string_view name) {
     for (const TBarometer b : Barometers)
@@ -36,7 +40,9 @@ std::optional<TBarometer> BarometerNamed(std::string_view name) {
     return std::nullopt;
 }
 
-const TCalibration& CalibrationOf(TBarometer b) { return Calibrations[BarometerIndex(b)]; }
+const TCalibration& CalibrationOf(TBarometer b) {
+    return Calibrations[BarometerIndex(b)];
+}
 
 double BarometerPressure(TBarometer b, double al) {
     const Real x = al;

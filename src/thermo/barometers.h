@@ -12,16 +12,18 @@ namespace zelk {
 /// In the order of their columns: the five that do not depend on temperature, then AS95.
 enum class TBarometer { HZ86, H87, JR89, S92, M16, AS95 };
 inline constexpr int BarometerCount = 6;
-inline constexpr TBarometer Barometers[BarometerCount] = {
-    TBarometer::HZ86, TBarometer::H87, TBarometer::JR89,
-    TBarometer::S92,  TBarometer::M16, TBarometer::AS95};
+inline constexpr TBarometer Barometers[BarometerCount] = {TBarometer::HZ86, TBarometer::H87,
+                                                          TBarometer::JR89, TBarometer::S92,
+                                                          TBarometer::M16,  TBarometer::AS95};
 
 /// A set of barometers, by their place in Barometers.
 using TBarometerSet = std::bitset<BarometerCount>;
 /// What a run computes and shows unless told otherwise: AS95.
 inline constexpr TBarometerSet DefaultBarometers{1ULL << static_cast<int>(TBarometer::AS95)};
 
-inline int BarometerIndex(TBarometer b) { return static_cast<int>(b); }
+inline int BarometerIndex(TBarometer b) {
+    return static_cast<int>(b);
+}
 
 /// The short name that columns and texts use: "HZ86", "AS95".
 std::string_view BarometerName(TBarometer b);

@@ -2,6 +2,8 @@
 
 namespace zelk {
 
-void RaiseArithmeticError(const char* text) { throw ArithmeticError(text); }
+void RaiseArithmeticError(const char* text) {
+    throw ArithmeticError(text);
+}
 
 } // namespace zelk

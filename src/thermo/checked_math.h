@@ -25,16 +25,21 @@ using Real = SoftExtended;
 
 /// A constant of the computation, written `0.0083143_r`: rounded once from its decimal text to
 /// 64 bits, the first time it is used.
-template <char... Text>
-const Real& operator""_r() {
+template <char... Text> const Real& operator""_r() {
     static const Real value =
         SoftFromText(std::array<char, sizeof...(Text) + 1>{Text..., '\0'}.data());
     return value;
 }
 
-inline Real Log(const Real& x) { return SoftLn(x); }
-inline Real Sqrt(const Real& x) { return SoftSqrt(x); }
-inline Real Abs(const Real& x) { return x < 0 ? -x : x; }
+inline Real Log(const Real& x) {
+    return SoftLn(x);
+}
+inline Real Sqrt(const Real& x) {
+    return SoftSqrt(x);
+}
+inline Real Abs(const Real& x) {
+    return x < 0 ? -x : x;
+}
 inline Real CopySign(const Real& magnitude, const Real& sign) {
     return SoftSignBit(magnitude) == SoftSignBit(sign) ? magnitude : -magnitude;
 }
@@ -56,19 +61,33 @@ static_assert(std::numeric_limits<Real>::digits == 64,
               "long double has no 64-bit significand here: configure with ZELK_SOFT_EXTENDED");
 
 /// A constant of the computation, written `0.0083143_r`; the compiler rounds it to 64 bits.
-constexpr Real operator""_r(long double value) { return value; }
+constexpr Real operator""_r(long double value) {
+    return value;
+}
 
-inline Real Log(Real x) { return std::log(x); }
-inline Real Sqrt(Real x) { return std::sqrt(x); }
-inline Real Abs(Real x) { return std::fabs(x); }
-inline Real CopySign(Real magnitude, Real sign) { return std::copysign(magnitude, sign); }
+inline Real Log(Real x) {
+    return std::log(x);
+}
+inline Real Sqrt(Real x) {
+    return std::sqrt(x);
+}
+inline Real Abs(Real x) {
+    return std::fabs(x);
+}
+inline Real CopySign(Real magnitude, Real sign) {
+    return std::copysign(magnitude, sign);
+}
 
 // Half a unit above the largest double.
-constexpr Real DoubleOverflowBound() { return 0x1p1024L - 0x1p970L; }
+constexpr Real DoubleOverflowBound() {
+    return 0x1p1024L - 0x1p970L;
+}
 
 #endif
 
-inline bool IsNan(const Real& x) { return x != x; }
+inline bool IsNan(const Real& x) {
+    return x != x;
+}
 
 [[noreturn]] void RaiseArithmeticError(const char* text);
 

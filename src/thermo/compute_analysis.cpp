@@ -53,9 +53,9 @@ void FinishAnalysis(const TAnalysisInput& input, const TFormula& formula, bool e
     const TThermometerTerms terms = CalcThermometers(sites);
     CopyOut(input, formula, estimateRan, estimate, sites, result);
     const TAnalysis& a = Analysis;
-    result.Pressures = ComputePressures(ThermometerEquations(sites, terms), a.EdTrInvalid,
-                                        a.EdRiInvalid, a.Cats, a.XAb, input.Pressure,
-                                        input.Barometers);
+    result.Pressures =
+        ComputePressures(ThermometerEquations(sites, terms), a.EdTrInvalid, a.EdRiInvalid, a.Cats,
+                         a.XAb, input.Pressure, input.Barometers);
 }
 
 } // namespace

@@ -43,8 +43,8 @@ TFerricIronEstimate ChooseFerricIronFactor() {
 
     const auto& c = Analysis.Cats;
     TFerricIronEstimate e;
-    e.S = Store(Real(c[Si]) + c[Al] + c[Ti] + c[Fe3] + c[Mg] + c[Fe2] + c[Mn] + c[Ca] + c[Na] +
-                c[K]);
+    e.S =
+        Store(Real(c[Si]) + c[Al] + c[Ti] + c[Fe3] + c[Mg] + c[Fe2] + c[Mn] + c[Ca] + c[Na] + c[K]);
     double* f = e.f;
     f[1] = Store(Quot(16, e.S));
     f[2] = Store(Quot(8, c[Si]));

@@ -15,7 +15,7 @@ struct OxideRow {
 };
 
 constexpr OxideRow OxideRows[NumOxides] = {
-    {SiO2, " SiO2", 60.09, 2, 1},  {TiO2, " TiO2", 79.9, 2, 1},  {Al2O3, "Al2O3", 101.94, 3, 2},
+    {SiO2, " SiO2", 60.09, 2, 1},   {TiO2, " TiO2", 79.9, 2, 1},   {Al2O3, "Al2O3", 101.94, 3, 2},
     {Cr2O3, "Cr2O3", 152.02, 3, 2}, {Fe2O3, "Fe2O3", 159.7, 3, 2}, {FeO, "  FeO", 71.85, 1, 1},
     {MnO, "  MnO", 70.94, 1, 1},    {MgO, "  MgO", 40.32, 1, 1},   {CaO, "  CaO", 56.08, 1, 1},
     {Na2O, " Na2O", 61.98, 1, 2},   {K2O, "  K2O", 94.2, 1, 2},

@@ -14,11 +14,11 @@ inline constexpr int NumOxides = 11;
 template <typename T> using OxideArray = std::array<T, OxideSlots + 1>;
 
 // Index names by oxide. The order is fixed and is the order of every oxide column of the report.
-inline constexpr std::uint8_t SiO2 = 1, TiO2 = 2, Al2O3 = 3, Cr2O3 = 4, Fe2O3 = 5, FeO = 6,
-                              MnO = 7, MgO = 8, CaO = 9, Na2O = 10, K2O = 11;
+inline constexpr std::uint8_t SiO2 = 1, TiO2 = 2, Al2O3 = 3, Cr2O3 = 4, Fe2O3 = 5, FeO = 6, MnO = 7,
+                              MgO = 8, CaO = 9, Na2O = 10, K2O = 11;
 // Index names by cation: each holds the number of its oxide, so Cats[Fe3] belongs to WtPct[Fe2O3].
-inline constexpr std::uint8_t Si = SiO2, Ti = TiO2, Al = Al2O3, Cr = Cr2O3, Fe3 = Fe2O3,
-                              Fe2 = FeO, Mn = MnO, Mg = MgO, Ca = CaO, Na = Na2O, K = K2O;
+inline constexpr std::uint8_t Si = SiO2, Ti = TiO2, Al = Al2O3, Cr = Cr2O3, Fe3 = Fe2O3, Fe2 = FeO,
+                              Mn = MnO, Mg = MgO, Ca = CaO, Na = Na2O, K = K2O;
 
 struct TOxideTable {
     /// Right-justified five-character names; slots 12 to 18 stay empty.

@@ -23,7 +23,9 @@ std::optional<TPressureTemperature> PairOf(TBarometer b, double al, double barom
     return TPressureTemperature{*P, at(e, *P)};
 }
 
-bool Outside(double value, double low, double high) { return value < low || value > high; }
+bool Outside(double value, double low, double high) {
+    return value < low || value > high;
+}
 
 // Each warning is appended piece by piece into the row's own buffer: a table writes one for
 // every analysis.
@@ -88,8 +90,7 @@ void AddCompositionWarning(std::string& warnings, const TBarometerSet& chosen,
 
 TPressureResults ComputePressures(const TThermometerEquations& e, bool edTrInvalid,
                                   bool edRiInvalid, const OxideArray<double>& cats, double xab,
-                                  std::optional<double> pressure,
-                                  const TBarometerSet& barometers) {
+                                  std::optional<double> pressure, const TBarometerSet& barometers) {
     TPressureResults r;
     r.Pressure = pressure;
     if (pressure && !edTrInvalid)
@@ -117,7 +118,7 @@ TPressureResults ComputePressures(const TThermometerEquations& e, bool edTrInval
 }
 
 void WritePressureWarnings(const TPressureResults& r, const TBarometerSet& chosen,
-                            std::string& warnings) {
+                           std::string& warnings) {
     warnings.clear();
     for (const TBarometer b : Barometers) {
         if (!chosen[std::size_t(BarometerIndex(b))])

@@ -64,8 +64,7 @@ struct TPressureChoices {
 /// `xab`. The flags leave their thermometer's values empty.
 TPressureResults ComputePressures(const TThermometerEquations& e, bool edTrInvalid,
                                   bool edRiInvalid, const OxideArray<double>& cats, double xab,
-                                  std::optional<double> pressure,
-                                  const TBarometerSet& barometers);
+                                  std::optional<double> pressure, const TBarometerSet& barometers);
 
 /// The warnings of the barometers in `chosen`, in their order, separated by "; ": "S92: P
 /// outside 2.5–13 kbar", "AS95: P < 0 (ed-ri)", "JR89: T outside 740–780 °C (ed-tr)", then
@@ -75,6 +74,6 @@ std::string PressureWarnings(const TPressureResults& r, const TBarometerSet& cho
 /// The same into `warnings`, in place of what it held, reusing its storage: for a table that
 /// writes them for every analysis.
 void WritePressureWarnings(const TPressureResults& r, const TBarometerSet& chosen,
-                            std::string& warnings);
+                           std::string& warnings);
 
 } // namespace zelk

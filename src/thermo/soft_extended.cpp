@@ -65,7 +65,9 @@ SoftExtended SoftLn(const SoftExtended& x) {
     return SoftExtended(SoftExtended::Number(log(Wide(x.Value()))));
 }
 
-SoftExtended SoftSqrt(const SoftExtended& x) { return SoftExtended(sqrt(x.Value())); }
+SoftExtended SoftSqrt(const SoftExtended& x) {
+    return SoftExtended(sqrt(x.Value()));
+}
 
 SoftExtended SoftFromText(const char* text) {
     return SoftExtended(SoftExtended::Number(text));

@@ -83,7 +83,9 @@ SoftExtended SoftLn(const SoftExtended& x);
 SoftExtended SoftSqrt(const SoftExtended& x);
 
 /// Whether the sign is negative, of a zero too.
-inline bool SoftSignBit(const SoftExtended& x) { return x.Value().backend().sign(); }
+inline bool SoftSignBit(const SoftExtended& x) {
+    return x.Value().backend().sign();
+}
 
 /// A decimal constant rounded once to 64 bits. Through a long double it would be rounded twice
 /// (to 113 bits first) or to 53 bits.

@@ -68,10 +68,10 @@ namespace {
 const Real R = 0.0083143_r;
 // Edenite-tremolite.
 const Real EdTrA = -76.95_r, EdTrB = -0.065_r, EdTrP = 0.79_r, EdTrNaA = 39.4_r, EdTrKA = 22.4_r,
-               EdTrAlM2 = 41.5_r, EdTrAlM2P = 2.89_r;
+           EdTrAlM2 = 41.5_r, EdTrAlM2P = 2.89_r;
 // Edenite-richterite.
 const Real EdRiA = 78.44_r, EdRiB = 0.0721_r, EdRiNaM4 = 33.6_r, EdRiAlM2P = 2.92_r,
-               EdRiAlM2 = 66.8_r, EdRiNaA = 9.4_r, EdRiAlT1 = 78.5_r;
+           EdRiAlM2 = 66.8_r, EdRiNaA = 9.4_r, EdRiAlT1 = 78.5_r;
 
 } // namespace
 
@@ -86,8 +86,8 @@ TThermometerTerms CalcThermometers(const TSiteFractions& x) {
     else
         t.YA = Store(12.0_r * (1 - xab) * (1 - xab) - 3.0_r);
 
-    t.KB = Store(Quot(27 * Real(x.XNaM4) * x.XSiT1 * (1 - xab),
-                      64 * Real(x.XCaM4) * x.XAlT1 * xab));
+    t.KB =
+        Store(Quot(27 * Real(x.XNaM4) * x.XSiT1 * (1 - xab), 64 * Real(x.XCaM4) * x.XAlT1 * xab));
     t.RlnKB = Store(R * Ln(t.KB));
     if (xab > 0.5)
         t.YB = 3.0;
@@ -123,8 +123,7 @@ double EdTrAt(const TThermometerEquations& e, double pressure) {
 
 double EdRiAt(const TThermometerEquations& e, double pressure) {
     const Real P = pressure;
-    const Real edRi =
-        e.EdRiHead - (EdRiAlM2 - EdRiAlM2P * P) * e.XAlM2 + e.EdRiAlT1 + e.EdRiNaA;
+    const Real edRi = e.EdRiHead - (EdRiAlM2 - EdRiAlM2P * P) * e.XAlM2 + e.EdRiAlT1 + e.EdRiNaA;
     return Store(Quot(edRi, e.EdRiDivisor) - 273.0_r);
 }
 

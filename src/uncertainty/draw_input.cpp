@@ -23,7 +23,9 @@ double DeviateIn(const TPhiloxCounter& words, int slot) {
     return NormalQuantile(OpenUniform(words[first], words[first + 1]));
 }
 
-int BlockOf(int slot) { return (slot - 1) / 2; }
+int BlockOf(int slot) {
+    return (slot - 1) / 2;
+}
 
 } // namespace
 
@@ -40,8 +42,7 @@ TAbsoluteSigmas SigmasOf(const TAnalysisInput& input, const TSigmas& given) {
         sigmas[oxide] = drawn ? sigmaOf(oxide, value) : 0;
     }
     sigmas[XAbSlot] = sigmaOf(XAbSlot, input.XAb);
-    sigmas[PressureSlot] =
-        input.Pressure ? AbsoluteSigma(given[PressureSlot], *input.Pressure) : 0;
+    sigmas[PressureSlot] = input.Pressure ? AbsoluteSigma(given[PressureSlot], *input.Pressure) : 0;
     return sigmas;
 }
 

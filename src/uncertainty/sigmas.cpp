@@ -1,23 +1,23 @@
 #include "uncertainty/sigmas.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-#include "tables/table_columns.h"
 #include "core/same_letters.h"
 #include "report/shortest_by_fmt.h"
+#include "tables/table_columns.h"
 
 namespace zelk {
 
 namespace {
 
-constexpr const char* SlotNames[SigmaSlots] = {"",    "SiO2", "TiO2", "Al2O3", "Cr2O3",
-                                               "Fe2O3", "FeO", "MnO", "MgO",  "CaO",
-                                               "Na2O", "K2O", "XAb",  "P"};
+constexpr const char* SlotNames[SigmaSlots] = {"",      "SiO2", "TiO2", "Al2O3", "Cr2O3",
+                                               "Fe2O3", "FeO",  "MnO",  "MgO",   "CaO",
+                                               "Na2O",  "K2O",  "XAb",  "P"};
 
 // The slots that FIELD names, as [first, last]; nothing for no field.
 std::optional<std::pair<int, int>> SlotsNamed(std::string_view field) {

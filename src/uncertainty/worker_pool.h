@@ -8,14 +8,14 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <utility>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace zelk {
 
 class TWorkerPool {
-  public:
+public:
     /// A pool of `threads` in all, the calling thread one of them; 0 for one per core.
     explicit TWorkerPool(int threads);
     TWorkerPool(const TWorkerPool&) = delete;
@@ -29,7 +29,7 @@ class TWorkerPool {
     /// every item is done; then raises the first exception a call raised.
     void ForEach(std::size_t count, const std::function<void(std::size_t, int)>& work);
 
-  private:
+private:
     void Serve(int thread);
     void Share(int thread);
 
@@ -39,8 +39,8 @@ class TWorkerPool {
     const std::function<void(std::size_t, int)>* Work = nullptr;
     std::size_t Count = 0;
     std::atomic<std::size_t> Next{0};
-    std::size_t Job = 0;    // the number of jobs begun
-    int Busy = 0;           // workers still on the current job
+    std::size_t Job = 0; // the number of jobs begun
+    int Busy = 0;        // workers still on the current job
     bool Stopping = false;
     std::exception_ptr Error;
 };

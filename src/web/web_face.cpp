@@ -69,9 +69,9 @@ val RowsOf(const TWebRowsSink& rows) {
     val result = val::object();
     result.set("count", rows.Rows);
     // Copied out of the module's memory, which may move as it grows.
-    result.set("numbers", val(emscripten::typed_memory_view(rows.Numbers.size(),
-                                                             rows.Numbers.data()))
-                              .call<val>("slice"));
+    result.set("numbers",
+               val(emscripten::typed_memory_view(rows.Numbers.size(), rows.Numbers.data()))
+                   .call<val>("slice"));
     result.set("texts", StringArray(rows.Texts));
     result.set("otherNames", StringArray(rows.OtherNames));
     return result;

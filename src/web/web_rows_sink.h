@@ -14,7 +14,7 @@
 namespace zelk {
 
 class TWebRowsSink : public TResultSink {
-  public:
+public:
     /// `progress` is told the number of analyses done every so often.
     explicit TWebRowsSink(std::function<void(long)> progress) : Progress(std::move(progress)) {}
 
@@ -42,7 +42,7 @@ class TWebRowsSink : public TResultSink {
     }
     std::size_t TextsPerRow() const { return std::size(TextColumns) + OtherNames.size(); }
 
-  private:
+private:
     std::function<void(long)> Progress;
     TResultsRow Row;
 };

@@ -20,7 +20,7 @@ namespace zelk {
 class TDrawChoicesDialog : public QDialog {
     Q_OBJECT
 
-  public:
+public:
     explicit TDrawChoicesDialog(const TDrawChoices& current, QWidget* parent = nullptr);
 
     /// What the lines say; the σ as TDrawChoices::Sigmas holds them. Only while Valid().
@@ -35,7 +35,7 @@ class TDrawChoicesDialog : public QDialog {
     QLabel* Problem = nullptr;
     QDialogButtonBox* Buttons = nullptr;
 
-  private:
+private:
     void Check();
 };
 

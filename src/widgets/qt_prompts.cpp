@@ -8,8 +8,8 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QFormLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
 
@@ -82,8 +82,7 @@ QStringList TQtPrompts::QtNameFilters(const QString& filters) {
             if (pattern == QLatin1String("*.*"))
                 pattern = QStringLiteral("*");
         }
-        result << label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                      QLatin1Char(')');
+        result << label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return result;
 }
@@ -95,8 +94,8 @@ QString TQtPrompts::AddDefaultExtension(const QString& path, const QString& exte
 }
 
 std::unique_ptr<QFileDialog> TQtPrompts::MakeOpenDialog(const QString& filters,
-                                                        const QString& initialName,
-                                                        bool mustExist, QWidget* parent) {
+                                                        const QString& initialName, bool mustExist,
+                                                        QWidget* parent) {
     auto dialog = std::make_unique<QFileDialog>(parent);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -104,9 +103,8 @@ std::unique_ptr<QFileDialog> TQtPrompts::MakeOpenDialog(const QString& filters,
     return dialog;
 }
 
-std::unique_ptr<QFileDialog> TQtPrompts::MakeSaveDialog(const QString& filters,
-                                                        const QString& initialName,
-                                                        QWidget* parent) {
+std::unique_ptr<QFileDialog>
+TQtPrompts::MakeSaveDialog(const QString& filters, const QString& initialName, QWidget* parent) {
     auto dialog = std::make_unique<QFileDialog>(parent);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
@@ -134,9 +132,9 @@ std::unique_ptr<QMessageBox> TQtPrompts::MakeMessageBox(Icon icon, const QString
 
 std::unique_ptr<QMessageBox> TQtPrompts::MakeErrorBox(const QString& text, const QString& detail,
                                                       QWidget* parent) {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical,
-                                             QString::fromLatin1(ApplicationTitle),
-                                             text + QLatin1Char('.'), QMessageBox::Ok, parent);
+    auto box =
+        std::make_unique<QMessageBox>(QMessageBox::Critical, QString::fromLatin1(ApplicationTitle),
+                                      text + QLatin1Char('.'), QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
     if (!detail.isEmpty()) {
         box->setInformativeText(detail);

@@ -23,8 +23,7 @@ public:
                          bool mustExist) override;
     QString SaveFileName(const QString& filters, const QString& defaultExtension,
                          const QString& initialName) override;
-    Button Message(Icon icon, const QString& title, const QString& text,
-                   Buttons buttons) override;
+    Button Message(Icon icon, const QString& title, const QString& text, Buttons buttons) override;
     void ErrorBox(const QString& text, const QString& detail) override;
     std::optional<TDrawChoices> DrawChoices(const TDrawChoices& current) override;
     bool ChooseColumns(TColumnQuestion& question) override;
@@ -37,11 +36,10 @@ public:
     /// `path` with "." and `extension` added when its file name has no extension.
     static QString AddDefaultExtension(const QString& path, const QString& extension);
     static std::unique_ptr<QFileDialog> MakeOpenDialog(const QString& filters,
-                                                       const QString& initialName,
-                                                       bool mustExist, QWidget* parent);
-    static std::unique_ptr<QFileDialog> MakeSaveDialog(const QString& filters,
-                                                       const QString& initialName,
+                                                       const QString& initialName, bool mustExist,
                                                        QWidget* parent);
+    static std::unique_ptr<QFileDialog> MakeSaveDialog(const QString& filters,
+                                                       const QString& initialName, QWidget* parent);
     static std::unique_ptr<QMessageBox> MakeMessageBox(Icon icon, const QString& title,
                                                        const QString& text, Buttons buttons,
                                                        QWidget* parent);

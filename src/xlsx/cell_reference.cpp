@@ -1,5 +1,5 @@
-#include "core/shown_text.h"
 #include "xlsx/cell_reference.h"
+#include "core/shown_text.h"
 
 namespace zelk {
 

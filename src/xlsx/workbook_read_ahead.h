@@ -63,7 +63,7 @@ private:
     bool Ended = false;
     bool Stopped = false;
     std::exception_ptr Failure;
-    std::string Sheet; // set before the first batch is handed
+    std::string Sheet;               // set before the first batch is handed
     std::vector<std::string> Sheets; // set with Sheet, or before a failure to open
     // Batches taken, handed back so that their rows' storage is used again.
     std::vector<TBatch> Spare;

@@ -22,7 +22,7 @@ void RefuseUnlessWorkbook(int descriptor);
 /// of what is wrong: a file that is no workbook is refused with what to do ("Save the
 /// workbook as .xlsx, .ods or .csv"), a bound passed gives "Workbook too large: " and which.
 class TWorkbookRows {
-  public:
+public:
     TWorkbookRows();
     ~TWorkbookRows();
     TWorkbookRows(const TWorkbookRows&) = delete;
@@ -55,7 +55,7 @@ class TWorkbookRows {
     /// malformed sheet part and for a bound passed; the sheet then counts as ended.
     bool NextRow(TWorkbookRow& row);
 
-  private:
+private:
     struct TOpenWorkbook;
     void Start(const std::string& sheet, const TWorkbookLimits& limits);
 

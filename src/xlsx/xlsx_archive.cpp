@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "core/error_texts.h"
-#include "xlsx/workbook_errors.h"
 #include "core/io_errors.h"
 #include "core/open_for_reading.h"
 #include "core/shown_text.h"
+#include "xlsx/workbook_errors.h"
 
 namespace zelk {
 

@@ -15,7 +15,7 @@ namespace zelk {
 
 /// One part of the archive open for reading.
 class TXlsxPart {
-  public:
+public:
     TXlsxPart(TXlsxPart&&) noexcept;
     TXlsxPart& operator=(TXlsxPart&&) noexcept;
     ~TXlsxPart();
@@ -29,7 +29,7 @@ class TXlsxPart {
     /// archive declared, and "cannot be read" for damaged data.
     std::size_t Read(char* buf, std::size_t size);
 
-  private:
+private:
     friend class TXlsxArchive;
     struct CloseFile {
         void operator()(zip_file* file) const;
@@ -44,7 +44,7 @@ class TXlsxPart {
 
 /// A workbook's zip archive.
 class TXlsxArchive {
-  public:
+public:
     TXlsxArchive();
     ~TXlsxArchive();
     TXlsxArchive(const TXlsxArchive&) = delete;
@@ -69,7 +69,7 @@ class TXlsxArchive {
     /// when there is none and "Workbook too large" when its declared size passes the limit.
     TXlsxPart OpenPart(const std::string& name, std::uint64_t limit) const;
 
-  private:
+private:
     struct Discard {
         void operator()(zip* archive) const;
     };

@@ -8,13 +8,13 @@ namespace zelk {
 namespace {
 
 class TSharedStringsXml : public TXmlPartReader {
-  public:
+public:
     TSharedStringsXml(TXlsxPart& part, const TWorkbookLimits& limits)
-        : TXmlPartReader(part, limits.XmlDepth, limits.XmlTokenBytes), MaxStrings(limits.SharedStrings),
-          Current(limits.TextChars, part.Name()) {}
+        : TXmlPartReader(part, limits.XmlDepth, limits.XmlTokenBytes),
+          MaxStrings(limits.SharedStrings), Current(limits.TextChars, part.Name()) {}
     std::vector<std::string> Strings;
 
-  protected:
+protected:
     void StartElement(std::string_view name, const TXmlAttributes&) override {
         if (name == "si") {
             InString = true;
@@ -42,7 +42,7 @@ class TSharedStringsXml : public TXmlPartReader {
             Current.Append(text);
     }
 
-  private:
+private:
     std::size_t MaxStrings;
     TBoundedText Current;
     bool InString = false;

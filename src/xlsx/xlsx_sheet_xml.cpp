@@ -50,8 +50,8 @@ bool ReadCellReference(std::string_view reference, std::size_t& column, long& ro
 
 TSheetXml::TSheetXml(TXlsxPart& part, const std::vector<std::string>& sharedStrings,
                      const TWorkbookLimits& limits)
-    : TXmlPartReader(part, limits.XmlDepth, limits.XmlTokenBytes), SharedStrings(sharedStrings), Limits(limits),
-      Value(limits.TextChars, part.Name()), Formula(limits.TextChars, part.Name()),
+    : TXmlPartReader(part, limits.XmlDepth, limits.XmlTokenBytes), SharedStrings(sharedStrings),
+      Limits(limits), Value(limits.TextChars, part.Name()), Formula(limits.TextChars, part.Name()),
       InlineText(limits.TextChars, part.Name()) {}
 
 bool TSheetXml::NextRow(TWorkbookRow& row) {

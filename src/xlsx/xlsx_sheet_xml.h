@@ -14,7 +14,7 @@ namespace zelk {
 /// The rows of <sheetData>: rows and cells placed by their references ("F12"); a row or cell
 /// without one follows the one before it. Holds one row at a time.
 class TSheetXml : public TXmlPartReader {
-  public:
+public:
     /// Reads `part`, looking string cells up in `sharedStrings`; both must outlive the reader.
     TSheetXml(TXlsxPart& part, const std::vector<std::string>& sharedStrings,
               const TWorkbookLimits& limits);
@@ -24,12 +24,12 @@ class TSheetXml : public TXmlPartReader {
     /// strings, and "Workbook too large" past the limits and past column XFD or row 1048576.
     bool NextRow(TWorkbookRow& row);
 
-  protected:
+protected:
     void StartElement(std::string_view name, const TXmlAttributes& attributes) override;
     void EndElement(std::string_view name) override;
     void Text(std::string_view text) override;
 
-  private:
+private:
     void StartRow(const TXmlAttributes& attributes);
     void StartCell(const TXmlAttributes& attributes);
     void EndCell();

@@ -17,12 +17,12 @@ struct TSheetListed {
 
 /// The <sheet> elements of xl/workbook.xml, in order.
 class TWorkbookXml : public TXmlPartReader {
-  public:
+public:
     TWorkbookXml(TXlsxPart& part, const TWorkbookLimits& limits)
         : TXmlPartReader(part, limits.XmlDepth, limits.XmlTokenBytes) {}
     std::vector<TSheetListed> Sheets;
 
-  protected:
+protected:
     void StartElement(std::string_view name, const TXmlAttributes& attributes) override {
         if (name != "sheet")
             return;
@@ -44,12 +44,12 @@ struct TRelationship {
 /// The <Relationship> elements of the workbook's relationships, by their Id; external
 /// targets (links to other files) are left out.
 class TRelationshipsXml : public TXmlPartReader {
-  public:
+public:
     TRelationshipsXml(TXlsxPart& part, const TWorkbookLimits& limits)
         : TXmlPartReader(part, limits.XmlDepth, limits.XmlTokenBytes) {}
     std::map<std::string, TRelationship, std::less<>> ById;
 
-  protected:
+protected:
     void StartElement(std::string_view name, const TXmlAttributes& attributes) override {
         if (name != "Relationship")
             return;

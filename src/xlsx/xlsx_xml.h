@@ -16,7 +16,7 @@ namespace zelk {
 
 /// The attributes of an element as the parser gives them.
 class TXmlAttributes {
-  public:
+public:
     explicit TXmlAttributes(const char** attributes) : Attributes(attributes) {}
     /// The value of the first attribute whose name without its namespace is `name`, or null.
     const char* Find(std::string_view name) const;
@@ -24,13 +24,13 @@ class TXmlAttributes {
     /// or null: for a format whose attributes of the same local name differ by namespace.
     const char* FindQualified(std::string_view qualifiedName) const;
 
-  private:
+private:
     const char** Attributes;
 };
 
 /// The text of an element, gathered from its pieces, within a bound of characters.
 class TBoundedText {
-  public:
+public:
     TBoundedText(std::size_t maxChars, const std::string& part) : MaxChars(maxChars), Part(part) {}
     void Clear() {
         Text.clear();
@@ -40,7 +40,7 @@ class TBoundedText {
     void Append(std::string_view piece);
     std::string& Str() { return Text; }
 
-  private:
+private:
     std::size_t MaxChars;
     const std::string& Part;
     std::string Text;
@@ -53,7 +53,7 @@ inline constexpr int ChunkBytes = 64 * 1024;
 /// Parses one part of the archive and hands its elements, without their namespaces, to the
 /// overridden handlers. Errors raised by a handler end the parse and come out of Parse.
 class TXmlPartReader {
-  public:
+public:
     /// `maxDepth` bounds the elements open at once, `maxTokenBytes` the bytes of one tag,
     /// comment, processing instruction or reference that the parser has not yet seen the end
     /// of, checked at each chunk it is given (ChunkBytes).
@@ -76,14 +76,14 @@ class TXmlPartReader {
 
     const std::string& PartName() const { return Part.Name(); }
 
-  protected:
+protected:
     virtual void StartElement(std::string_view name, const TXmlAttributes& attributes) = 0;
     virtual void EndElement(std::string_view name) = 0;
     virtual void Text(std::string_view text) = 0;
     /// Called from a handler: Parse returns once the current element event is done.
     void Pause();
 
-  private:
+private:
     static void OnStart(void* self, const char* name, const char** attributes);
     static void OnEnd(void* self, const char* name);
     static void OnText(void* self, const char* text, int size);

@@ -20,37 +20,37 @@ struct TWatchedPrompts : TFakePrompts {
     std::function<QString()> Look;
     QStringList Looks; // one per question, in order
 
-    QString OpenFileName(const QString &filters, const QString &initialName,
+    QString OpenFileName(const QString& filters, const QString& initialName,
                          bool mustExist) override {
         Note();
         return TFakePrompts::OpenFileName(filters, initialName, mustExist);
     }
-    QString SaveFileName(const QString &filters, const QString &defaultExtension,
-                         const QString &initialName) override {
+    QString SaveFileName(const QString& filters, const QString& defaultExtension,
+                         const QString& initialName) override {
         Note();
         return TFakePrompts::SaveFileName(filters, defaultExtension, initialName);
     }
-    Button Message(Icon icon, const QString &title, const QString &text, Buttons buttons) override {
+    Button Message(Icon icon, const QString& title, const QString& text, Buttons buttons) override {
         Note();
         return TFakePrompts::Message(icon, title, text, buttons);
     }
-    void ErrorBox(const QString &text, const QString &detail) override {
+    void ErrorBox(const QString& text, const QString& detail) override {
         Note();
         TFakePrompts::ErrorBox(text, detail);
     }
 
-  private:
+private:
     void Note() { Looks << (Look ? Look() : QString()); }
 };
 
-inline QByteArray ReadBytes(const QString &path) {
+inline QByteArray ReadBytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return "<missing>";
     return file.readAll();
 }
 
-inline void WriteBytes(const QString &path, const QByteArray &bytes) {
+inline void WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
@@ -82,15 +82,15 @@ struct TBench {
     }
     ~TBench() { zelk::TextWForm = nullptr; }
 
-    QString Path(const QString &name) const { return Dir.filePath(name); }
+    QString Path(const QString& name) const { return Dir.filePath(name); }
 
-    QString Write(const QString &name, const QByteArray &bytes) const {
+    QString Write(const QString& name, const QByteArray& bytes) const {
         WriteBytes(Path(name), bytes);
         return Path(name);
     }
 
     // Run File with the open dialog answered by `chosen`.
-    void RunFile(const QString &chosen) {
+    void RunFile(const QString& chosen) {
         Prompts.FileAnswers << chosen;
         Main.ButtonRunFileClick();
     }
@@ -101,6 +101,6 @@ struct TBench {
     }
 
     bool HelpVisible() const {
-        return Text.findChild<QAction *>(QStringLiteral("MainMenuHelp"))->isVisible();
+        return Text.findChild<QAction*>(QStringLiteral("MainMenuHelp"))->isVisible();
     }
 };

@@ -8,9 +8,9 @@
 
 #include "app/connect_results_window.h"
 #include "app/draw_settings.h"
-#include "report/uncertainty_columns.h"
 #include "app_test_support.h"
 #include "batch/collecting_sink.h"
+#include "report/uncertainty_columns.h"
 #include "results/results_model.h"
 #include "results/results_window.h"
 
@@ -21,7 +21,7 @@ Q_DECLARE_METATYPE(std::shared_ptr<const zelk::TRunResults>)
 class DrawsWindowTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void dialogFromEitherWindow();
     void choicesRemembered();

@@ -31,7 +31,7 @@ QByteArray WithBadNumber() {
 class MainFormTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void controls_data();
     void controls();
     void windowPlacement();
@@ -78,13 +78,13 @@ void MainFormTest::controls() {
     QFETCH(QRect, place);
     QFETCH(QString, caption);
     TBench b;
-    auto *control = b.Main.findChild<QWidget *>(QTest::currentDataTag());
+    auto* control = b.Main.findChild<QWidget*>(QTest::currentDataTag());
     QVERIFY(control);
     QCOMPARE(control->parentWidget()->objectName(), parent);
     QCOMPARE(control->geometry(), place);
-    if (auto *button = qobject_cast<QPushButton *>(control))
+    if (auto* button = qobject_cast<QPushButton*>(control))
         QCOMPARE(button->text(), caption);
-    else if (auto *label = qobject_cast<QLabel *>(control))
+    else if (auto* label = qobject_cast<QLabel*>(control))
         QCOMPARE(label->text(), caption);
 }
 
@@ -111,7 +111,7 @@ void MainFormTest::fonts() {
     QVERIFY(b.Main.Label2->font().pixelSize() <= 11);
     QCOMPARE(b.Main.ButtonRunFile->font().pixelSize(), 13);
     // Whatever font stands in for the named one, the texts fit their labels.
-    for (QLabel *label : {b.Main.Label1, b.Main.Label2}) {
+    for (QLabel* label : {b.Main.Label1, b.Main.Label2}) {
         const QFontMetrics metrics(label->font());
         QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(),
                  qPrintable(label->objectName()));
@@ -170,7 +170,7 @@ void MainFormTest::firstRunCancelled() {
     TBench b;
     b.Main.ButtonRunFile->click();
     QCOMPARE(b.Prompts.Kinds(), QStringList{"open"});
-    const auto &asked = b.Prompts.Log[0];
+    const auto& asked = b.Prompts.Log[0];
     QCOMPARE(asked.Filters, RunFileFilters);
     QCOMPARE(asked.Initial, QString());
     QVERIFY(!asked.MustExist);
@@ -247,19 +247,19 @@ void MainFormTest::spreadsheetTable() {
 // A workbook runs as a table, and a cell that is no number is shown with its sheet and cell.
 void MainFormTest::workbook() {
     TBench b;
-    auto workbook = [](const std::string &magnesium) {
+    auto workbook = [](const std::string& magnesium) {
         std::string cells;
-        const char *header[] = {"Sample", "SiO2", "TiO2",  "Al2O3", "Cr2O3", "Fe2O3", "MgO_Amp",
-                                "MnO",    "FeO",  "CaO",   "Na2O",  "K2O",   "XAb"};
-        for (const char *name : header)
+        const char* header[] = {"Sample", "SiO2", "TiO2", "Al2O3", "Cr2O3", "Fe2O3", "MgO_Amp",
+                                "MnO",    "FeO",  "CaO",  "Na2O",  "K2O",   "XAb"};
+        for (const char* name : header)
             cells += std::string("<c t=\"inlineStr\"><is><t>") + name + "</t></is></c>";
         std::string row = "<c t=\"inlineStr\"><is><t>amph 5264</t></is></c>";
-        for (const char *number : {"41.07", "2.46", "12.79", "0", "0", "", "0.29", "11.89",
-                                   "11.08", "2.29", "0.41", "0.37"})
+        for (const char* number : {"41.07", "2.46", "12.79", "0", "0", "", "0.29", "11.89", "11.08",
+                                   "2.29", "0.41", "0.37"})
             row += *number ? std::string("<c><v>") + number + "</v></c>"
                            : "<c t=\"inlineStr\"><is><t>" + magnesium + "</t></is></c>";
-        const std::string bytes = zelk::test::OneSheetWorkbook("<row>" + cells + "</row><row>" +
-                                                               row + "</row>");
+        const std::string bytes =
+            zelk::test::OneSheetWorkbook("<row>" + cells + "</row><row>" + row + "</row>");
         return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     };
     b.RunFile(b.Write("rim12.xlsx", workbook("15.07")));
@@ -270,22 +270,20 @@ void MainFormTest::workbook() {
     b.RunFile(b.Write("bad.xlsx", workbook("n.a.")));
     QCOMPARE(b.Prompts.Kinds(), QStringList({"open", "open", "error"}));
     QCOMPARE(b.Prompts.Log[2].Text, QString("Invalid numeric input"));
-    QCOMPARE(b.Prompts.Log[2].Detail,
-             QString("cell Sheet1!G2, read \"n.a.\", column \"MgO_Amp\""));
+    QCOMPARE(b.Prompts.Log[2].Detail, QString("cell Sheet1!G2, read \"n.a.\", column \"MgO_Amp\""));
 }
 
 // The Bishop Tuff table names five X(ab) columns: Run File asks which, offers the answer again
 // for the same header, and Cancel shows the refusal as before.
 void MainFormTest::columnChooser() {
-    const QString realTable =
-        ZELK_REALDATA_DIR "/hbl_plag_BishopTuff_JollesLange2019_pairs.csv";
+    const QString realTable = ZELK_REALDATA_DIR "/hbl_plag_BishopTuff_JollesLange2019_pairs.csv";
     if (!QFile::exists(realTable))
         QSKIP("no real data beside the project");
     TBench b;
     const QString table = b.Write("bt.csv", ReadBytes(realTable));
     const QStringList candidates = {"XAb_plag_sample_median", "XAb_plag_mean", "XAb_plag_min",
                                     "XAb_plag_max"};
-    b.Prompts.ColumnAnswers << [&](zelk::TColumnQuestion &question) {
+    b.Prompts.ColumnAnswers << [&](zelk::TColumnQuestion& question) {
         [&] {
             QCOMPARE(question.Text, QString("Several columns could be X(ab): "
                                             "XAb_plag_sample_median, XAb_plag_mean, "
@@ -312,7 +310,7 @@ void MainFormTest::columnChooser() {
 
     // The next time the same header offers the column chosen; Cancel shows the refusal.
     int offered = -1;
-    b.Prompts.ColumnAnswers << [&](zelk::TColumnQuestion &question) {
+    b.Prompts.ColumnAnswers << [&](zelk::TColumnQuestion& question) {
         offered = question.Fields[0].Chosen;
         return false;
     };
@@ -327,7 +325,7 @@ void MainFormTest::columnChooser() {
 void MainFormTest::sheetChooser() {
     TBench b;
     QFile::copy(ZELK_SOURCE_DIR "/tests/ods/fixtures/rim12_sheets.ods", b.Path("rim12.ods"));
-    b.Prompts.ColumnAnswers << [&](zelk::TColumnQuestion &question) {
+    b.Prompts.ColumnAnswers << [&](zelk::TColumnQuestion& question) {
         [&] {
             QCOMPARE(question.Sheets, QStringList({"README", "Data"}));
             QCOMPARE(question.ChosenSheet, 1);
@@ -416,7 +414,7 @@ void MainFormTest::newFile() {
     b.Prompts.ButtonAnswers << answer;
     b.Main.ButtonNew->click();
     QCOMPARE(b.Prompts.Kinds(), QStringList{"message"});
-    const auto &asked = b.Prompts.Log[0];
+    const auto& asked = b.Prompts.Log[0];
     QCOMPARE(asked.MessageIcon, TPrompts::Icon::Information);
     QCOMPARE(asked.Text, QString("Edit this file and save it to disk before running"));
     QCOMPARE(asked.MessageButtons, TPrompts::Ok | TPrompts::Cancel);
@@ -465,8 +463,8 @@ void MainFormTest::exit_data() {
     const QByteArray opened = "opened\r\n";
     const QByteArray edited = "edited opened\r\n";
     for (ClosedBy by : {ClosedBy::ExitButton, ClosedBy::Frame}) {
-        const char *how = by == ClosedBy::ExitButton ? "Exit: " : "frame: ";
-        auto row = [how](const char *name) -> QTestData & {
+        const char* how = by == ClosedBy::ExitButton ? "Exit: " : "frame: ";
+        auto row = [how](const char* name) -> QTestData& {
             return QTest::newRow(qPrintable(QString::fromLatin1(how) + name));
         };
         row("nothing shown") << by << TextState::Untouched << L{} << QStringList{} << true
@@ -536,7 +534,7 @@ void MainFormTest::exit() {
 
     QCOMPARE(b.Prompts.Kinds().mid(before), asked);
     if (!asked.isEmpty()) {
-        const auto &question = b.Prompts.Log[before];
+        const auto& question = b.Prompts.Log[before];
         QCOMPARE(question.MessageIcon, TPrompts::Icon::Warning);
         const QString name = state == TextState::EditedTemplate ? "NewFile.dat" : file;
         QCOMPARE(question.Text, QString("File %1 has been modified. Save file?").arg(name));

@@ -15,11 +15,11 @@
 #include <QTest>
 
 #include "app/main_form.h"
-#include "support/screenshot_steps.h"
 #include "support/fake_prompts.h"
+#include "support/screenshot_steps.h"
 #include "textw/textw.h"
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
         return 2;

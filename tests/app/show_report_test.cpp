@@ -9,7 +9,7 @@
 
 namespace {
 
-void SetOutName(const QString &path) {
+void SetOutName(const QString& path) {
     zelk::OutName = QFile::encodeName(path).toStdString();
 }
 
@@ -17,7 +17,7 @@ void SetOutName(const QString &path) {
 QString ShowReportError() {
     try {
         zelk::ShowReport();
-    } catch (const zelk::ZelkError &error) {
+    } catch (const zelk::ZelkError& error) {
         return QString::fromStdString(error.Text());
     }
     return "none";
@@ -28,7 +28,7 @@ QString ShowReportError() {
 class ShowReportTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void lines_data();
     void lines();
     void replacesEditedText();
@@ -103,14 +103,18 @@ void ShowReportTest::replacesEditedText() {
 void ShowReportTest::utf8LinesShownAsUtf8AndSavedAsTheyWere() {
     TBench b;
     const QByteArray bytes = "AB \xd0\xa0\xd0\xbe\xd0\xb3\r\n"
-                             "\xc3\x98" "deg\xc3\xa5rden\r\n"
-                             "20\xb0" "C, \xc3\r\n"
+                             "\xc3\x98"
+                             "deg\xc3\xa5rden\r\n"
+                             "20\xb0"
+                             "C, \xc3\r\n"
                              "plain\r\n";
     SetOutName(b.Write("rim12.out", bytes));
     QCOMPARE(ShowReportError(), QString("none"));
     QCOMPARE(b.Text.Text(), QString::fromUtf8("AB \xd0\xa0\xd0\xbe\xd0\xb3\r\n"
-                                               "\xc3\x98" "deg\xc3\xa5rden\r\n") +
-                                QString::fromLatin1("20\xb0" "C, \xc3\r\nplain\r\n"));
+                                              "\xc3\x98"
+                                              "deg\xc3\xa5rden\r\n") +
+                                QString::fromLatin1("20\xb0"
+                                                    "C, \xc3\r\nplain\r\n"));
     b.Prompts.FileAnswers << b.Path("saved.out");
     QVERIFY(b.Text.SaveAs1Click());
     QCOMPARE(ReadBytes(b.Path("saved.out")), bytes);

@@ -32,7 +32,7 @@ const char DejaVuFolder[] = "/usr/share/fonts/truetype/dejavu";
 
 // The machine's rules (which family stands in for which) over the DejaVu fonts alone. The
 // rules come first: some of them add folders, which the reset takes away again.
-bool UseOnlyDejaVuFonts(const QTemporaryDir &dir) {
+bool UseOnlyDejaVuFonts(const QTemporaryDir& dir) {
     QFile config(dir.filePath(QStringLiteral("fonts.conf")));
     if (!config.open(QIODevice::WriteOnly))
         return false;
@@ -54,43 +54,43 @@ bool UseOnlyDejaVuFonts(const QTemporaryDir &dir) {
 }
 
 // The room a control leaves its text: a label's contents, a button's as its style draws them.
-QRect TextRoom(const QWidget &control) {
-    const auto *button = qobject_cast<const QAbstractButton *>(&control);
+QRect TextRoom(const QWidget& control) {
+    const auto* button = qobject_cast<const QAbstractButton*>(&control);
     if (!button)
         return control.contentsRect();
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = button->text();
     QStyle::SubElement contents = QStyle::SE_PushButtonContents;
-    if (qobject_cast<const QCheckBox *>(button))
+    if (qobject_cast<const QCheckBox*>(button))
         contents = QStyle::SE_CheckBoxContents;
-    else if (qobject_cast<const QRadioButton *>(button))
+    else if (qobject_cast<const QRadioButton*>(button))
         contents = QStyle::SE_RadioButtonContents;
-    else if (const auto *push = qobject_cast<const QPushButton *>(button);
+    else if (const auto* push = qobject_cast<const QPushButton*>(button);
              push && push->autoDefault())
         option.features |= QStyleOptionButton::AutoDefaultButton;
     return control.style()->subElementRect(contents, &option, &control);
 }
 
-QString TextOf(const QWidget &control) {
-    if (const auto *label = qobject_cast<const QLabel *>(&control))
+QString TextOf(const QWidget& control) {
+    if (const auto* label = qobject_cast<const QLabel*>(&control))
         return label->text();
-    if (const auto *button = qobject_cast<const QAbstractButton *>(&control))
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
         return button->text();
     return {};
 }
 
-QSize TextSize(const QWidget &control, const QFont &font) {
+QSize TextSize(const QWidget& control, const QFont& font) {
     return QFontMetrics(font).size(Qt::TextShowMnemonic, TextOf(control));
 }
 
-bool TextWholeIn(const QWidget &control, const QFont &font) {
+bool TextWholeIn(const QWidget& control, const QFont& font) {
     const QSize text = TextSize(control, font);
     const QRect room = TextRoom(control);
     return text.width() <= room.width() && text.height() <= room.height();
 }
 
-QString NoRoom(const QWidget &control) {
+QString NoRoom(const QWidget& control) {
     const QSize text = TextSize(control, control.font());
     const QRect room = TextRoom(control);
     return QStringLiteral("\"%1\" needs %2 x %3 px, has %4 x %5")
@@ -102,24 +102,24 @@ QString NoRoom(const QWidget &control) {
 }
 
 // Every label and button of `window` that shows a text.
-QList<QWidget *> TextControls(QWidget &window) {
-    QList<QWidget *> controls;
-    for (QWidget *control : window.findChildren<QWidget *>())
-        if ((qobject_cast<QLabel *>(control) || qobject_cast<QAbstractButton *>(control)) &&
+QList<QWidget*> TextControls(QWidget& window) {
+    QList<QWidget*> controls;
+    for (QWidget* control : window.findChildren<QWidget*>())
+        if ((qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control)) &&
             control->isVisible() && !TextOf(*control).isEmpty())
             controls << control;
     return controls;
 }
 
-void VerifyTextsWhole(QWidget &window) {
-    const QList<QWidget *> controls = TextControls(window);
+void VerifyTextsWhole(QWidget& window) {
+    const QList<QWidget*> controls = TextControls(window);
     QVERIFY(!controls.isEmpty());
-    for (QWidget *control : controls)
+    for (QWidget* control : controls)
         QVERIFY2(TextWholeIn(*control, control->font()),
                  qPrintable(window.objectName() + ": " + NoRoom(*control)));
 }
 
-QString StandIn(const QFont &font) {
+QString StandIn(const QFont& font) {
     const QFontInfo info(font);
     return QStringLiteral("%1 at %2 px").arg(info.family()).arg(info.pixelSize());
 }
@@ -129,17 +129,17 @@ QString StandIn(const QFont &font) {
 class TextsFitTest : public QObject {
     Q_OBJECT
 
-  public:
+public:
     explicit TextsFitTest(bool dejaVuOnly) : DejaVuOnly(dejaVuOnly) {}
 
-  private slots:
+private slots:
     void initTestCase();
     void mainWindow_data();
     void mainWindow();
     void menuBarOfTheTextWindow();
     void searchDialogs();
 
-  private:
+private:
     bool DejaVuOnly;
 };
 
@@ -172,7 +172,7 @@ void TextsFitTest::mainWindow() {
     zelk::TZelkMainForm main(prompts);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    auto *control = main.findChild<QWidget *>(QTest::currentDataTag());
+    auto* control = main.findChild<QWidget*>(QTest::currentDataTag());
     QVERIFY(control);
     const QFont font = control->font();
     qInfo("%s drawn in %s", QTest::currentDataTag(), qPrintable(StandIn(font)));
@@ -194,8 +194,8 @@ void TextsFitTest::menuBarOfTheTextWindow() {
     text.SetHelpItemVisible(true);
     text.ShowTextWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&text));
-    QMenuBar *bar = text.menuBar();
-    for (QAction *action : bar->actions()) {
+    QMenuBar* bar = text.menuBar();
+    for (QAction* action : bar->actions()) {
         const QRect place = bar->actionGeometry(action);
         const int width =
             QFontMetrics(bar->font()).size(Qt::TextShowMnemonic, action->text()).width();
@@ -207,22 +207,22 @@ void TextsFitTest::searchDialogs() {
     TFakePrompts prompts;
     zelk::TTextWForm text(prompts);
     text.ShowTextWindow();
-    for (zelk::TSearchDialog *dialog :
-         QList<zelk::TSearchDialog *>{text.FindDialog1, text.ReplaceDialog1}) {
+    for (zelk::TSearchDialog* dialog :
+         QList<zelk::TSearchDialog*>{text.FindDialog1, text.ReplaceDialog1}) {
         dialog->ShowAndRaise();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         VerifyTextsWhole(*dialog);
         if (QTest::currentTestFailed())
             return;
         // The layout gives each control the room its text needs: none is drawn smaller.
-        for (QWidget *control : TextControls(*dialog))
+        for (QWidget* control : TextControls(*dialog))
             QVERIFY2(!control->testAttribute(Qt::WA_SetFont), qPrintable(TextOf(*control)));
     }
 }
 
-int main(int argc, char **argv) {
-    std::vector<char *> args(argv, argv + argc);
-    const auto flag = std::find_if(args.begin(), args.end(), [](const char *arg) {
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    const auto flag = std::find_if(args.begin(), args.end(), [](const char* arg) {
         return std::strcmp(arg, "--dejavu-only") == 0;
     });
     const bool dejaVuOnly = flag != args.end();

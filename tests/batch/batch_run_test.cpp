@@ -18,8 +18,8 @@
 #include "batch/result_sink.h"
 #include "batch/run_files.h"
 #include "core/error_texts.h"
-#include "support/temp_dir.h"
 #include "support/raises.h"
+#include "support/temp_dir.h"
 #include "support/template_analysis.h"
 
 namespace zelk::test {
@@ -30,7 +30,9 @@ const std::string& Template5264 = TemplateAnalysis;
 const std::string Headings =
     "Hornblende-plagioclase temperatures\r\nfrom the equations in Quisteg & Sollat 1994\r\n";
 
-std::string WorkedExampleReport() { return ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out"); }
+std::string WorkedExampleReport() {
+    return ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out");
+}
 
 // Whether this process holds a descriptor open on the file `path`.
 bool IsOpenHere(const std::string& path) {
@@ -49,11 +51,15 @@ TEST(MakeReportName, ReplacesTheExtension) {
         const char* out;
     };
     const Row rows[] = {
-        {"/data/RIM12.DAT", "/data/RIM12.out"}, {"/data/RIM12", "/data/RIM12.out"},
-        {"/data/RIM12.D", "/data/RIM12.out"},   {"/data/RIM12.DATA", "/data/RIM12A.out"},
-        {"RIM12.dat", "RIM12.out"},             {"/data.v2/RIM12", "/data.v2/RIM12.out"},
+        {"/data/RIM12.DAT", "/data/RIM12.out"},
+        {"/data/RIM12", "/data/RIM12.out"},
+        {"/data/RIM12.D", "/data/RIM12.out"},
+        {"/data/RIM12.DATA", "/data/RIM12A.out"},
+        {"RIM12.dat", "RIM12.out"},
+        {"/data.v2/RIM12", "/data.v2/RIM12.out"},
         {"/data.v2/RIM12.dat", "/data.v2/RIM12.out"},
-        {"RIM12.csv", "RIM12.out"},             {"RIM12.xlsx", "RIM12.out"},
+        {"RIM12.csv", "RIM12.out"},
+        {"RIM12.xlsx", "RIM12.out"},
         {"RIM12.XLSM", "RIM12.out"},
         {"./rim.12.dat", "./rimdat.out"},
     };
@@ -122,15 +128,17 @@ TEST(RunFile, Failures) {
         const char* title; // of the analysis, when the failure names one
         bool firstBlockWritten;
     };
-    const std::string second = "amph 2\r\n41.07 2.46 12.79 0.00 0.00 15.07 0.29 11,89 11.08 2.29 0.41 0.37\r\n";
-    const std::string noIron = "no iron\r\n41.07 2.46 12.79 0.00 0.00 15.07 0.29 0 11.08 2.29 0.41 0.37\r\n";
+    const std::string second =
+        "amph 2\r\n41.07 2.46 12.79 0.00 0.00 15.07 0.29 11,89 11.08 2.29 0.41 0.37\r\n";
+    const std::string noIron =
+        "no iron\r\n41.07 2.46 12.79 0.00 0.00 15.07 0.29 0 11.08 2.29 0.41 0.37\r\n";
     const Row rows[] = {
         {"malformed number in the second analysis", Header + Template5264 + second + "*\r\n",
          "Invalid numeric input", 5, nullptr, true},
         {"data ends inside an analysis", Header + Template5264 + "amph 3\r\n41.07 2.46 12.79\r\n",
          "Unexpected end of data file", 4, "amph 3", true},
         {"data ends before X(ab)",
-         Header + "amph\r\n41.07 2.46 12.79 0.00 0.00 15.07 0.29 11.89 11.08 2.29 0.41", 
+         Header + "amph\r\n41.07 2.46 12.79 0.00 0.00 15.07 0.29 11.89 11.08 2.29 0.41",
          "Unexpected end of data file", 2, "amph", false},
         {"arithmetic fault names the analysis", Header + Template5264 + noIron + "*\r\n",
          "Invalid floating point operation", 4, "no iron", true},
@@ -232,9 +240,11 @@ TEST(RunFile, DevicesAndPipesEndInARefusal) {
         {"zero.csv", RowTooLongText, 1},
         {"zero.tsv", FieldTooLongText, 1},
         {"zero.xlsx",
-         "A workbook cannot be read from a pipe or a device. Save the workbook as .xlsx, .ods or .csv", 0},
-        {"zero.ods", "The file is not an .ods spreadsheet. Save the workbook as .xlsx, .ods or .csv",
+         "A workbook cannot be read from a pipe or a device. Save the workbook as .xlsx, .ods or "
+         ".csv",
          0},
+        {"zero.ods",
+         "The file is not an .ods spreadsheet. Save the workbook as .xlsx, .ods or .csv", 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -269,11 +279,11 @@ TEST(RunFile, OutOfMemoryIsAFailureOfTheRun) {
     TResultSink* const sinks[] = {&exhausted};
     for (const char* name : {"data.dat", "data.csv"}) {
         SCOPED_TRACE(name);
-        const std::string data =
-            dir.Write(name, std::string(name) == "data.dat"
-                                ? Header + Template5264 + "*\r\n"
-                                : "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,MgO,MnO,FeO,CaO,Na2O,K2O,XAb\r\n"
-                                  "amph,41.07,2.46,12.79,0,0,15.07,0.29,11.89,11.08,2.29,0.41,0.37\r\n");
+        const std::string data = dir.Write(
+            name, std::string(name) == "data.dat"
+                      ? Header + Template5264 + "*\r\n"
+                      : "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,MgO,MnO,FeO,CaO,Na2O,K2O,XAb\r\n"
+                        "amph,41.07,2.46,12.79,0,0,15.07,0.29,11.89,11.08,2.29,0.41,0.37\r\n");
         EXPECT_RAISES(InOutError, RunFile(data, sinks), OutOfMemoryText);
         EXPECT_FALSE(IsOpenHere(data));
         EXPECT_FALSE(OutFile.IsOpen());

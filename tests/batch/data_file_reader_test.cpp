@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "batch/run_files.h"
-#include "support/temp_dir.h"
-#include "support/raises.h"
 #include "core/error_texts.h"
+#include "support/raises.h"
+#include "support/temp_dir.h"
 #include "thermo/temperatures.h"
 
 namespace zelk::test {
@@ -70,9 +70,9 @@ TEST(FindOxideIndex, RecognisedNamesEmptyNamesAndOthers) {
         int slot;
     };
     const Row rows[] = {
-        {"first", "SiO2", 1},   {"full width", "Al2O3", 3}, {"padded", "  FeO", 6},
-        {"last", "K2O", 11},    {"lower case", "sio2", 18}, {"digit zero", "Si02", 18},
-        {"empty", "", 12},      {"blanks", "   ", 12},
+        {"first", "SiO2", 1}, {"full width", "Al2O3", 3}, {"padded", "  FeO", 6},
+        {"last", "K2O", 11},  {"lower case", "sio2", 18}, {"digit zero", "Si02", 18},
+        {"empty", "", 12},    {"blanks", "   ", 12},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -109,16 +109,26 @@ TEST(ReadOxideHeader, ColumnMap) {
          "Si\"O2 TiO2 Al2O3x Cr2O3 Fe2O3abc FeO MnO MgO CaO Na2O K2O", InTableOrder, nullptr},
         {"names over two lines", "SiO2 TiO2 Al2O3 Cr2O3 Fe2O3\r\nFeO MnO MgO CaO Na2O K2O",
          InTableOrder, nullptr},
-        {"lower case", "sio2 TiO2 Al2O3 Cr2O3 Fe2O3 FeO MnO MgO CaO Na2O K2O",
-         {0, 18, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "Oxide list does not name SiO2"},
-        {"digit zero", "Si02 TiO2 Al2O3 Cr2O3 Fe2O3 Fe0 MnO MgO CaO Na2O K2O",
-         {0, 18, 2, 3, 4, 5, 18, 7, 8, 9, 10, 11}, "Oxide list does not name SiO2, FeO"},
-        {"name twice", "SiO2 SiO2 Al2O3 Cr2O3 Fe2O3 FeO MnO MgO CaO Na2O K2O",
-         {0, 1, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "Oxide list does not name TiO2"},
-        {"empty name", "\"\" TiO2 Al2O3 Cr2O3 Fe2O3 FeO MnO MgO CaO Na2O K2O",
-         {0, 12, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "Oxide list does not name SiO2"},
-        {"ten names", "SiO2 TiO2 Al2O3 Cr2O3 Fe2O3 FeO MnO MgO CaO Na2O",
-         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 18}, "Oxide list does not name K2O"},
+        {"lower case",
+         "sio2 TiO2 Al2O3 Cr2O3 Fe2O3 FeO MnO MgO CaO Na2O K2O",
+         {0, 18, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         "Oxide list does not name SiO2"},
+        {"digit zero",
+         "Si02 TiO2 Al2O3 Cr2O3 Fe2O3 Fe0 MnO MgO CaO Na2O K2O",
+         {0, 18, 2, 3, 4, 5, 18, 7, 8, 9, 10, 11},
+         "Oxide list does not name SiO2, FeO"},
+        {"name twice",
+         "SiO2 SiO2 Al2O3 Cr2O3 Fe2O3 FeO MnO MgO CaO Na2O K2O",
+         {0, 1, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         "Oxide list does not name TiO2"},
+        {"empty name",
+         "\"\" TiO2 Al2O3 Cr2O3 Fe2O3 FeO MnO MgO CaO Na2O K2O",
+         {0, 12, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         "Oxide list does not name SiO2"},
+        {"ten names",
+         "SiO2 TiO2 Al2O3 Cr2O3 Fe2O3 FeO MnO MgO CaO Na2O",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 18},
+         "Oxide list does not name K2O"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -140,8 +150,8 @@ TEST(ReadOxideHeader, ColumnMap) {
 TEST(ReadOxideHeader, WhatFollowsTheEleventhName) {
     struct Row {
         const char* name;
-        const char* tail;   // after "K2O" on the header line
-        const char* title;  // the first title read
+        const char* tail;  // after "K2O" on the header line
+        const char* title; // the first title read
     };
     const Row rows[] = {
         {"line end", "", "amph 5264"},
@@ -184,8 +194,7 @@ TEST(ReadOxideHeader, HeaderLineWithinItsBound) {
         {"blanks after the names up to the bound", TableHeader + std::string(pad, ' '), false},
         {"blanks after the names past the bound", TableHeader + std::string(pad + 1, ' '), true},
         {"blanks between the names up to the bound", std::string(pad, ' ') + TableHeader, false},
-        {"blanks between the names past the bound", std::string(pad + 1, ' ') + TableHeader,
-         true},
+        {"blanks between the names past the bound", std::string(pad + 1, ' ') + TableHeader, true},
         {"zeros without a line end", std::string(4 * MaxHeaderBytes, '\0'), true},
     };
     for (const Row& row : rows) {
@@ -210,7 +219,7 @@ TEST(ReadAnalysis, TemplateFillsTheSlotsOfItsColumns) {
     ReadOxideHeader();
     EXPECT_FALSE(ReadAnalysis());
     EXPECT_EQ(Analysis.Title, "amph 5264");
-    const double expected[NumOxides + 1] = {0,     41.07, 2.46, 12.79, 0.00,  0.00,
+    const double expected[NumOxides + 1] = {0,     41.07, 2.46,  12.79, 0.00, 0.00,
                                             11.89, 0.29,  15.07, 11.08, 2.29, 0.41};
     for (int i = 1; i <= NumOxides; ++i)
         EXPECT_EQ(Analysis.WtPct[i], expected[i]) << i;
@@ -220,7 +229,8 @@ TEST(ReadAnalysis, TemplateFillsTheSlotsOfItsColumns) {
 }
 
 TEST(ReadAnalysis, TitleLines) {
-    const std::string eighty = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-+=#@0123456789";
+    const std::string eighty =
+        "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-+=#@0123456789";
     struct Row {
         const char* name;
         std::string line;
@@ -233,7 +243,9 @@ TEST(ReadAnalysis, TitleLines) {
         {"blanks count toward the seventy", "   " + eighty, eighty.substr(0, 67), false},
         {"leading tab kept", "\tamph", "\tamph", false},
         {"UTF-8 cut before the character that crosses 70",
-         std::string(69, 'x') + "\xc3\x98" "degarden", std::string(69, 'x'), false},
+         std::string(69, 'x') + "\xc3\x98"
+                                "degarden",
+         std::string(69, 'x'), false},
         {"8-bit text cut at 70", std::string(69, 'x') + "\xd8\xe5", std::string(69, 'x') + "\xd8",
          false},
         {"ends at a NUL", std::string("am\0ph", 5), "am", false},
@@ -342,9 +354,10 @@ std::string WithLineEnds(const std::string& crlf, const std::string& lineEnd) {
 }
 
 TEST(ReadAnalysis, EveryKindOfLineEndGivesTheSameAnalyses) {
-    const std::string complete = "\xEF\xBB\xBF" + TemplateHeader + "  \r\namph 5264\r\n" +
-                                 TemplateNumbers + "\r\n  rim 2\r\n1 2 3 4 5 6\r\n\r\n7 8 9 10 " +
-                                 "11 0.5 rest\r\n\r\n\r\n7 8 9 10 11 1 2 3 4 5 6 0.25\r\n * end\r\n";
+    const std::string complete =
+        "\xEF\xBB\xBF" + TemplateHeader + "  \r\namph 5264\r\n" + TemplateNumbers +
+        "\r\n  rim 2\r\n1 2 3 4 5 6\r\n\r\n7 8 9 10 " +
+        "11 0.5 rest\r\n\r\n\r\n7 8 9 10 11 1 2 3 4 5 6 0.25\r\n * end\r\n";
     const std::string failing = TemplateHeader + "\r\none\r\n" + TemplateNumbers +
                                 "\r\ntwo\r\n1 2 3 4 5 6 7 8 9 10 11 0,5\r\n*\r\n";
     for (const std::string& crlf : {complete, failing}) {

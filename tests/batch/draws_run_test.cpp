@@ -128,9 +128,8 @@ TEST(DrawsRun, AFaultStopsTheRunAtItsAnalysisAsWithoutDraws) {
     std::string reports[2], texts[2];
     long lines[2] = {};
     for (int drawing = 0; drawing < 2; ++drawing) {
-        const auto raised = Raised<ArithmeticError>([&] {
-            RunFile(data, {}, {}, drawing ? Drawing(4) : TUncertaintyOptions{});
-        });
+        const auto raised = Raised<ArithmeticError>(
+            [&] { RunFile(data, {}, {}, drawing ? Drawing(4) : TUncertaintyOptions{}); });
         ASSERT_TRUE(raised);
         texts[drawing] = raised->Text();
         lines[drawing] = raised->Line;
@@ -179,8 +178,8 @@ TEST(DrawsRun, ATablesUncertaintyCellWinsOverSigma) {
     const std::string oxides = "41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,0.37,";
     TempDir dir;
     const std::string table =
-        dir.Write("s.csv", header + "a," + oxides + "0.5,\r\n" + "b," + oxides + ",\r\n" +
-                               "c," + oxides + ",0.04\r\n");
+        dir.Write("s.csv", header + "a," + oxides + "0.5,\r\n" + "b," + oxides + ",\r\n" + "c," +
+                               oxides + ",0.04\r\n");
     TUncertaintyOptions options;
     ASSERT_TRUE(AddSigma("SiO2=0", options.Sigmas));
     options.Draws = 400;
@@ -202,8 +201,8 @@ TEST(DrawsRun, ATablesUncertaintyCellWinsOverSigma) {
     EXPECT_EQ(RunFile(words), 1);
     // With them, a cell that is no σ fails at its place.
     const std::string negative = dir.Write("n.csv", header + "a," + oxides + "-1,\r\n");
-    const auto raised = EXPECT_RAISES(InOutError, RunFile(negative, {}, {}, options),
-                                      "Invalid numeric input");
+    const auto raised =
+        EXPECT_RAISES(InOutError, RunFile(negative, {}, {}, options), "Invalid numeric input");
     ASSERT_TRUE(raised);
     EXPECT_EQ(raised->Line, 2);
     EXPECT_EQ(raised->Column, "SiO2_sd");

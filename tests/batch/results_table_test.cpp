@@ -10,17 +10,17 @@
 #include <filesystem>
 #include <optional>
 
-#include "support/workbook_readback.h"
 #include "batch/batch_run.h"
-#include "batch/run_files.h"
 #include "batch/output_names.h"
-#include "support/temp_dir.h"
-#include "support/raises.h"
-#include "support/template_analysis.h"
+#include "batch/run_files.h"
 #include "core/error_texts.h"
 #include "report/report_format.h"
 #include "report/report_writer.h"
 #include "report/results_columns.h"
+#include "support/raises.h"
+#include "support/temp_dir.h"
+#include "support/template_analysis.h"
+#include "support/workbook_readback.h"
 #include "thermo/compute_analysis.h"
 #include "thermo/ferric_iron_envelope.h"
 
@@ -29,7 +29,7 @@ namespace {
 
 /// The records of a run as the tables get them.
 class TRecordsSink : public TResultSink {
-  public:
+public:
     bool WantsFerricIronRange() const override { return true; }
     bool WantsFerricIronEnvelope() const override { return true; }
     void Put(const TAnalysisRecord& record) override { Records.push_back(record); }
@@ -158,7 +158,8 @@ std::string ExpectedField(const std::string& name, const TAnalysisRecord& record
     // Every temperature's envelope: T_edtr_0kbar_C_lowest, T_AS95_edri_C_highest and the like.
     for (const std::string end : {"_lowest", "_highest"})
         if (name.size() > end.size() && name.ends_with(end)) {
-            const int t = TemperatureIndexOf(ResultColumnNamed(name.substr(0, name.size() - end.size())));
+            const int t =
+                TemperatureIndexOf(ResultColumnNamed(name.substr(0, name.size() - end.size())));
             EXPECT_GE(t, 0) << name;
             const auto& range = record.Envelope.at(std::size_t(t));
             return range ? Shortest(end == "_lowest" ? range->Lowest : range->Highest) : "";
@@ -438,9 +439,9 @@ TEST(ResultsTable, TheInputsOtherColumnsCarryThrough) {
     WriteResultsTable(run.Records, dir.Path("saved.csv"), TTableFormat::Csv, run.DataPath, others);
     EXPECT_EQ(ReadFile(dir.Path("saved.csv")), run.Csv);
     // A data file has none.
-    EXPECT_EQ(ReadCsv(RunWithTables(dir, TemplateHeaderLine + TemplateAnalysis + "*\r\n").Csv)[0]
-                  .size(),
-              std::size_t(results));
+    EXPECT_EQ(
+        ReadCsv(RunWithTables(dir, TemplateHeaderLine + TemplateAnalysis + "*\r\n").Csv)[0].size(),
+        std::size_t(results));
 }
 
 TEST(WriteResultsTable, RecordsInMemoryGiveTheRunsTables) {
@@ -492,12 +493,12 @@ TEST(TResultsTableSink, ATableThatWouldBeTheDataFileIsRefused) {
 // when some sink reads it, and then handed to every sink.
 TEST(RunFile, ComputesTheRangeOnlyWhenASinkWantsIt) {
     class TPlainSink : public TRecordsSink {
-      public:
+    public:
         bool WantsFerricIronRange() const override { return false; }
         bool WantsFerricIronEnvelope() const override { return false; }
     };
     class TLimitsSink : public TRecordsSink {
-      public:
+    public:
         bool WantsFerricIronEnvelope() const override { return false; }
     };
     TempDir dir;

@@ -9,10 +9,10 @@
 #include "batch/batch_run.h"
 #include "batch/data_file_source.h"
 #include "batch/run_files.h"
-#include "support/temp_dir.h"
-#include "support/raises.h"
-#include "support/template_analysis.h"
 #include "core/error_texts.h"
+#include "support/raises.h"
+#include "support/temp_dir.h"
+#include "support/template_analysis.h"
 #include "thermo/compute_analysis.h"
 
 namespace zelk::test {
@@ -22,7 +22,9 @@ const std::string& Header = TemplateHeaderLine;
 const std::string Second =
     "amph 2\r\n45.0 2.46 12.79 0.00 0.00 15.07 0.29 11.89 11.08 2.29 0.41 0.37\r\n";
 
-std::string WorkedExampleReport() { return ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out"); }
+std::string WorkedExampleReport() {
+    return ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out");
+}
 
 /// An output that notes every call, and can be made to fail at one of them.
 class TRecordingSink : public TResultSink {
@@ -122,13 +124,33 @@ TEST(RunFile, AFailureAbandonsEverySink) {
     };
     const std::string two = Header + TemplateAnalysis + Second + "*\r\n";
     const Row rows[] = {
-        {"reading fails", Header + TemplateAnalysis + "amph 2\r\n41,07\r\n*\r\n", Fault::None,
-         InvalidNumericInputText, 5, false, {"Start", "Put amph 5264", "Abandon"}},
-        {"an output fails", two, Fault::InOutAtPut, DiskFullText, 0, false,
+        {"reading fails",
+         Header + TemplateAnalysis + "amph 2\r\n41,07\r\n*\r\n",
+         Fault::None,
+         InvalidNumericInputText,
+         5,
+         false,
+         {"Start", "Put amph 5264", "Abandon"}},
+        {"an output fails",
+         two,
+         Fault::InOutAtPut,
+         DiskFullText,
+         0,
+         false,
          {"Start", "Put amph 5264", "Put amph 2", "Abandon"}},
-        {"an output meets an arithmetic fault", two, Fault::ArithmeticAtPut,
-         InvalidOperationText, 4, true, {"Start", "Put amph 5264", "Put amph 2", "Abandon"}},
-        {"an output fails to finish", two, Fault::AtFinish, FileAccessDeniedText, 0, false,
+        {"an output meets an arithmetic fault",
+         two,
+         Fault::ArithmeticAtPut,
+         InvalidOperationText,
+         4,
+         true,
+         {"Start", "Put amph 5264", "Put amph 2", "Abandon"}},
+        {"an output fails to finish",
+         two,
+         Fault::AtFinish,
+         FileAccessDeniedText,
+         0,
+         false,
          {"Start", "Put amph 5264", "Put amph 2", "Finish", "Abandon"}},
     };
     for (const Row& row : rows) {

@@ -9,8 +9,8 @@
 #include "batch/batch_run.h"
 #include "batch/collecting_sink.h"
 #include "batch/run_files.h"
-#include "support/temp_dir.h"
 #include "support/raises.h"
+#include "support/temp_dir.h"
 
 namespace zelk::test {
 namespace {
@@ -43,9 +43,9 @@ TEST(TableRun, SmallTablesGiveTheReportsOfTheirDataFiles) {
         std::string table;
         std::string data; // after the header line
     };
-    const std::string twoAnalyses =
-        "amph 5264\r\n" + Numbers5264 + "\r\nrim\r\n45.2 1.35 10.5 0.02 0 13.0 0.29 12.5 11.1 1.63 "
-        "0.52 0.35\r\n*\r\n";
+    const std::string twoAnalyses = "amph 5264\r\n" + Numbers5264 +
+                                    "\r\nrim\r\n45.2 1.35 10.5 0.02 0 13.0 0.29 12.5 11.1 1.63 "
+                                    "0.52 0.35\r\n*\r\n";
     const Row rows[] = {
         {"comma, CR LF", "t.csv",
          "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb\r\n"
@@ -85,8 +85,9 @@ TEST(TableRun, SmallTablesGiveTheReportsOfTheirDataFiles) {
          "\r\n"
          "41.07,2.46,12.79,b.d.l.,11.89,n.d.,15.07,11.08,2.29,<0.01,0.37\r\n"
          "41.07,2.46,12.79,-,11.89,nd,15.07,11.08,2.29,,0.37\r\n",
-         "row 2\r\n" + Numbers5264 + "\r\nrow 4\r\n41.07 2.46 12.79 0 0 11.89 0 15.07 11.08 2.29 0 "
-         "0.37\r\nrow 5\r\n41.07 2.46 12.79 0 0 11.89 0 15.07 11.08 2.29 0 0.37\r\n*\r\n"},
+         "row 2\r\n" + Numbers5264 +
+             "\r\nrow 4\r\n41.07 2.46 12.79 0 0 11.89 0 15.07 11.08 2.29 0 "
+             "0.37\r\nrow 5\r\n41.07 2.46 12.79 0 0 11.89 0 15.07 11.08 2.29 0 0.37\r\n*\r\n"},
         {"empty cells beyond the header", "t.csv",
          "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb\r\n"
          "amph 5264,41.07,2.46,12.79,0.00,0.00,11.89,0.29,15.07,11.08,2.29,0.41,0.37,, ,\r\n"
@@ -122,12 +123,14 @@ TEST(TableRun, PressureFromItsColumnOrFromTheRun) {
         std::optional<double> run;
         std::vector<std::optional<double>> pressures;
     } rows[] = {
-        {"MPa with an empty cell and the run's pressure", "t.csv",
+        {"MPa with an empty cell and the run's pressure",
+         "t.csv",
          "SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb,Pressure (MPa)\r\n" + row +
              ",550\r\n" + row + ", \r\n",
          7.5,
          {5.5, 7.5}},
-        {"GPa, no pressure from the run", "t.csv",
+        {"GPa, no pressure from the run",
+         "t.csv",
          "SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb,P_GPa\r\n" + row + ",0.5\r\n" +
              row + ",\r\n",
          std::nullopt,
@@ -148,16 +151,17 @@ TEST(TableRun, PressureFromItsColumnOrFromTheRun) {
             EXPECT_EQ(results->Records[i].Result.Pressures.Pressure, r.pressures[i]) << i;
     }
     // The report is the same with a pressure column as without.
-    const TReports reports = RunBoth(DataHeader + "row 2\r\n" + Numbers5264 + "\r\n*\r\n",
-                                     "t.csv",
+    const TReports reports = RunBoth(DataHeader + "row 2\r\n" + Numbers5264 + "\r\n*\r\n", "t.csv",
                                      "SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb,"
-                                     "P_kbar\r\n" + row + ",4\r\n");
+                                     "P_kbar\r\n" +
+                                         row + ",4\r\n");
     EXPECT_EQ(reports.OfTable, reports.OfDataFile);
     TempDir dir;
     auto raised = EXPECT_RAISES(
         InOutError,
-        RunFile(dir.Write("t.csv", "SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb,P\r\n" +
-                                       row + ",n.d.\r\n")),
+        RunFile(
+            dir.Write("t.csv", "SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb,P\r\n" +
+                                   row + ",n.d.\r\n")),
         "Invalid numeric input");
     ASSERT_TRUE(raised);
     EXPECT_EQ(raised->Line, 2);
@@ -178,30 +182,35 @@ TEST(TableRun, FailuresAreLocated) {
     };
     const std::string good = "amph,41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,0.37\r\n";
     const Row rows[] = {
-        {"letter in a number", good + "\"two\nlines\",41.07,2.46,12.79,0,0,11.89,0.29,4l.07,"
-                                      "11.08,2.29,0.41,0.37\r\n",
+        {"letter in a number",
+         good + "\"two\nlines\",41.07,2.46,12.79,0,0,11.89,0.29,4l.07,"
+                "11.08,2.29,0.41,0.37\r\n",
          "Invalid numeric input", 3, "4l.07", "MgO_Amp", nullptr},
         {"X(ab) empty", good + "x,41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41, \r\n",
          "Invalid numeric input", 3, " ", "XAb_noOr", nullptr},
-        {"X(ab) below detection", good + "x,41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,"
-                                         "bdl\r\n",
+        {"X(ab) below detection",
+         good + "x,41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,"
+                "bdl\r\n",
          "Invalid numeric input", 3, "bdl", "XAb_noOr", nullptr},
-        {"decimal comma with the comma", good + "x,\"41,07\",2.46,12.79,0,0,11.89,0.29,15.07,11.08,"
-                                                "2.29,0.41,0.37\r\n",
+        {"decimal comma with the comma",
+         good + "x,\"41,07\",2.46,12.79,0,0,11.89,0.29,15.07,11.08,"
+                "2.29,0.41,0.37\r\n",
          "Invalid numeric input", 3, "41,07", "SiO2 (wt%)", nullptr},
         {"too large", good + "x,41.07,2.46,12.79,0,1e999,11.89,0.29,15.07,11.08,2.29,0.41,0.37\r\n",
          "Floating point overflow", 3, "1e999", "Fe2O3", nullptr},
         {"short row", good + "x,41.07,2.46\r\n", "Row has fewer cells than the header", 3, nullptr,
          nullptr, nullptr},
-        {"decimal comma in a comma-separated row", good + "x,41.07,2.46,12.79,0,0,11.89,0,29,15.07,"
-                                                          "11.08,2.29,0.41,0.37\r\n",
+        {"decimal comma in a comma-separated row",
+         good + "x,41.07,2.46,12.79,0,0,11.89,0,29,15.07,"
+                "11.08,2.29,0.41,0.37\r\n",
          "Row has more cells than the header", 3, nullptr, nullptr, nullptr},
         {"misplaced quote", good + "x \"y\",41.07\r\n", "Misplaced double quote", 3, nullptr,
          nullptr, nullptr},
         {"quote not closed", good + "\"x,41.07\r\n" + good, "Double quote not closed", 3, nullptr,
          nullptr, nullptr},
-        {"computation fails", good + "no iron,41.07,2.46,12.79,0,0,0,0.29,15.07,11.08,2.29,0.41,"
-                                     "0.37\r\n",
+        {"computation fails",
+         good + "no iron,41.07,2.46,12.79,0,0,0,0.29,15.07,11.08,2.29,0.41,"
+                "0.37\r\n",
          "Invalid floating point operation", 3, nullptr, nullptr, "no iron"},
     };
     const std::string header = "title,SiO2 (wt%),TiO2,Al2O3,Cr2O3,Fe2O3,FeOt_Amp,MnO,MgO_Amp,"
@@ -256,25 +265,36 @@ TEST(TableRun, HeadersAndRowsAsSpreadsheetsKeepThem) {
     };
     const std::string values = "41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,0.37";
     const Row rows[] = {
-        {"title rows above the header", "t.csv",
+        {"title rows above the header",
+         "t.csv",
          "Amphiboles of RIM12,,,\r\nMeasured 2019,by EMP\r\n\r\n"
          "title,SiO2 wt%,TiO2 wt.%,Al2O3 (wt. %),Cr2O3_wt%,Fe2O3 [wt%],FeO,MnO,MgO,CaO,Na2O,K2O,"
-         "XAb\r\namph 5264," + values + "\r\n",
-         0, {}},
-        {"uncertainty columns beside their fields", "t.csv",
+         "XAb\r\namph 5264," +
+             values + "\r\n",
+         0,
+         {}},
+        {"uncertainty columns beside their fields",
+         "t.csv",
          "title,SiO2,SiO2_sd,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb_plag,"
          "XAb_plag_2s\r\namph 5264,41.07,0.3,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,"
          "0.37,0.02\r\n",
-         0, {}},
-        {"notes and captions under the data", "t.csv",
+         0,
+         {}},
+        {"notes and captions under the data",
+         "t.csv",
          "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb,note\r\n"
-         "amph 5264," + values + ",\r\n,,,,,,,,,,,,,\r\nNote: FeO is total iron\r\n"
-         ",,,,,,,,,,,,,see the text\r\n",
-         2, {4, 5}},
-        {"TSV with decimal commas", "t.tsv",
+         "amph 5264," +
+             values +
+             ",\r\n,,,,,,,,,,,,,\r\nNote: FeO is total iron\r\n"
+             ",,,,,,,,,,,,,see the text\r\n",
+         2,
+         {4, 5}},
+        {"TSV with decimal commas",
+         "t.tsv",
          "title\tSiO2\tTiO2\tAl2O3\tCr2O3\tFe2O3\tFeO\tMnO\tMgO\tCaO\tNa2O\tK2O\tXAb\n"
          "amph 5264\t41,07\t2,46\t12,79\t0\t0\t11,89\t0,29\t15,07\t11,08\t2,29\t0,41\t0,37\n",
-         0, {}},
+         0,
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -304,10 +324,10 @@ TEST(TableRun, HeaderRowsThatCannotBeFoundAndXAbThatIsNoFraction) {
     TempDir dir;
     const std::string eleven = "SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O";
     // The row that names most fields is refused, named when rows stand above it.
-    auto raised = EXPECT_RAISES(TableHeaderError,
-                                RunFile(dir.Write("a.csv", "RIM12\r\nSiO2,MgO\r\n" + eleven +
-                                                               ",An\r\n1,2,3\r\n")),
-                                "No column could be X(ab) (row 3, the row that names most fields)");
+    auto raised = EXPECT_RAISES(
+        TableHeaderError,
+        RunFile(dir.Write("a.csv", "RIM12\r\nSiO2,MgO\r\n" + eleven + ",An\r\n1,2,3\r\n")),
+        "No column could be X(ab) (row 3, the row that names most fields)");
     ASSERT_TRUE(raised);
     EXPECT_EQ(raised->Line, 3);
     EXPECT_FALSE(raised->NoHeaderRow);
@@ -317,9 +337,10 @@ TEST(TableRun, HeaderRowsThatCannotBeFoundAndXAbThatIsNoFraction) {
     std::string deep;
     for (int i = 0; i < 20; ++i)
         deep += "caption " + std::to_string(i) + "\r\n";
-    raised = EXPECT_RAISES(TableHeaderError, RunFile(dir.Write("c.csv", deep + eleven + ",XAb\r\n")),
-                           "No column could be SiO2, TiO2, Al2O3, Cr2O3, FeO, MnO, MgO, CaO, "
-                           "Na2O, K2O, X(ab)");
+    raised =
+        EXPECT_RAISES(TableHeaderError, RunFile(dir.Write("c.csv", deep + eleven + ",XAb\r\n")),
+                      "No column could be SiO2, TiO2, Al2O3, Cr2O3, FeO, MnO, MgO, CaO, "
+                      "Na2O, K2O, X(ab)");
     ASSERT_TRUE(raised);
     EXPECT_TRUE(raised->NoHeaderRow);
     EXPECT_EQ(raised->Line, 1);
@@ -330,8 +351,10 @@ TEST(TableRun, HeaderRowsThatCannotBeFoundAndXAbThatIsNoFraction) {
         SCOPED_TRACE(xab);
         auto cell = EXPECT_RAISES(
             InOutError,
-            RunFile(dir.Write("x.csv", header + "x,41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,"
-                                                "2.29,0.41," + xab + "\r\n")),
+            RunFile(dir.Write("x.csv", header +
+                                           "x,41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,"
+                                           "2.29,0.41," +
+                                           xab + "\r\n")),
             "X(ab) must be a fraction from 0 to 1");
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->Line, 2);
@@ -342,8 +365,10 @@ TEST(TableRun, HeaderRowsThatCannotBeFoundAndXAbThatIsNoFraction) {
     for (const char* xab : {"0", "1"}) {
         SCOPED_TRACE(xab);
         EXPECT_RAISES(ArithmeticError,
-                      RunFile(dir.Write("y.csv", header + "x,41.07,2.46,12.79,0,0,11.89,0.29,15.07,"
-                                                          "11.08,2.29,0.41," + xab + "\r\n")),
+                      RunFile(dir.Write("y.csv", header +
+                                                     "x,41.07,2.46,12.79,0,0,11.89,0.29,15.07,"
+                                                     "11.08,2.29,0.41," +
+                                                     xab + "\r\n")),
                       "Invalid floating point operation");
     }
 }
@@ -435,11 +460,11 @@ TEST_F(RealTables, LeprExperimentsAsTheyAre) {
     const std::string table = Table("hbl_plag_LEPR_experiments_pairs.csv");
     if (table.empty())
         GTEST_SKIP() << "no real data in " ZELK_REALDATA_DIR;
-    const std::string data = EquivalentDataFile(
-        table,
-        {"SiO2_Amp", "TiO2_Amp", "Al2O3_Amp", "Cr2O3_Amp", "no Fe2O3", "FeOt_Amp", "MnO_Amp",
-         "MgO_Amp", "CaO_Amp", "Na2O_Amp", "K2O_Amp", "XAb_noOr"},
-        "title");
+    const std::string data = EquivalentDataFile(table,
+                                                {"SiO2_Amp", "TiO2_Amp", "Al2O3_Amp", "Cr2O3_Amp",
+                                                 "no Fe2O3", "FeOt_Amp", "MnO_Amp", "MgO_Amp",
+                                                 "CaO_Amp", "Na2O_Amp", "K2O_Amp", "XAb_noOr"},
+                                                "title");
     const TReports reports = RunBoth(data, "lepr.csv", table);
     EXPECT_EQ(reports.OfTable, reports.OfDataFile);
     // The data file kept beside the table, rounded to four decimals, holds the same numbers.

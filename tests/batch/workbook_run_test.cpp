@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "batch/batch_run.h"
-#include "xlsx/cell_reference.h"
-#include "tables/csv_rows.h"
 #include "batch/output_names.h"
 #include "batch/run_files.h"
-#include "support/temp_dir.h"
-#include "support/raises.h"
 #include "core/error_texts.h"
 #include "core/number_rule.h"
+#include "support/raises.h"
+#include "support/temp_dir.h"
 #include "support/workbook_fixture.h"
+#include "tables/csv_rows.h"
+#include "xlsx/cell_reference.h"
 
 namespace zelk::test {
 namespace {
@@ -309,7 +309,7 @@ TEST(WorkbookRun, TheSheetChosenByName) {
                   "The workbook has no sheet \"run 2\" (its sheets: Notes, Run 2)");
     // The headings were written before the workbook was read, as for any table.
     EXPECT_EQ(ReadFile(dir.Path("w.out")), "Hornblende-plagioclase temperatures\r\n"
-                                            "from the equations in Quisteg & Sollat 1994\r\n");
+                                           "from the equations in Quisteg & Sollat 1994\r\n");
 }
 
 // Each failure of a workbook's cell: its text, its sheet and cell, the cell as shown and its
@@ -380,8 +380,8 @@ TEST(WorkbookRun, FailuresAreLocatedAtTheirCells) {
     longer.push_back("");
     longer.push_back("a note");
     TSheetCells sheet{"Sheet1", {header, good, longer}};
-    auto raised = EXPECT_RAISES(ZelkError, RunFile(Written(dir, "t.xlsx", {sheet}, TWriter::ByHand)),
-                                LongRowText);
+    auto raised = EXPECT_RAISES(
+        ZelkError, RunFile(Written(dir, "t.xlsx", {sheet}, TWriter::ByHand)), LongRowText);
     ASSERT_TRUE(raised);
     EXPECT_EQ(raised->Cell, "Sheet1!O3");
 }

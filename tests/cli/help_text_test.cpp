@@ -64,8 +64,7 @@ std::string NameTheRunGives(const std::string& dataFile, const std::string& outp
 TEST(HelpText, OffersTheOptionsOfTheManualPage) {
     const std::string page = ManualPage();
     // Help: lines that begin with two blanks and the option; the page: each entry's heading.
-    const std::set<std::string> helped =
-        Matches(HelpText, std::regex(R"(\n  (--[a-z-]*)[ \n])"));
+    const std::set<std::string> helped = Matches(HelpText, std::regex(R"(\n  (--[a-z-]*)[ \n])"));
     const std::set<std::string> described =
         Matches(Section(page, "OPTIONS"), std::regex(R"(\n\*(--[a-z-]*)\*)"));
     EXPECT_EQ(helped, described);

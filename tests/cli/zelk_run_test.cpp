@@ -31,8 +31,8 @@ struct Result {
 Result RunZelk(const TempDir& dir, const std::string& args, const std::string& prefix = "",
                const std::string& program = ZELK_RUN) {
     const std::string out = dir.Path("stdout.txt"), err = dir.Path("stderr.txt");
-    const std::string command = prefix + "'" + program + "' " + args + " >'" + out + "' 2>'" +
-                                err + "' </dev/null";
+    const std::string command =
+        prefix + "'" + program + "' " + args + " >'" + out + "' 2>'" + err + "' </dev/null";
     const int raw = std::system(command.c_str());
     Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
     std::filesystem::remove(out);
@@ -40,7 +40,9 @@ Result RunZelk(const TempDir& dir, const std::string& args, const std::string& p
     return r;
 }
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+std::string Quoted(const std::string& path) {
+    return "'" + path + "'";
+}
 
 TEST(ZelkRun, TemplateGivesTheWorkedExample) {
     TempDir dir;
@@ -61,10 +63,12 @@ TEST(ZelkRun, FailuresNameTheFileAndLine) {
     TempDir dir;
     const std::string good = dir.Write("good.dat", Header + Template5264 + "*\r\n");
     const std::string bad = dir.Write(
-        "bad.dat", Header + Template5264 +
-                       "amph 2\r\n41.07 2.46 12.79 0 0 15.07 0.29 11,89 11.08 2.29 0.41 0.37\r\n*\r\n");
+        "bad.dat",
+        Header + Template5264 +
+            "amph 2\r\n41.07 2.46 12.79 0 0 15.07 0.29 11,89 11.08 2.29 0.41 0.37\r\n*\r\n");
     const std::string noIron = dir.Write(
-        "noiron.dat", Header + "no iron\r\n41.07 2.46 12.79 0 0 15.07 0.29 0 11.08 2.29 0.41 0.37\r\n*\r\n");
+        "noiron.dat",
+        Header + "no iron\r\n41.07 2.46 12.79 0 0 15.07 0.29 0 11.08 2.29 0.41 0.37\r\n*\r\n");
     const std::string missing = dir.Path("missing.dat");
     Result r = RunZelk(dir, Quoted(bad) + " " + Quoted(good) + " " + Quoted(missing) + " " +
                                 Quoted(noIron));
@@ -163,7 +167,8 @@ TEST(ZelkRun, PressureAndBarometers) {
     };
     Result r = RunZelk(dir, "--table csv --pressure 5 " + Quoted(data));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(ReadFile(dir.Path("amph5264.out")), ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out"));
+    EXPECT_EQ(ReadFile(dir.Path("amph5264.out")),
+              ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out"));
     auto got = rows("amph5264.results.csv");
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0]["P_kbar"], "5");
@@ -172,8 +177,9 @@ TEST(ZelkRun, PressureAndBarometers) {
     EXPECT_EQ(got[0]["P_AS95_edri_kbar"].substr(0, 6), "-0.944");
     EXPECT_EQ(got[0].count("P_S92_kbar"), 0u); // not chosen: no column
 
-    r = RunZelk(dir, "--table csv --pressure 2 --map p=P_exp_GPa --barometer s92 --barometer HZ86 " +
-                         Quoted(table));
+    r = RunZelk(dir,
+                "--table csv --pressure 2 --map p=P_exp_GPa --barometer s92 --barometer HZ86 " +
+                    Quoted(table));
     EXPECT_EQ(r.status, 0) << r.err;
     got = rows("t.results.csv");
     ASSERT_EQ(got.size(), 2u);
@@ -248,8 +254,8 @@ TEST(ZelkRun, AnOutputThatCannotBeMadeFailsTheRunBeforeAnythingIsTouched) {
     std::filesystem::create_directory(dir.Path("RIM12.results.csv"));
     const Result r = RunZelk(dir, "--table xlsx --table csv " + Quoted(data));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, data + ": File access denied (file \"" + dir.Path("RIM12.results.csv") +
-                         "\")\n");
+    EXPECT_EQ(r.err,
+              data + ": File access denied (file \"" + dir.Path("RIM12.results.csv") + "\")\n");
     EXPECT_EQ(ReadFile(report), "an earlier report\r\n");
     // The workbook's file, made before the table failed, is gone again.
     EXPECT_FALSE(std::filesystem::exists(dir.Path("RIM12.results.xlsx")));
@@ -283,9 +289,10 @@ TEST(ZelkRun, TablesWithChosenColumnsAndLocatedCells) {
     Result r = RunZelk(dir, Quoted(good) + " " + Quoted(bad));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, good + ":1: Several columns could be X(ab): XAb_rim, XAb_core; choose one "
-                            "with --map FIELD=COLUMN\n" + bad +
-                         ":2: Invalid numeric input (read \"4l.07\", column \"MgO_Amp\")\n");
+    EXPECT_EQ(r.err, good +
+                         ":1: Several columns could be X(ab): XAb_rim, XAb_core; choose one "
+                         "with --map FIELD=COLUMN\n" +
+                         bad + ":2: Invalid numeric input (read \"4l.07\", column \"MgO_Amp\")\n");
 
     const std::string expected = ReadFile(ZELK_SOURCE_DIR "/examples/amph5264.out");
     r = RunZelk(dir, "--map xab=XAb_rim --map title=Spot " + Quoted(good));
@@ -303,8 +310,8 @@ TEST(ZelkRun, WorkbooksFromTheSheetChosenWithLocatedCells) {
     TempDir dir;
     auto row = [](const std::string& magnesium) {
         std::string cells = "<c t=\"inlineStr\"><is><t>amph 5264</t></is></c>";
-        for (const char* number : {"41.07", "2.46", "12.79", "0", "0", "", "0.29", "11.89",
-                                   "11.08", "2.29", "0.41", "0.37"})
+        for (const char* number : {"41.07", "2.46", "12.79", "0", "0", "", "0.29", "11.89", "11.08",
+                                   "2.29", "0.41", "0.37"})
             cells += *number ? std::string("<c><v>") + number + "</v></c>"
                              : "<c t=\"inlineStr\"><is><t>" + magnesium + "</t></is></c>";
         return "<row r=\"12\">" + cells + "</row>";
@@ -335,12 +342,13 @@ TEST(ZelkRun, WorkbooksFromTheSheetChosenWithLocatedCells) {
 TEST(ZelkRun, FailuresCannotForgeLinesOrFloodTheTerminal) {
     TempDir dir;
     const std::string names = "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,MgO,MnO,FeO,CaO,Na2O,K2O,XAb\r\n";
-    const std::string table = dir.Write(
-        "escape.csv", names + "\"amph\",41.07,2.46,12.79,0,0,\"\x1b[2J\x1b[31m\r\nx.csv:9: forged\"," +
-                          "0.29,11.89,11.08,2.29,0.41,0.37\r\n");
-    const std::string huge = dir.Write(
-        "huge.csv", names + "amph,41.07,2.46,12.79,0,0," + std::string(200'000, '9') +
-                        "x,0.29,11.89,11.08,2.29,0.41,0.37\r\n");
+    const std::string table =
+        dir.Write("escape.csv",
+                  names + "\"amph\",41.07,2.46,12.79,0,0,\"\x1b[2J\x1b[31m\r\nx.csv:9: forged\"," +
+                      "0.29,11.89,11.08,2.29,0.41,0.37\r\n");
+    const std::string huge =
+        dir.Write("huge.csv", names + "amph,41.07,2.46,12.79,0,0," + std::string(200'000, '9') +
+                                  "x,0.29,11.89,11.08,2.29,0.41,0.37\r\n");
 
     std::vector<Sheet> sheets;
     for (int i = 1; i <= 25; ++i)
@@ -356,13 +364,15 @@ TEST(ZelkRun, FailuresCannotForgeLinesOrFloodTheTerminal) {
     Result r = RunZelk(dir, Quoted(table) + " " + Quoted(huge) + " " + Quoted(workbook));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
-              table + ":2: Invalid numeric input (read \"\\x1b[2J\\x1b[31m\\r\\nx.csv:9: forged\", "
-                      "column \"MgO\")\n" +
+              table +
+                  ":2: Invalid numeric input (read \"\\x1b[2J\\x1b[31m\\r\\nx.csv:9: forged\", "
+                  "column \"MgO\")\n" +
                   huge + ":2: Invalid numeric input (read \"" + std::string(60, '9') +
                   "\xE2\x80\xA6\", column \"MgO\")\n" + workbook +
-                  ":'Sheet1\\nsheets.xlsx:Sheet2!A1: forged'!A1: No column could be SiO2, TiO2, Al2O3, Cr2O3, FeO, "
-                  "MnO, MgO, CaO, Na2O, K2O, X(ab) (the workbook's sheets: " + listed +
-                  " and 5 more); choose one with --sheet NAME\n");
+                  ":'Sheet1\\nsheets.xlsx:Sheet2!A1: forged'!A1: No column could be SiO2, TiO2, "
+                  "Al2O3, Cr2O3, FeO, "
+                  "MnO, MgO, CaO, Na2O, K2O, X(ab) (the workbook's sheets: " +
+                  listed + " and 5 more); choose one with --sheet NAME\n");
 
     r = RunZelk(dir, "--sheet Rims " + Quoted(workbook));
     EXPECT_EQ(r.err, workbook + ": The workbook has no sheet \"Rims\" (its sheets: " + listed +
@@ -408,9 +418,8 @@ TEST(ZelkRun, PlotWithoutTheWindows) {
 // Refused access must hold for root too, who ignores file permissions: as root the runner runs
 // as the unprivileged user nobody.
 TEST(ZelkRun, ReadOnlyReportIsAccessDenied) {
-    const std::string asUser = ::geteuid() == 0
-                                   ? "setpriv --reuid=65534 --regid=65534 --clear-groups "
-                                   : "";
+    const std::string asUser =
+        ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
     if (!asUser.empty() && std::system("command -v setpriv >/dev/null") != 0)
         GTEST_SKIP() << "setpriv is missing";
     // The build may lie in a folder that nobody cannot enter: give it a copy of the runner.

@@ -8,18 +8,18 @@
 #include <cstdint>
 #include <string>
 
-#include "support/temp_dir.h"
-#include "support/raises.h"
-#include "core/text_in_file.h"
 #include "core/error_texts.h"
+#include "core/text_in_file.h"
+#include "support/raises.h"
+#include "support/temp_dir.h"
 
 namespace zelk::test {
 namespace {
 
 // One text of each branch of the rule; the reader's own table holds the rest.
 const char* const Texts[] = {
-    "41.07", "-0.00", "+3", ".", "-.", "1.5E-2", "0.1", "1e-400", "-1e-400",
-    "41,07", "1e", "nan", "1e400", "-1e99999999999999999999",
+    "41.07",  "-0.00",   "+3",    ".",  "-.",  "1.5E-2", "0.1",
+    "1e-400", "-1e-400", "41,07", "1e", "nan", "1e400",  "-1e99999999999999999999",
 };
 
 TEST(ReadNumberText, GivesWhatTheDataFileReaderGives) {
@@ -62,7 +62,8 @@ TEST(ReadNumberText, ErrorsQuoteTheTextCutShort) {
         {"sixty characters", sixty + "x", InvalidNumericInputText, sixty + "\xE2\x80\xA6"},
         {"longer than the reader takes", std::string(70, '1') + "x", InvalidNumericInputText,
          sixty + "\xE2\x80\xA6"},
-        {"overflow", "1" + std::string(400, '0'), OverflowText, "1" + std::string(59, '0') + "\xE2\x80\xA6"},
+        {"overflow", "1" + std::string(400, '0'), OverflowText,
+         "1" + std::string(59, '0') + "\xE2\x80\xA6"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <limits>
 
-#include "support/temp_dir.h"
-#include "support/raises.h"
 #include "core/error_texts.h"
+#include "support/raises.h"
+#include "support/temp_dir.h"
 #include "thermo/checked_math.h"
 
 namespace zelk::test {
@@ -109,8 +109,8 @@ TEST(TextInFile, NumberTexts) {
     struct Row {
         const char* name;
         const char* text;
-        double value;          // when error is null
-        const char* error;     // the error's text, or null
+        double value;      // when error is null
+        const char* error; // the error's text, or null
         bool arithmetic;
     };
     const double tiny = std::numeric_limits<double>::denorm_min();
@@ -143,7 +143,10 @@ TEST(TextInFile, NumberTexts) {
         {"infinity", "inf", 0, InvalidNumericInputText, false},
         {"not a number", "nan", 0, InvalidNumericInputText, false},
         {"hexadecimal", "0x10", 0, InvalidNumericInputText, false},
-        {"non-ASCII byte", "1\xB7" "5", 0, InvalidNumericInputText, false},
+        {"non-ASCII byte",
+         "1\xB7"
+         "5",
+         0, InvalidNumericInputText, false},
         {"overflow", "1e400", 0, OverflowText, true},
         {"negative overflow", "-1e400", 0, OverflowText, true},
         {"just above the largest", "1.7976931348623159e308", 0, OverflowText, true},
@@ -172,7 +175,9 @@ TEST(TextInFile, NumberTexts) {
 
 TEST(TextInFile, NumberCrossesLineEndsAndControlCharacters) {
     TTextInFile f;
-    f.OpenBytes(std::string("\r\n\n\r\x01\x1f\x00 \t7\x05" "8", 13));
+    f.OpenBytes(std::string("\r\n\n\r\x01\x1f\x00 \t7\x05"
+                            "8",
+                            13));
     EXPECT_EQ(f.ReadNumber(), 7);
     EXPECT_EQ(f.LineNumber(), 4);
     EXPECT_EQ(f.ReadNumber(), 8);
@@ -260,7 +265,8 @@ TEST(TextInFile, FileReadInChunksReadsAsTheSameBytesInMemory) {
     for (int i = 0; i < 40; ++i)
         data += "analysis " + std::to_string(i) + "\r\n41.07 2.46 12.79 0.00 0.00 15.07 0.29\n" +
                 "11.89 11.08 2.29 0.41 0." + std::to_string(i) + " rim \t \r\n";
-    data += "*\r\n  \n\x1a" "garbage";
+    data += "*\r\n  \n\x1a"
+            "garbage";
     TTextInFile memory;
     memory.OpenBytes(data);
     const std::string expected = ReadAll(memory);

@@ -46,7 +46,10 @@ TEST(Utf8CutAtOrBelow, NeverSplitsACharacterOfUtf8Text) {
         {"short enough", "ab\xc3", 3},
         {"ASCII", "abcd", 3},
         {"two bytes across", "ab\xc3\xa9", 2},
-        {"two bytes within", "a\xc3\xa9" "d", 3},
+        {"two bytes within",
+         "a\xc3\xa9"
+         "d",
+         3},
         {"four bytes across", "a\xf0\x9f\x98\x80", 1},
         {"8-bit text is cut where it is", "ab\xe9\xe9", 3},
         {"UTF-8 then 8-bit text", "\xc3\xa9\xe9\xe9", 3},

@@ -57,7 +57,9 @@ std::vector<std::string> LinesOf(const std::string& text) {
     return lines;
 }
 
-std::string Where(long line) { return "docs/manual.md:" + std::to_string(line); }
+std::string Where(long line) {
+    return "docs/manual.md:" + std::to_string(line);
+}
 
 /// The marked blocks of the manual, in their order. A marker without a fenced block right after
 /// it fails the test.
@@ -110,8 +112,7 @@ std::vector<TExample> Examples(const std::vector<TMarkedBlock>& blocks) {
             TExample example;
             example.Line = block.Line;
             if (block.Lines.empty() || block.Lines[0].rfind(Prompt, 0) != 0) {
-                ADD_FAILURE() << Where(block.Line) << ": the block does not begin with "
-                              << Prompt;
+                ADD_FAILURE() << Where(block.Line) << ": the block does not begin with " << Prompt;
                 continue;
             }
             example.Arguments = Words(block.Lines[0].substr(Prompt.size()));

@@ -2,9 +2,9 @@
 // read without expanding the empty ones, the sheets, and every refusal and bound.
 #include "ods/ods_reader.h"
 
+#include "ods_fixture.h"
 #include "support/raises.h"
 #include "support/temp_dir.h"
-#include "ods_fixture.h"
 
 namespace zelk::test {
 namespace {
@@ -67,20 +67,24 @@ TEST(OdsReader, EachKindOfCell) {
          "N82.14"},
         {"a formula without a saved value",
          "<table:table-cell table:formula=\"of:=SUM([.B1:.B3])\"/>", "FSUM([.B1:.B3])"},
-        {"an error value", "<table:table-cell table:formula=\"of:=NA()\" office:value-type=\"float\" "
-                           "office:value=\"0\" calcext:value-type=\"error\"><text:p>#N/A</text:p>"
-                           "</table:table-cell>",
+        {"an error value",
+         "<table:table-cell table:formula=\"of:=NA()\" office:value-type=\"float\" "
+         "office:value=\"0\" calcext:value-type=\"error\"><text:p>#N/A</text:p>"
+         "</table:table-cell>",
          "E#N/A"},
-        {"a boolean", "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\">"
-                      "<text:p>TRUE</text:p></table:table-cell>",
+        {"a boolean",
+         "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\">"
+         "<text:p>TRUE</text:p></table:table-cell>",
          "B1"},
-        {"a date as its ISO text", "<table:table-cell office:value-type=\"date\" "
-                                   "office:date-value=\"2019-05-02\"><text:p>02/05/19</text:p>"
-                                   "</table:table-cell>",
+        {"a date as its ISO text",
+         "<table:table-cell office:value-type=\"date\" "
+         "office:date-value=\"2019-05-02\"><text:p>02/05/19</text:p>"
+         "</table:table-cell>",
          "T2019-05-02"},
-        {"a string value over the shown text", "<table:table-cell office:value-type=\"string\" "
-                                               "office:string-value=\"n.d.\"><text:p>nd</text:p>"
-                                               "</table:table-cell>",
+        {"a string value over the shown text",
+         "<table:table-cell office:value-type=\"string\" "
+         "office:string-value=\"n.d.\"><text:p>nd</text:p>"
+         "</table:table-cell>",
          "Tn.d."},
     };
     for (const Row& row : rows) {
@@ -111,8 +115,9 @@ TEST(OdsReader, RepeatsAndMergedCells) {
         "<table:table-row table:number-rows-repeated=\"48572\"><table:table-cell/>"
         "</table:table-row>";
     const std::string shown = Read(OdsTable("Sheet1", rows));
-    EXPECT_EQ(shown, "1: TRIM12|||N1\n1000002: N0|N0|N0" + std::string(1000, '|') + "|N2\n"
-                     "1000003: Tsame|N7\n1000004: Tsame|N7\n1000005: Tsame|N7\n");
+    EXPECT_EQ(shown, "1: TRIM12|||N1\n1000002: N0|N0|N0" + std::string(1000, '|') +
+                         "|N2\n"
+                         "1000003: Tsame|N7\n1000004: Tsame|N7\n1000005: Tsame|N7\n");
 }
 
 TEST(OdsReader, TheSheetChosenByName) {
@@ -149,18 +154,29 @@ TEST(OdsReader, RefusalsAndBounds) {
         std::string text;
     };
     const Row rows[] = {
-        {"no zip archive", "SiO2,TiO2\r\n", {}, "The file is not an .ods spreadsheet. Save the "
-                                                 "workbook as .xlsx, .ods or .csv"},
-        {"a zip archive without content.xml", Zip({{"xl/workbook.xml", "<workbook/>"}}), {},
+        {"no zip archive",
+         "SiO2,TiO2\r\n",
+         {},
+         "The file is not an .ods spreadsheet. Save the "
+         "workbook as .xlsx, .ods or .csv"},
+        {"a zip archive without content.xml",
+         Zip({{"xl/workbook.xml", "<workbook/>"}}),
+         {},
          "The file is a zip archive without content.xml, not an .ods spreadsheet. Save the "
          "workbook as .xlsx, .ods or .csv"},
-        {"a text document", Zip({{"mimetype", "application/vnd.oasis.opendocument.text"},
-                                 {"content.xml", ContentPart("")}}),
-         {}, "The file is an OpenDocument file but no spreadsheet. Save the workbook as .xlsx, "
-             ".ods or .csv"},
-        {"malformed XML", Zip({{"content.xml", "<office:document-content><table:table>"}}), {},
+        {"a text document",
+         Zip({{"mimetype", "application/vnd.oasis.opendocument.text"},
+              {"content.xml", ContentPart("")}}),
+         {},
+         "The file is an OpenDocument file but no spreadsheet. Save the workbook as .xlsx, "
+         ".ods or .csv"},
+        {"malformed XML",
+         Zip({{"content.xml", "<office:document-content><table:table>"}}),
+         {},
          "Workbook part content.xml is malformed (no element found, line 1)"},
-        {"a DOCTYPE", Zip({{"content.xml", "<!DOCTYPE x [<!ENTITY a \"aaaa\">]><x>&a;</x>"}}), {},
+        {"a DOCTYPE",
+         Zip({{"content.xml", "<!DOCTYPE x [<!ENTITY a \"aaaa\">]><x>&a;</x>"}}),
+         {},
          "Workbook part content.xml is malformed (it declares a DOCTYPE)"},
         {"cells repeated past the bound",
          OdsBytes(OdsTable("S", OdsRow("<table:table-cell table:number-columns-repeated=\"11\" "
@@ -180,28 +196,34 @@ TEST(OdsReader, RefusalsAndBounds) {
          OdsBytes(OdsTable("S", "<table:table-row table:number-rows-repeated=\"9\">" +
                                     TextCell("12345") + "</table:table-row>")),
          small, "Workbook too large: the cells of content.xml hold more than 40 bytes of text"},
-        {"nesting", OdsBytes(OdsTable("S", OdsRow("<table:table-cell><text:p><text:span><text:span>"
-                                                  "<text:span>x</text:span></text:span></text:span>"
-                                                  "</text:p></table:table-cell>"))),
+        {"nesting",
+         OdsBytes(OdsTable("S", OdsRow("<table:table-cell><text:p><text:span><text:span>"
+                                       "<text:span>x</text:span></text:span></text:span>"
+                                       "</text:p></table:table-cell>"))),
          small, "Workbook too large: content.xml nests elements deeper than 8"},
         {"a value below the last row",
          OdsBytes(OdsTable("S", "<table:table-row table:number-rows-repeated=\"1048576\">"
-                                "<table:table-cell/></table:table-row>" + row)),
-         {}, "Workbook too large: content.xml has a row beyond row 1048576"},
+                                "<table:table-cell/></table:table-row>" +
+                                    row)),
+         {},
+         "Workbook too large: content.xml has a row beyond row 1048576"},
         {"a value beyond the last column",
-         OdsBytes(OdsTable("S", OdsRow("<table:table-cell table:number-columns-repeated=\"16384\"/>" +
-                                       NumberCell("1")))),
-         {}, "Workbook too large: content.xml has a cell beyond column XFD"},
+         OdsBytes(
+             OdsTable("S", OdsRow("<table:table-cell table:number-columns-repeated=\"16384\"/>" +
+                                  NumberCell("1")))),
+         {},
+         "Workbook too large: content.xml has a cell beyond column XFD"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        EXPECT_RAISES(InOutError,
-                      {
-                          TOdsRows rows;
-                          rows.OpenBytes(r.bytes, "", r.limits);
-                          Shown(rows);
-                      },
-                      r.text);
+        EXPECT_RAISES(
+            InOutError,
+            {
+                TOdsRows rows;
+                rows.OpenBytes(r.bytes, "", r.limits);
+                Shown(rows);
+            },
+            r.text);
     }
     TempDir dir;
     EXPECT_RAISES(InOutError, TOdsRows().Open(dir.Write("t.ods", "SiO2\r\n")),

@@ -5,10 +5,10 @@
 
 #include "batch/batch_run.h"
 #include "batch/run_files.h"
+#include "ods_fixture.h"
 #include "support/raises.h"
 #include "support/temp_dir.h"
 #include "support/template_analysis.h"
-#include "ods_fixture.h"
 
 namespace zelk::test {
 namespace {
@@ -106,8 +106,8 @@ TEST(OdsRun, CellFailuresAreLocated) {
         SCOPED_TRACE(row.name);
         TempDir dir;
         const std::string path = dir.Write(
-            "t.ods", OdsBytes(OdsTable("Sheet1", OdsRow(TextCell("RIM12")) + OdsRow(header) +
-                                                     row.rows)));
+            "t.ods",
+            OdsBytes(OdsTable("Sheet1", OdsRow(TextCell("RIM12")) + OdsRow(header) + row.rows)));
         auto raised = EXPECT_RAISES(InOutError, RunFile(path), row.text);
         ASSERT_TRUE(raised);
         EXPECT_EQ(raised->Cell, row.cell);
@@ -124,7 +124,8 @@ TEST(OdsRun, WhatCannotBeReadIsRefusedBeforeAnyReportIsWritten) {
     };
     const std::string remedy = ". Save the workbook as .xlsx, .ods or .csv";
     const Row rows[] = {
-        {"RIM12.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", "An old .xls workbook cannot be read" + remedy},
+        {"RIM12.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1",
+         "An old .xls workbook cannot be read" + remedy},
         {"RIM12.XLSB", "PK\x03\x04", "A binary .xlsb workbook cannot be read" + remedy},
         {"RIM12.numbers", "PK\x03\x04", "A Numbers spreadsheet cannot be read" + remedy},
         {"RIM12.ods", "SiO2 TiO2\r\n", "The file is not an .ods spreadsheet" + remedy},

@@ -17,7 +17,7 @@ struct Output {
     std::string text; // standard output and standard error together
 };
 
-Output RunCommand(const TempDir &scratch, const std::string &command) {
+Output RunCommand(const TempDir& scratch, const std::string& command) {
     const std::string file = scratch.Path("output.txt");
     const int raw = std::system((command + " >'" + file + "' 2>&1 </dev/null").c_str());
     Output out{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(file)};
@@ -43,11 +43,11 @@ protected:
         Scratch = nullptr;
     }
     static std::string Root() { return Scratch->Path("root"); }
-    static std::string Installed(const std::string &path) { return Root() + "/" + path; }
+    static std::string Installed(const std::string& path) { return Root() + "/" + path; }
 
-    static TempDir *Scratch;
+    static TempDir* Scratch;
 };
-TempDir *InstalledFiles::Scratch = nullptr;
+TempDir* InstalledFiles::Scratch = nullptr;
 
 constexpr const char* DesktopEntry = "share/applications/org.zelk.Zelk.desktop";
 constexpr const char* Metainfo = "share/metainfo/org.zelk.Zelk.metainfo.xml";
@@ -75,7 +75,7 @@ TEST_F(InstalledFiles, EveryFileIsInPlace) {
         {"share/doc/zelk/examples/amph5264.out", false, false},
         {"share/doc/zelk/examples/several.dat", false, false},
     };
-    for (const Row &row : rows) {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
         const bool built =
             (ZELK_WINDOWS || !row.needsWindows) && (ZELK_MAN_PAGES || !row.needsManPages);

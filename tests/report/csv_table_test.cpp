@@ -102,8 +102,7 @@ std::string Written(void (*write)(TTextOutFile&)) {
 TEST(WriteCsvHeader, NamesEveryColumnInOrder) {
     const std::string header = Written([](TTextOutFile& out) { WriteCsvHeader(out); });
     EXPECT_EQ(header.substr(0, 32), "title,SiO2_wt,TiO2_wt,Al2O3_wt,C");
-    EXPECT_EQ(header.substr(header.size() - 42),
-              "AS95_edri_C_lowest,T_AS95_edri_C_highest\r\n");
+    EXPECT_EQ(header.substr(header.size() - 42), "AS95_edri_C_lowest,T_AS95_edri_C_highest\r\n");
     EXPECT_EQ(std::count(header.begin(), header.end(), ','), ResultColumnCount - 1);
 }
 
@@ -130,10 +129,13 @@ TEST(WriteCsvRow, AFailingFileRaisesItsError) {
     out.Attach(sink);
     TResultsRow r;
     r.Cells[TitleColumn] = TextCell("amph 5264");
-    EXPECT_RAISES(InOutError, {
+    EXPECT_RAISES(
+        InOutError,
+        {
             WriteCsvRow(r, out);
             out.Close();
-        }, DiskFullText);
+        },
+        DiskFullText);
 }
 
 } // namespace

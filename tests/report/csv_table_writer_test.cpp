@@ -69,13 +69,16 @@ TEST(TCsvTableWriter, AFullFileRaisesAtALaterRowOrAtClose) {
         TCsvTableWriter writer(out);
         TResultsRow row;
         std::string title;
-        EXPECT_RAISES(InOutError, {
+        EXPECT_RAISES(
+            InOutError,
+            {
                 for (int i = 0; i < rows; ++i) {
                     FillRow(i, row, title);
                     writer.WriteRow(row);
                 }
                 writer.Close();
-            }, DiskFullText);
+            },
+            DiskFullText);
         writer.Abandon();
         EXPECT_FALSE(out.IsOpen());
         // Cut back to its last whole row: a row cut short could pass for whole.

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "support/template_analysis.h"
 #include "core/error_texts.h"
 #include "support/raises.h"
+#include "support/template_analysis.h"
 #include "thermo/checked_math.h"
 #include "thermo/compute_analysis.h"
 #include "thermo/temperatures.h"
@@ -211,10 +211,10 @@ TEST(RoundTemperature, Table) {
         std::int32_t expected;
     };
     const Row rows[] = {
-        {"just below a half", 712.4999999, 712},   {"half to even below", 712.5, 712},
-        {"just above a half", 712.5000001, 713},   {"half to even above", 713.5, 714},
-        {"negative half", -712.5, -712},           {"small negative", -0.4, 0},
-        {"largest", 2147483647.4, 2147483647},     {"smallest by a half", -2147483648.5, -2147483648},
+        {"just below a half", 712.4999999, 712}, {"half to even below", 712.5, 712},
+        {"just above a half", 712.5000001, 713}, {"half to even above", 713.5, 714},
+        {"negative half", -712.5, -712},         {"small negative", -0.4, 0},
+        {"largest", 2147483647.4, 2147483647},   {"smallest by a half", -2147483648.5, -2147483648},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -244,7 +244,9 @@ TEST(WriteReport, TemperatureWithoutAnIntegerValueIsAnInvalidOperation) {
             TMemorySink sink;
             TTextOutFile out;
             out.Attach(sink);
-            EXPECT_RAISES(ArithmeticError, WriteReport(Analysis.WtPct, Analysis.Cats, NumOxides, out), InvalidOperationText);
+            EXPECT_RAISES(ArithmeticError,
+                          WriteReport(Analysis.WtPct, Analysis.Cats, NumOxides, out),
+                          InvalidOperationText);
             out.Close();
             EXPECT_EQ(sink.Bytes, "");
         }
@@ -262,8 +264,10 @@ TEST(WriteReport, EmptyTitleNegativeXAbAndWideValues) {
     ASSERT_EQ(lines.size(), 14u);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(lines[i], "") << i;
-    EXPECT_EQ(lines[6], "wt %    100.00 -0.00 10.48  0.02  3.10 12.28  0.29 11.89 11.08  1.63  0.52");
-    EXPECT_EQ(lines[7], "cats    10.000 0.149 1.806 0.002 0.341 1.502 0.036 2.592 1.736 0.462 0.097");
+    EXPECT_EQ(lines[6],
+              "wt %    100.00 -0.00 10.48  0.02  3.10 12.28  0.29 11.89 11.08  1.63  0.52");
+    EXPECT_EQ(lines[7],
+              "cats    10.000 0.149 1.806 0.002 0.341 1.502 0.036 2.592 1.736 0.462 0.097");
     EXPECT_EQ(lines[9], "         x(ab) in plag: -0.35");
 }
 
@@ -301,7 +305,8 @@ TEST(WriteReport, FullFileFailsTheBlock) {
         sink.Capacity = 100;
         TTextOutFile out(64);
         out.Attach(sink);
-        EXPECT_RAISES(InOutError, WriteReport(Analysis.WtPct, Analysis.Cats, NumOxides, out), DiskFullText);
+        EXPECT_RAISES(InOutError, WriteReport(Analysis.WtPct, Analysis.Cats, NumOxides, out),
+                      DiskFullText);
         EXPECT_NO_THROW(out.Close());
         EXPECT_EQ(sink.Bytes.size(), 100u);
     }

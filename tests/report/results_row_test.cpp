@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "thermo/compute_analysis.h"
 #include "support/template_analysis.h"
+#include "thermo/compute_analysis.h"
 
 namespace zelk {
 namespace {
@@ -105,8 +105,8 @@ TEST(FillResultsRow, EmptyCells) {
 TEST(FillResultsRow, PressureAndTheChosenBarometers) {
     TAnalysisRecord record = RecordOf(Template5264, 0.37);
     record.Result.Input.Pressure = 5;
-    record.Result.Input.Barometers = TBarometerSet().set(BarometerIndex(TBarometer::S92)).set(
-        BarometerIndex(TBarometer::AS95));
+    record.Result.Input.Barometers =
+        TBarometerSet().set(BarometerIndex(TBarometer::S92)).set(BarometerIndex(TBarometer::AS95));
     record.Result = ComputeAnalysis(record.Result.Input);
     const TPressureResults& p = record.Result.Pressures;
     TResultsRow row;
@@ -116,15 +116,16 @@ TEST(FillResultsRow, PressureAndTheChosenBarometers) {
     ExpectNumber(c[TemperatureColumnsAtP], record.Result.TEdTr[2]);
     ExpectNumber(c[TemperatureColumnsAtP + 1], record.Result.TEdRi[2]);
     EXPECT_EQ(c[PTWarningsColumn].Text,
-              "AS95: P < 0 (ed-ri); AS95: T outside 655–780 °C (ed-ri); S92, AS95: Fe/(Fe+Mg) outside 0.40–0.65; S92, AS95: X(ab) outside "
+              "AS95: P < 0 (ed-ri); AS95: T outside 655–780 °C (ed-ri); S92, AS95: Fe/(Fe+Mg) "
+              "outside 0.40–0.65; S92, AS95: X(ab) outside "
               "0.65–0.75");
     const TBarometerResult& s92 = p.Barometers[BarometerIndex(TBarometer::S92)];
     const int s92Columns = BarometerColumns + 3 * BarometerIndex(TBarometer::S92);
     ExpectNumber(c[s92Columns], s92.P);
     ExpectNumber(c[s92Columns + 1], s92.EdTr->T);
     ExpectNumber(c[s92Columns + 2], s92.EdRi->T);
-    for (const TBarometer b : {TBarometer::HZ86, TBarometer::H87, TBarometer::JR89,
-                               TBarometer::M16}) {
+    for (const TBarometer b :
+         {TBarometer::HZ86, TBarometer::H87, TBarometer::JR89, TBarometer::M16}) {
         SCOPED_TRACE(std::string(BarometerName(b)));
         for (int k = 0; k < 3; ++k)
             ExpectEmpty(c[BarometerColumns + 3 * BarometerIndex(b) + k]);
@@ -161,7 +162,8 @@ TEST(FillResultsRow, EveryCellIsOfItsColumnsKind) {
             const TResultCell::TKind kind = row.Cells[i].Kind;
             switch (ResultColumns[i].Kind) {
             case TResultKind::Number:
-                EXPECT_TRUE(kind == TResultCell::TKind::Number || kind == TResultCell::TKind::Empty);
+                EXPECT_TRUE(kind == TResultCell::TKind::Number ||
+                            kind == TResultCell::TKind::Empty);
                 break;
             case TResultKind::Flag:
                 EXPECT_EQ(kind, TResultCell::TKind::Boolean);

@@ -28,12 +28,31 @@ std::string ByFmt(double value) {
 }
 
 TEST(AppendShortestByFmt, TheLayoutsOfStdToChars) {
-    const double cases[] = {0.0, -0.0, 1.0, -1.0, 10.0, 0.1, 0.3, 41.07, 712.0634152385,
-                            100000.0, 123456.0, 1e21, 1e22, 1e23, 1e-5, 1.5e-7, 0.0001,
-                            123456789012345680.0, 9007199254740993.0, 5e-324,
+    const double cases[] = {0.0,
+                            -0.0,
+                            1.0,
+                            -1.0,
+                            10.0,
+                            0.1,
+                            0.3,
+                            41.07,
+                            712.0634152385,
+                            100000.0,
+                            123456.0,
+                            1e21,
+                            1e22,
+                            1e23,
+                            1e-5,
+                            1.5e-7,
+                            0.0001,
+                            123456789012345680.0,
+                            9007199254740993.0,
+                            5e-324,
                             std::numeric_limits<double>::max(),
-                            std::numeric_limits<double>::min(), std::ldexp(1.0, -24),
-                            std::ldexp(1.0, 89), std::ldexp(1.0, -1000)};
+                            std::numeric_limits<double>::min(),
+                            std::ldexp(1.0, -24),
+                            std::ldexp(1.0, 89),
+                            std::ldexp(1.0, -1000)};
     for (const double value : cases)
         EXPECT_EQ(ByFmt(value), ToChars(value)) << ToChars(value);
 }

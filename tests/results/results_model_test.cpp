@@ -77,8 +77,7 @@ void ResultsModelTest::columns() {
     QCOMPARE(names.mid(0, 13),
              QStringList({"title", "T_edtr_0kbar_C", "T_edtr_5kbar_C", "T_edtr_10kbar_C",
                           "T_edtr_15kbar_C", "T_edri_0kbar_C", "T_edri_5kbar_C", "T_edri_10kbar_C",
-                          "T_edri_15kbar_C", "P_kbar", "T_edtr_P_C", "T_edri_P_C",
-                          "P_HZ86_kbar"}));
+                          "T_edri_15kbar_C", "P_kbar", "T_edtr_P_C", "T_edri_P_C", "P_HZ86_kbar"}));
     QCOMPARE(names.mid(27, 11),
              QStringList({"P_AS95_edtr_kbar", "T_AS95_edtr_C", "P_AS95_edri_kbar", "T_AS95_edri_C",
                           "pt_warnings", "warnings", "XAb", "F", "Fe3_min_apfu", "Fe3_max_apfu",

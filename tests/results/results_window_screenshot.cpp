@@ -13,12 +13,12 @@
 
 #include <QApplication>
 #include <QChartView>
-#include <QDoubleSpinBox>
-#include <QTabWidget>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,8 +27,8 @@
 #include "app/main_form.h"
 #include "results/results_sort_proxy.h"
 #include "results/results_window.h"
-#include "support/screenshot_steps.h"
 #include "support/fake_prompts.h"
+#include "support/screenshot_steps.h"
 #include "textw/textw.h"
 
 int main(int argc, char** argv) {

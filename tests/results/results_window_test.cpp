@@ -1,21 +1,21 @@
 // The results window in the application: the Results menu through runs, New file and Open; the
 // table and the diagram of its selection; the files it saves.
+#include "report/results_columns.h"
+#include "results/results_model.h"
 #include <QAreaSeries>
 #include <QChartView>
+#include <QDoubleSpinBox>
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLineSeries>
 #include <QMenu>
-#include <QSplitter>
-#include <QSvgRenderer>
-#include <QTableView>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSplitter>
 #include <QStandardPaths>
-#include "report/results_columns.h"
-#include "results/results_model.h"
-#include <QDoubleSpinBox>
+#include <QSvgRenderer>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "app/connect_results_window.h"
 #include "app/main_form.h"
@@ -221,13 +221,12 @@ void ResultsWindowTest::selectionIsDrawn() {
     b.Select({0, 2});
     // Each thermometer valid somewhere in its range has its band, the actinolitic rim's ed-ri
     // too, though it is flagged at the chosen F.
-    QTRY_COMPARE(b.Drawn(),
-                 QStringList({"ed-tr, over the ferric-iron range / sample 12 rim",
-                              "ed-ri, over the ferric-iron range / sample 12 rim",
-                              "ed-tr, over the ferric-iron range / actinolitic rim",
-                              "ed-ri, over the ferric-iron range / actinolitic rim",
-                              "T (ed-tr) / sample 12 rim", "T (ed-ri) / sample 12 rim",
-                              "T (ed-tr) / actinolitic rim"}));
+    QTRY_COMPARE(b.Drawn(), QStringList({"ed-tr, over the ferric-iron range / sample 12 rim",
+                                         "ed-ri, over the ferric-iron range / sample 12 rim",
+                                         "ed-tr, over the ferric-iron range / actinolitic rim",
+                                         "ed-ri, over the ferric-iron range / actinolitic rim",
+                                         "T (ed-tr) / sample 12 rim", "T (ed-ri) / sample 12 rim",
+                                         "T (ed-tr) / actinolitic rim"}));
     const zelk::TAnalysisRecord& rim = b.Results.ShownRun()->Records[0];
     for (QAbstractSeries* series : b.Results.Diagram->series()) {
         const auto d = b.Results.Diagram->DrawnSeries(series);
@@ -270,8 +269,8 @@ void ResultsWindowTest::pressureTemperaturePointsOfTheSelection() {
     b.RunFile(b.Several);
     QStringList shown;
     for (int column = 0; column < b.Results.Model->columnCount(); ++column) {
-        const QString name = QString::fromUtf8(
-            zelk::ResultColumns[zelk::TResultsModel::TableColumnOf(column)].Name);
+        const QString name =
+            QString::fromUtf8(zelk::ResultColumns[zelk::TResultsModel::TableColumnOf(column)].Name);
         if (name.startsWith("P_") && !b.Results.Table->isColumnHidden(column))
             shown << name;
     }
@@ -290,8 +289,8 @@ void ResultsWindowTest::pressureTemperaturePointsOfTheSelection() {
     };
     b.Select({0});
     const zelk::TAnalysisRecord& rim = b.Results.ShownRun()->Records[0];
-    const auto& as95 = rim.Result.Pressures.Barometers[std::size_t(
-        zelk::BarometerIndex(zelk::TBarometer::AS95))];
+    const auto& as95 =
+        rim.Result.Pressures.Barometers[std::size_t(zelk::BarometerIndex(zelk::TBarometer::AS95))];
     QVERIFY(as95.EdTr && as95.EdRi);
     const auto text = [](const QString& with, const zelk::TPressureTemperature& pt) {
         return QStringLiteral("sample 12 rim / AS95 with %1: %2 kbar, %3 \u00b0C")
@@ -299,8 +298,8 @@ void ResultsWindowTest::pressureTemperaturePointsOfTheSelection() {
             .arg(pt.P, 0, 'f', 2)
             .arg(pt.T, 0, 'f', 0);
     };
-    QTRY_COMPARE(points(), QStringList({text("ed-tr", *as95.EdTr), text("ed-ri", *as95.EdRi),
-                                        "curve"}));
+    QTRY_COMPARE(points(),
+                 QStringList({text("ed-tr", *as95.EdTr), text("ed-ri", *as95.EdRi), "curve"}));
     b.Select({0, 2});
     QTRY_COMPARE(points().last(), QString("no curve"));
     QVERIFY(points().size() > 3);
@@ -542,8 +541,8 @@ void ResultsWindowTest::savesRefuseTheDataFileAndAskBeforeReplacing() {
     };
     for (const auto& save : saves) {
         // The data file, even under another case of its name: refused without a question.
-        for (const QString& name : {b.Several, b.Several.toUpper().replace(
-                                                   b.Dir.path().toUpper(), b.Dir.path())}) {
+        for (const QString& name :
+             {b.Several, b.Several.toUpper().replace(b.Dir.path().toUpper(), b.Dir.path())}) {
             b.Prompts.FileAnswers << name;
             b.Item(save.item)->trigger();
             QCOMPARE(b.Prompts.Log.last().Kind, QString("error"));

@@ -7,8 +7,8 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPen>
-#include <QSet>
 #include <QScatterSeries>
+#include <QSet>
 #include <QTest>
 #include <QValueAxis>
 
@@ -141,9 +141,8 @@ void TpDiagramTest::legendNamesEachKindOnce() {
     diagram.Draw(analyses, analyses.size());
     QCOMPARE(Drawn(diagram).size(), 15);
     analyses[4].Title = "Bishop Tuff BT-21A_HBL 13-6 (JollesLange2019; plag = sample median)";
-    QCOMPARE(Legend(analyses),
-             QStringList({"0", "1", "2", "3", "Bishop Tuff BT-21A_HBL 13-6\u2026", "ed-tr",
-                          "ed-ri", "over the ferric-iron range"}));
+    QCOMPARE(Legend(analyses), QStringList({"0", "1", "2", "3", "Bishop Tuff BT-21A_HBL 13-6\u2026",
+                                            "ed-tr", "ed-ri", "over the ferric-iron range"}));
     QCOMPARE(Legend({Analysis("ed-ri alone", false, true, false)}),
              QStringList({"ed-ri alone", "ed-ri"}));
 }
@@ -232,10 +231,10 @@ void TpDiagramTest::hoverText() {
     for (QAbstractSeries* series : diagram.series())
         if (const auto d = diagram.DrawnSeries(series); d && d->Analysis == 1)
             texts << diagram.HoverText(series, QPointF(0, 6));
-    QCOMPARE(texts,
-             QStringList({"amph 5264\ned-tr: 1032 \u00b0C to 1038 \u00b0C over the ferric-iron range at 6.0 kbar",
-                          "amph 5264\ned-tr: 1036 \u00b0C at 6.0 kbar",
-                          "amph 5264\ned-ri: 961 \u00b0C at 6.0 kbar"}));
+    QCOMPARE(texts, QStringList({"amph 5264\ned-tr: 1032 \u00b0C to 1038 \u00b0C over the "
+                                 "ferric-iron range at 6.0 kbar",
+                                 "amph 5264\ned-tr: 1036 \u00b0C at 6.0 kbar",
+                                 "amph 5264\ned-ri: 961 \u00b0C at 6.0 kbar"}));
     QLineSeries stranger;
     QCOMPARE(diagram.HoverText(&stranger, QPointF(0, 0)), QString());
 }
@@ -285,7 +284,8 @@ void TpDiagramTest::pressureAxis() {
 void TpDiagramTest::pointsOfTheBarometers() {
     using zelk::TBarometer;
     TTpAnalysis a = Analysis("a", true, true, false);
-    a.Points = {{TBarometer::S92, true, 7.38, 1013}, {TBarometer::S92, false, 7.38, 964},
+    a.Points = {{TBarometer::S92, true, 7.38, 1013},
+                {TBarometer::S92, false, 7.38, 964},
                 {TBarometer::AS95, false, -0.944, 947.3}};
     a.AS95Al = 2.1828;
     TTpDiagram diagram;
@@ -323,8 +323,8 @@ void TpDiagramTest::pointsOfTheBarometers() {
         QCOMPARE(p.y(), zelk::AS95Pressure(2.1828, p.x()));
     QCOMPARE(diagram.HoverText(diagram.series()[diagram.series().size() - 1], {}),
              QString("a\nAS95 with ed-ri: -0.94 kbar, 947 \u00b0C"));
-    QCOMPARE(Legend({a}), QStringList({"a", "ed-tr", "ed-ri", "AS95 P(T)", "S92 P\u2013T",
-                                       "AS95 P\u2013T"}));
+    QCOMPARE(Legend({a}),
+             QStringList({"a", "ed-tr", "ed-ri", "AS95 P(T)", "S92 P\u2013T", "AS95 P\u2013T"}));
 
     // With two analyses, no curve; each point in its own analysis's colour, whichever its
     // thermometer, and the legend's points grey: there the shape alone names the barometer.
@@ -350,8 +350,8 @@ void TpDiagramTest::pointsOfTheBarometers() {
         }
     }
     QCOMPARE(drawnPoints, 6);
-    QCOMPARE(legendPoints, QStringList({"S92 P\u2013T, shape 5, #555555",
-                                        "AS95 P\u2013T, shape 0, #555555"}));
+    QCOMPARE(legendPoints,
+             QStringList({"S92 P\u2013T, shape 5, #555555", "AS95 P\u2013T, shape 0, #555555"}));
 }
 
 // A point with draws gets its ellipse: a closed outline through the ends of both axes, named once
@@ -365,7 +365,8 @@ void TpDiagramTest::ellipsesOfTheDraws() {
     e.A = 30;
     e.B = 0.5;
     e.Angle = 0;
-    a.Points = {{TBarometer::S92, true, 6, 950, e}, {TBarometer::S92, false, 6, 960, e},
+    a.Points = {{TBarometer::S92, true, 6, 950, e},
+                {TBarometer::S92, false, 6, 960, e},
                 {TBarometer::AS95, false, 5, 940}};
     TTpDiagram diagram;
     diagram.Draw({&a, 1}, 1);
@@ -383,7 +384,8 @@ void TpDiagramTest::ellipsesOfTheDraws() {
     }
     QCOMPARE(outlines, 2);
     QVERIFY(Legend({a}).contains(QString("P\u2013T, 95 % of the draws")));
-    QVERIFY(!Legend({Analysis("b", true, true, false)}).contains(QString("P\u2013T, 95 % of the draws")));
+    QVERIFY(!Legend({Analysis("b", true, true, false)})
+                 .contains(QString("P\u2013T, 95 % of the draws")));
 }
 
 // A line with draws gets the band of two sds about it, named once in the legend.

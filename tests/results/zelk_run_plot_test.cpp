@@ -103,8 +103,7 @@ void ZelkRunPlotTest::histogramOfEveryAnalysis() {
     data.close();
     const TResult r = RunZelk({"--plot", "svg", "--plot-pressure", "7.5", data.fileName()});
     QCOMPARE(r.Status, 0);
-    QVERIFY2(r.Out.endsWith(dir.filePath("many.hist.svg") + ": 250 analyses\n"),
-             qPrintable(r.Out));
+    QVERIFY2(r.Out.endsWith(dir.filePath("many.hist.svg") + ": 250 analyses\n"), qPrintable(r.Out));
     QVERIFY(SvgParses(dir.filePath("many.hist.svg")));
     QFile svg(dir.filePath("many.hist.svg"));
     QVERIFY(svg.open(QIODevice::ReadOnly));

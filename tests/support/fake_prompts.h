@@ -25,8 +25,8 @@ struct TFakePrompts : zelk::TPrompts {
         zelk::TColumnQuestion Question;
     };
     QList<Asked> Log;
-    QStringList FileAnswers;         // one per file dialog, in order; none left: cancelled
-    QList<Button> ButtonAnswers;     // one per message box, in order; none left: closed
+    QStringList FileAnswers;               // one per file dialog, in order; none left: cancelled
+    QList<Button> ButtonAnswers;           // one per message box, in order; none left: closed
     QList<zelk::TDrawChoices> DrawAnswers; // one per draws dialog; none left: cancelled
     QList<zelk::TDrawChoices> DrawOffered; // what each draws dialog started from
     // One per column chooser, in order: sets the entries chosen and says OK (true) or Cancel;
@@ -55,8 +55,7 @@ struct TFakePrompts : zelk::TPrompts {
         return zelk::TQtPrompts::AddDefaultExtension(
             FileAnswers.isEmpty() ? QString() : FileAnswers.takeFirst(), defaultExtension);
     }
-    Button Message(Icon icon, const QString& title, const QString& text,
-                   Buttons buttons) override {
+    Button Message(Icon icon, const QString& title, const QString& text, Buttons buttons) override {
         Asked asked;
         asked.Kind = "message";
         asked.MessageIcon = icon;

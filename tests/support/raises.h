@@ -11,8 +11,7 @@ namespace zelk::test {
 
 /// The error of type Error that `statement` raises, or nothing when it raises none. An error of
 /// another type passes through and fails the test.
-template <typename Error, typename Statement>
-std::optional<Error> Raised(Statement&& statement) {
+template <typename Error, typename Statement> std::optional<Error> Raised(Statement&& statement) {
     try {
         statement();
     } catch (const Error& e) {

@@ -17,7 +17,7 @@ inline const std::string TemplateAnalysis =
 /// Weight percentages in oxide-table order (SiO2 ... K2O), slot 0 unused.
 using Oxides = std::array<double, NumOxides + 1>;
 
-inline constexpr Oxides Template5264 = {0,     41.07, 2.46, 12.79, 0.00,  0.00,
+inline constexpr Oxides Template5264 = {0,     41.07, 2.46,  12.79, 0.00, 0.00,
                                         11.89, 0.29,  15.07, 11.08, 2.29, 0.41};
 
 inline void LoadAnalysis(const Oxides& wt, double xab) {

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "support/temp_dir.h"
-#include "support/raises.h"
 #include "core/error_texts.h"
+#include "support/raises.h"
+#include "support/temp_dir.h"
 
 namespace zelk::test {
 namespace {
@@ -50,21 +50,45 @@ TEST(CsvRows, DelimiterByEndingAndHeader) {
         Rows rows;
     };
     const Row rows[] = {
-        {"comma", TDelimiters::CommaOrSemicolon, "SiO2,MgO\n41.07,15.07\n", ',',
+        {"comma",
+         TDelimiters::CommaOrSemicolon,
+         "SiO2,MgO\n41.07,15.07\n",
+         ',',
          {"1/1: SiO2|MgO", "2/2: 41.07|15.07"}},
-        {"semicolon", TDelimiters::CommaOrSemicolon, "SiO2;MgO\n41,07;15,07\n", ';',
+        {"semicolon",
+         TDelimiters::CommaOrSemicolon,
+         "SiO2;MgO\n41,07;15,07\n",
+         ';',
          {"1/1: SiO2|MgO", "2/2: 41,07|15,07"}},
-        {"semicolon and comma in the header", TDelimiters::CommaOrSemicolon,
-         "SiO2;MgO,note\n1;2,3\n", ',', {"1/1: SiO2;MgO|note", "2/2: 1;2|3"}},
-        {"comma only inside quotes", TDelimiters::CommaOrSemicolon,
-         "\"a,b\";MgO\nx;1,5\n", ';', {"1/1: a,b|MgO", "2/2: x|1,5"}},
-        {"semicolon only inside quotes", TDelimiters::CommaOrSemicolon, "\"a;b\",MgO\n", ',',
+        {"semicolon and comma in the header",
+         TDelimiters::CommaOrSemicolon,
+         "SiO2;MgO,note\n1;2,3\n",
+         ',',
+         {"1/1: SiO2;MgO|note", "2/2: 1;2|3"}},
+        {"comma only inside quotes",
+         TDelimiters::CommaOrSemicolon,
+         "\"a,b\";MgO\nx;1,5\n",
+         ';',
+         {"1/1: a,b|MgO", "2/2: x|1,5"}},
+        {"semicolon only inside quotes",
+         TDelimiters::CommaOrSemicolon,
+         "\"a;b\",MgO\n",
+         ',',
          {"1/1: a;b|MgO"}},
-        {"empty rows of semicolons before the header", TDelimiters::CommaOrSemicolon,
-         ";;\n\nSiO2;MgO\n", ';', {"1/1: ||", "3/3: SiO2|MgO"}},
-        {"tab", TDelimiters::Tab, "SiO2\tMgO,x;y\n41.07\t15.07\n", '\t',
+        {"empty rows of semicolons before the header",
+         TDelimiters::CommaOrSemicolon,
+         ";;\n\nSiO2;MgO\n",
+         ';',
+         {"1/1: ||", "3/3: SiO2|MgO"}},
+        {"tab",
+         TDelimiters::Tab,
+         "SiO2\tMgO,x;y\n41.07\t15.07\n",
+         '\t',
          {"1/1: SiO2|MgO,x;y", "2/2: 41.07|15.07"}},
-        {"header alone without a line end", TDelimiters::CommaOrSemicolon, "SiO2;MgO", ';',
+        {"header alone without a line end",
+         TDelimiters::CommaOrSemicolon,
+         "SiO2;MgO",
+         ';',
          {"1/1: SiO2|MgO"}},
         {"nothing", TDelimiters::CommaOrSemicolon, "", ',', {}},
     };
@@ -90,13 +114,19 @@ TEST(CsvRows, QuotingLineEndsAndRowPlaces) {
         {"LF", "a,b\nc,d", {"1/1: a|b", "2/2: c|d"}},
         {"CR", "a,b\rc,d\r", {"1/1: a|b", "2/2: c|d"}},
         {"empty lines of each kind are rows without cells",
-         "a\r\n\r\n\n\rb\r\n", {"1/1: a", "5/5: b"}},
-        {"byte-order mark", "\xEF\xBB\xBF" "a,b\n", {"1/1: a|b"}},
+         "a\r\n\r\n\n\rb\r\n",
+         {"1/1: a", "5/5: b"}},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "a,b\n",
+         {"1/1: a|b"}},
         {"quoted delimiter and doubled quotes", "\"x, \"\"y\"\"\",b\n", {"1/1: x, \"y\"|b"}},
         {"line breaks inside quotes count as lines, not rows",
-         "\"one\r\ntwo\nthree\rfour\",b\r\nc\n", {"1/1: one\\r\\ntwo\\nthree\\rfour|b", "5/2: c"}},
+         "\"one\r\ntwo\nthree\rfour\",b\r\nc\n",
+         {"1/1: one\\r\\ntwo\\nthree\\rfour|b", "5/2: c"}},
         {"a CR closing a quoted cell and an LF ending its row are two lines",
-         "\"a\r\"\nb\n", {"1/1: a\\r", "3/2: b"}},
+         "\"a\r\"\nb\n",
+         {"1/1: a\\r", "3/2: b"}},
         {"blanks are kept", " a ,\"b \",\t\n", {"1/1:  a |b |\t"}},
         {"empty cells", ",,\n", {"1/1: ||"}},
         {"empty quoted cell", "\"\",x\n", {"1/1: |x"}},
@@ -111,7 +141,8 @@ TEST(CsvRows, QuotingLineEndsAndRowPlaces) {
 
 TEST(CsvRows, RowsAreTheSameWhateverTheBlocksTheyArriveIn) {
     const std::string bytes = "title;SiO2;MgO\r\n\"amph\r\n5264\";41,07;15,07\r\n\r\n"
-                              "\"long title " + std::string(200, 'x') + "\";1;2\r\nlast;3;4";
+                              "\"long title " +
+                              std::string(200, 'x') + "\";1;2\r\nlast;3;4";
     const Rows whole = RowsOf(bytes, TDelimiters::CommaOrSemicolon);
     ASSERT_EQ(whole.size(), 4u);
     EXPECT_EQ(whole[1], "2/2: amph\\r\\n5264|41,07|15,07");
@@ -146,8 +177,7 @@ TEST(CsvRows, QuotesOutOfPlaceAreRefusedAtTheirRow) {
             file.OpenBytes(row.bytes);
             TCsvRowReader reader(file, TDelimiters::CommaOrSemicolon);
             TTableRow taken;
-            auto raised = EXPECT_RAISES(
-                InOutError, while (reader.NextRow(taken)) {}, row.text);
+            auto raised = EXPECT_RAISES(InOutError, while (reader.NextRow(taken)){}, row.text);
             ASSERT_TRUE(raised);
             EXPECT_EQ(raised->Line, row.line);
         }
@@ -199,8 +229,7 @@ TEST(CsvRows, FieldsAndRowsWithinTheirBounds) {
             EXPECT_EQ(read, 2);
             continue;
         }
-        auto raised = EXPECT_RAISES(
-            InOutError, while (reader.NextRow(taken)) {}, row.text);
+        auto raised = EXPECT_RAISES(InOutError, while (reader.NextRow(taken)){}, row.text);
         ASSERT_TRUE(raised);
         EXPECT_EQ(raised->Line, row.line);
     }

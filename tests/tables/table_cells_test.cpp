@@ -3,14 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "support/temp_dir.h"
-#include "support/raises.h"
 #include "core/error_texts.h"
+#include "support/raises.h"
+#include "support/temp_dir.h"
 
 namespace zelk::test {
 namespace {
 
-TTableCell Text(const std::string& text) { return {TTableCell::TKind::Text, text}; }
+TTableCell Text(const std::string& text) {
+    return {TTableCell::TKind::Text, text};
+}
 
 TEST(TableCells, OxideCellsByTheNumberRuleAndTheMarks) {
     struct Row {
@@ -66,16 +68,31 @@ TEST(TableCells, CellsThatAreNoNumbers) {
         {"X(ab) empty", Text(" "), false, false, InvalidNumericInputText},
         {"X(ab) below detection", Text("bdl"), false, false, InvalidNumericInputText},
         {"X(ab) dash", Text("-"), false, false, InvalidNumericInputText},
-        {"a workbook's boolean", {TTableCell::TKind::Boolean, "TRUE"}, true, false,
+        {"a workbook's boolean",
+         {TTableCell::TKind::Boolean, "TRUE"},
+         true,
+         false,
          InvalidNumericInputText},
-        {"a workbook's error value", {TTableCell::TKind::Error, "#N/A"}, false, false,
+        {"a workbook's error value",
+         {TTableCell::TKind::Error, "#N/A"},
+         false,
+         false,
          InvalidNumericInputText},
-        {"a workbook's boolean as X(ab)", {TTableCell::TKind::Boolean, "FALSE"}, false, false,
+        {"a workbook's boolean as X(ab)",
+         {TTableCell::TKind::Boolean, "FALSE"},
+         false,
+         false,
          InvalidNumericInputText},
-        {"a workbook's formula without a value", {TTableCell::TKind::NoCachedValue, "=B2*2"},
-         true, false, FormulaWithoutValueText},
+        {"a workbook's formula without a value",
+         {TTableCell::TKind::NoCachedValue, "=B2*2"},
+         true,
+         false,
+         FormulaWithoutValueText},
         {"a workbook's formula without a value as X(ab)",
-         {TTableCell::TKind::NoCachedValue, "=0.37"}, false, false, FormulaWithoutValueText},
+         {TTableCell::TKind::NoCachedValue, "=0.37"},
+         false,
+         false,
+         FormulaWithoutValueText},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -113,11 +130,14 @@ TEST(TableCells, TitlesKeepWhatATitleLineKeeps) {
         {"ends at a carriage return", "amph\r\n5264", "amph"},
         {"ends at a line feed (Alt+Enter in a cell)", "amph 5264\nrim", "amph 5264"},
         {"ends at a NUL", std::string("am\0ph", 5), "am"},
-        {"UTF-8 cut before a character that crosses 70",
-         "AB " + Repeated("\xd0\xa0", 34), "AB " + Repeated("\xd0\xa0", 33)},
+        {"UTF-8 cut before a character that crosses 70", "AB " + Repeated("\xd0\xa0", 34),
+         "AB " + Repeated("\xd0\xa0", 33)},
         {"8-bit text cut at 70", std::string(68, 'x') + "\xe9\xc3\xa9",
          std::string(68, 'x') + "\xe9\xc3"},
-        {"ends at the end-of-data byte", "amph\x1a" "5264", "amph"},
+        {"ends at the end-of-data byte",
+         "amph\x1a"
+         "5264",
+         "amph"},
         {"other bytes kept", "Müntener \x01\xff", "Müntener \x01\xff"},
         {"empty", "", ""},
     };

@@ -6,8 +6,8 @@
 
 #include <sstream>
 
-#include "support/temp_dir.h"
 #include "support/raises.h"
+#include "support/temp_dir.h"
 
 namespace zelk::test {
 namespace {
@@ -32,7 +32,9 @@ std::string Matched(const std::string& names, const TColumnChoices& choices = {}
     std::string shown;
     for (int field = 1; field <= TitleField; ++field) {
         const int c = columns.Column[field];
-        shown += (field == 1 ? "" : field >= XAbField ? " | " : " ") +
+        shown += (field == 1          ? ""
+                  : field >= XAbField ? " | "
+                                      : " ") +
                  (c == NoColumn ? std::string("-") : header.Cells[c].Text);
     }
     return shown;
@@ -97,31 +99,36 @@ TEST(TableColumns, PressureSpellingsAndUnits) {
         TPressureUnit unit;
     };
     const Row rows[] = {
-        {"P", TPressureUnit::Kbar},          {"Pressure", TPressureUnit::Kbar},
-        {"P_kbar", TPressureUnit::Kbar},     {"P (kbar)", TPressureUnit::Kbar},
-        {"pressure [kbar]", TPressureUnit::Kbar}, {"P_GPa", TPressureUnit::GPa},
-        {"P (GPa)", TPressureUnit::GPa},     {"Pressure_gpa", TPressureUnit::GPa},
-        {"P_MPa", TPressureUnit::MPa},       {"Pressure (MPa)", TPressureUnit::MPa},
-        {"P_bar", TPressureUnit::Bar},       {" p [bar] ", TPressureUnit::Bar},
+        {"P", TPressureUnit::Kbar},
+        {"Pressure", TPressureUnit::Kbar},
+        {"P_kbar", TPressureUnit::Kbar},
+        {"P (kbar)", TPressureUnit::Kbar},
+        {"pressure [kbar]", TPressureUnit::Kbar},
+        {"P_GPa", TPressureUnit::GPa},
+        {"P (GPa)", TPressureUnit::GPa},
+        {"Pressure_gpa", TPressureUnit::GPa},
+        {"P_MPa", TPressureUnit::MPa},
+        {"Pressure (MPa)", TPressureUnit::MPa},
+        {"P_bar", TPressureUnit::Bar},
+        {" p [bar] ", TPressureUnit::Bar},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const TTableColumns columns =
-            MatchTableColumns(HeaderOf(Eleven + ",XAb," + row.name), {});
+        const TTableColumns columns = MatchTableColumns(HeaderOf(Eleven + ",XAb," + row.name), {});
         EXPECT_EQ(columns.Column[PressureField], 12);
         EXPECT_EQ(columns.PressureUnit, row.unit);
     }
-    for (const char* other : {"P2O5", "Pexp", "P_Amp", "P (psi)", "Press", "P_", "_kbar", "T_C",
-                              "kbar"}) {
+    for (const char* other :
+         {"P2O5", "Pexp", "P_Amp", "P (psi)", "Press", "P_", "_kbar", "T_C", "kbar"}) {
         SCOPED_TRACE(other);
         EXPECT_EQ(MatchTableColumns(HeaderOf(Eleven + ",XAb," + other), {}).Column[PressureField],
                   NoColumn);
     }
     EXPECT_RAISES(InOutError, MatchTableColumns(HeaderOf(Eleven + ",XAb,P_kbar,P (GPa)"), {}),
-                       "Several columns could be P: P_kbar, P (GPa)");
+                  "Several columns could be P: P_kbar, P (GPa)");
     // A chosen column's unit is read from its name; without one it is kbar.
-    const TTableColumns chosen =
-        MatchTableColumns(HeaderOf(Eleven + ",XAb,P_kbar,Pexp (GPa)"), {{PressureField, "Pexp (GPa)"}});
+    const TTableColumns chosen = MatchTableColumns(HeaderOf(Eleven + ",XAb,P_kbar,Pexp (GPa)"),
+                                                   {{PressureField, "Pexp (GPa)"}});
     EXPECT_EQ(chosen.Column[PressureField], 13);
     EXPECT_EQ(chosen.PressureUnit, TPressureUnit::GPa);
     const TTableColumns bare =
@@ -164,13 +171,16 @@ TEST(TableColumns, UncertaintiesAreRecordedAndNeverCandidates) {
         bool twoSigma;
     };
     const Row rows[] = {
-        {"SiO2_sd", SiO2, false},       {"SiO2_1sd", SiO2, false},   {"SiO2 1s", SiO2, false},
-        {"SiO2-2s", SiO2, true},        {"SiO2_2SD", SiO2, true},    {"SiO2_sigma", SiO2, false},
-        {"SiO2_1sigma", SiO2, false},   {"SiO2_err", SiO2, false},   {"SiO2_error", SiO2, false},
-        {"SiO2_stdev", SiO2, false},    {"SiO2_std", SiO2, false},   {"SiO2_unc", SiO2, false},
-        {"SiO2_Amp_sd", SiO2, false},   {"SiO2_sd_Amp", SiO2, false}, {"FeOt_2s", FeO, true},
-        {"SiO2_sd (wt%)", SiO2, false}, {"XAb_plag_sd", XAbField, false},
-        {"XAb_2s_plag", XAbField, true}, {"X(ab) err", XAbField, false},
+        {"SiO2_sd", SiO2, false},         {"SiO2_1sd", SiO2, false},
+        {"SiO2 1s", SiO2, false},         {"SiO2-2s", SiO2, true},
+        {"SiO2_2SD", SiO2, true},         {"SiO2_sigma", SiO2, false},
+        {"SiO2_1sigma", SiO2, false},     {"SiO2_err", SiO2, false},
+        {"SiO2_error", SiO2, false},      {"SiO2_stdev", SiO2, false},
+        {"SiO2_std", SiO2, false},        {"SiO2_unc", SiO2, false},
+        {"SiO2_Amp_sd", SiO2, false},     {"SiO2_sd_Amp", SiO2, false},
+        {"FeOt_2s", FeO, true},           {"SiO2_sd (wt%)", SiO2, false},
+        {"XAb_plag_sd", XAbField, false}, {"XAb_2s_plag", XAbField, true},
+        {"X(ab) err", XAbField, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.uncertainty);
@@ -192,7 +202,8 @@ TEST(TableColumns, UncertaintiesAreRecordedAndNeverCandidates) {
     // An uncertainty alone leaves its field without a column; other names are no uncertainty.
     EXPECT_RAISES(InOutError, MatchTableColumns(HeaderOf(Eleven + ",XAb_sd"), {}),
                   "No column could be X(ab)");
-    const TTableColumns none = MatchTableColumns(HeaderOf(Eleven + ",XAb,SiO2_Plag_sd,sd,MgO_x"), {});
+    const TTableColumns none =
+        MatchTableColumns(HeaderOf(Eleven + ",XAb,SiO2_Plag_sd,sd,MgO_x"), {});
     for (int field = 1; field <= TableFields; ++field)
         EXPECT_EQ(none.Uncertainty[field], NoColumn) << field;
 }
@@ -233,10 +244,8 @@ TEST(TableColumns, TitleColumnByPreference) {
 TEST(TableColumns, ChosenColumnsOverrideTheRules) {
     const std::string header = Eleven.substr(0, Eleven.find(",FeO")) +
                                ",FeO,FeOt,MnO,MgO,CaO,Na2O,K2O,XAb_mean,XAb_median, Spot ,title";
-    const TColumnChoices choices = {{FeO, "FeOt"},
-                                    {XAbField, "XAb_mean"},
-                                    {XAbField, "XAb_median"},
-                                    {TitleField, "Spot"}};
+    const TColumnChoices choices = {
+        {FeO, "FeOt"}, {XAbField, "XAb_mean"}, {XAbField, "XAb_median"}, {TitleField, "Spot"}};
     EXPECT_EQ(Matched(header, choices),
               "SiO2 TiO2 Al2O3 Cr2O3 Fe2O3 FeOt MnO MgO CaO Na2O K2O | XAb_median |  Spot ");
     // A choice takes any column, also one that the rules would give another field or none.
@@ -264,24 +273,42 @@ TEST(TableColumns, RefusalsNameTheFieldAndEveryCandidate) {
         std::string text;
     };
     const Row rows[] = {
-        {"two X(ab) columns", Eleven + ",XAb_plag_mean,XAb_plag_median", {},
+        {"two X(ab) columns",
+         Eleven + ",XAb_plag_mean,XAb_plag_median",
+         {},
          "Several columns could be X(ab): XAb_plag_mean, XAb_plag_median"},
         {"FeO and total iron", Eleven + ",FeOt,XAb", {}, "Several columns could be FeO: FeO, FeOt"},
-        {"an oxide with and without its suffix", Eleven + ",XAb,MgO_Amp", {},
+        {"an oxide with and without its suffix",
+         Eleven + ",XAb,MgO_Amp",
+         {},
          "Several columns could be MgO: MgO, MgO_Amp"},
-        {"two titles", Eleven + ",XAb,title,Title ", {},
+        {"two titles",
+         Eleven + ",XAb,title,Title ",
+         {},
          "Several columns could be title: title, Title "},
-        {"a chosen name written twice", Eleven + ",XAb,XAb", {{XAbField, "XAb"}},
+        {"a chosen name written twice",
+         Eleven + ",XAb,XAb",
+         {{XAbField, "XAb"}},
          "Several columns could be X(ab): XAb, XAb"},
         {"oxides and X(ab) missing, Fe2O3 and the title may be",
-         "SiO2,TiO2,Al2O3,Cr2O3,FeO,CaO,Na2O", {}, "No column could be MnO, MgO, K2O, X(ab)"},
-        {"only another phase's oxide", Eleven.substr(5) + ",SiO2_Plag,XAb", {},
+         "SiO2,TiO2,Al2O3,Cr2O3,FeO,CaO,Na2O",
+         {},
+         "No column could be MnO, MgO, K2O, X(ab)"},
+        {"only another phase's oxide",
+         Eleven.substr(5) + ",SiO2_Plag,XAb",
+         {},
          "No column could be SiO2"},
-        {"empty header", "", {},
+        {"empty header",
+         "",
+         {},
          "No column could be SiO2, TiO2, Al2O3, Cr2O3, FeO, MnO, MgO, CaO, Na2O, K2O, X(ab)"},
-        {"a choice of a column that is not there", Eleven + ",XAb", {{XAbField, "XAb_med"}},
+        {"a choice of a column that is not there",
+         Eleven + ",XAb",
+         {{XAbField, "XAb_med"}},
          "No column \"XAb_med\" for X(ab)"},
-        {"a choice in another case", Eleven + ",XAb", {{TitleField, "TITLE"}},
+        {"a choice in another case",
+         Eleven + ",XAb",
+         {{TitleField, "TITLE"}},
          "No column \"TITLE\" for title"},
     };
     for (const Row& row : rows) {

@@ -35,7 +35,7 @@ TSearchDialog::TButton PressedButton(const QSignalSpy& spy, int i) {
 class SearchDialogsTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void FindDialogStartsEmptyAndDown();
     void FindNextReportsTheOptions_data();
     void FindNextReportsTheOptions();

@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     const int margins = 2 * int(window.Memo1->document()->documentMargin()) + 4;
     window.resize(metrics.horizontalAdvance(QString(76, QLatin1Char('0'))) + margins +
                       window.Memo1->verticalScrollBar()->sizeHint().width(),
-                  window.menuBar()->sizeHint().height() + 20 * metrics.lineSpacing() +
-                      margins + window.Memo1->horizontalScrollBar()->sizeHint().height());
+                  window.menuBar()->sizeHint().height() + 20 * metrics.lineSpacing() + margins +
+                      window.Memo1->horizontalScrollBar()->sizeHint().height());
     window.ShowTextWindow();
     QApplication::processEvents();
 

@@ -33,7 +33,7 @@ struct Bench {
     TFakePrompts Prompts;
     TTextWForm Window{Prompts};
 
-    Bench(const QString &text, int start = 0, int end = 0) {
+    Bench(const QString& text, int start = 0, int end = 0) {
         Window.SetAllText(text);
         Select(start, end);
     }
@@ -52,14 +52,14 @@ struct Bench {
 
     QString Text() const { return Window.Memo1->toPlainText(); }
 
-    void Trigger(const char *name) {
-        QAction *action = Window.findChild<QAction *>(QString::fromLatin1(name));
+    void Trigger(const char* name) {
+        QAction* action = Window.findChild<QAction*>(QString::fromLatin1(name));
         QVERIFY2(action, name);
         action->trigger();
     }
 
-    static void Press(TSearchDialog *dialog, const char *button) {
-        auto *pushButton = dialog->findChild<QPushButton *>(QString::fromLatin1(button));
+    static void Press(TSearchDialog* dialog, const char* button) {
+        auto* pushButton = dialog->findChild<QPushButton*>(QString::fromLatin1(button));
         QVERIFY2(pushButton && pushButton->isEnabled(), button);
         pushButton->click();
     }
@@ -68,7 +68,7 @@ struct Bench {
     QStringList NotFound() const {
         const QString title = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         QStringList texts;
-        for (const TFakePrompts::Asked &asked : Prompts.Log) {
+        for (const TFakePrompts::Asked& asked : Prompts.Log) {
             const bool plainOk = asked.Kind == "message" &&
                                  asked.MessageIcon == TPrompts::Icon::Plain &&
                                  asked.MessageButtons == TPrompts::Ok && asked.Title == title;
@@ -83,7 +83,7 @@ struct Bench {
 class TextWindowSearchTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void menuItemsShowTheDialogs();
     void findNextBeforeTheDialogWasUsed();
     void findNextSteps_data();
@@ -104,7 +104,7 @@ void TextWindowSearchTest::menuItemsShowTheDialogs() {
     b.Trigger("Replace1");
     QVERIFY(b.Window.ReplaceDialog1->isVisible());
     b.Trigger("Find1"); // already open: still the one dialog
-    QCOMPARE(b.Window.findChildren<zelk::TFindDialog *>().size(), 1);
+    QCOMPARE(b.Window.findChildren<zelk::TFindDialog*>().size(), 1);
     QVERIFY(b.Prompts.Log.isEmpty());
 }
 
@@ -267,11 +267,11 @@ void TextWindowSearchTest::replace() {
     QFETCH(Selection, expectedSelection);
     QFETCH(QStringList, notFound);
     Bench b(text, from[0], from[1]);
-    zelk::TReplaceDialog &dialog = *b.Window.ReplaceDialog1;
+    zelk::TReplaceDialog& dialog = *b.Window.ReplaceDialog1;
     dialog.SetFindText(findText);
     dialog.SetReplaceText(replaceText);
     dialog.SetOptions(options);
-    for (const QString &button : presses)
+    for (const QString& button : presses)
         b.Press(&dialog, button.toLatin1().constData());
     QCOMPARE(b.Text(), expectedText);
     QCOMPARE(b.Selected(), expectedSelection);
@@ -292,7 +292,7 @@ void TextWindowSearchTest::matchStaysHighlightedWhileTheDialogHasTheFocus() {
     b.Window.ShowTextWindow();
     QVERIFY(QTest::qWaitForWindowActive(&b.Window));
     b.Trigger("Find1");
-    zelk::TFindDialog &dialog = *b.Window.FindDialog1;
+    zelk::TFindDialog& dialog = *b.Window.FindDialog1;
     // Waiting for the dialog to be active is not enough: its parent counts as active too.
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTRY_VERIFY(QApplication::activeWindow() == &dialog);

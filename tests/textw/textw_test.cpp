@@ -171,18 +171,30 @@ void TextWindowTest::menuItems_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QKeySequence>("shortcut");
     const QKeySequence none;
-    QTest::newRow("New1") << "MainMenuFile" << "&New" << none;
-    QTest::newRow("Open1") << "MainMenuFile" << "&Open ..." << none;
-    QTest::newRow("Save1") << "MainMenuFile" << "&Save" << none;
-    QTest::newRow("SaveAs1") << "MainMenuFile" << "Save &As ..." << none;
-    QTest::newRow("Exit1") << "MainMenuFile" << "&Close" << none;
-    QTest::newRow("MainMenuEditCut") << "MainMenuEdit" << "Cu&t" << QKeySequence("Ctrl+X");
-    QTest::newRow("MainMenuEditCopy") << "MainMenuEdit" << "&Copy" << QKeySequence("Ctrl+C");
-    QTest::newRow("MainMenuEditPaste") << "MainMenuEdit" << "&Paste" << QKeySequence("Ctrl+V");
-    QTest::newRow("MainMenuEditClear") << "MainMenuEdit" << "C&lear" << none;
-    QTest::newRow("Find1") << "MainMenuSearch" << "&Find ..." << none;
-    QTest::newRow("FindNext1") << "MainMenuSearch" << "Find &Next" << QKeySequence(Qt::Key_F3);
-    QTest::newRow("Replace1") << "MainMenuSearch" << "&Replace ..." << none;
+    QTest::newRow("New1") << "MainMenuFile"
+                          << "&New" << none;
+    QTest::newRow("Open1") << "MainMenuFile"
+                           << "&Open ..." << none;
+    QTest::newRow("Save1") << "MainMenuFile"
+                           << "&Save" << none;
+    QTest::newRow("SaveAs1") << "MainMenuFile"
+                             << "Save &As ..." << none;
+    QTest::newRow("Exit1") << "MainMenuFile"
+                           << "&Close" << none;
+    QTest::newRow("MainMenuEditCut") << "MainMenuEdit"
+                                     << "Cu&t" << QKeySequence("Ctrl+X");
+    QTest::newRow("MainMenuEditCopy") << "MainMenuEdit"
+                                      << "&Copy" << QKeySequence("Ctrl+C");
+    QTest::newRow("MainMenuEditPaste") << "MainMenuEdit"
+                                       << "&Paste" << QKeySequence("Ctrl+V");
+    QTest::newRow("MainMenuEditClear") << "MainMenuEdit"
+                                       << "C&lear" << none;
+    QTest::newRow("Find1") << "MainMenuSearch"
+                           << "&Find ..." << none;
+    QTest::newRow("FindNext1") << "MainMenuSearch"
+                               << "Find &Next" << QKeySequence(Qt::Key_F3);
+    QTest::newRow("Replace1") << "MainMenuSearch"
+                              << "&Replace ..." << none;
 }
 
 void TextWindowTest::menuItems() {
@@ -206,9 +218,8 @@ void TextWindowTest::menuBarOrder() {
     QStringList bar;
     for (QAction* action : b.Window.menuBar()->actions())
         bar << action->objectName() + "=" + action->text();
-    QCOMPARE(bar, QStringList({"MainMenuFile=&File", "MainMenuEdit=&Edit",
-                               "MainMenuSearch=&Search", "MainMenuResults=&Results",
-                               "MainMenuHelp=&Help"}));
+    QCOMPARE(bar, QStringList({"MainMenuFile=&File", "MainMenuEdit=&Edit", "MainMenuSearch=&Search",
+                               "MainMenuResults=&Results", "MainMenuHelp=&Help"}));
     QStringList file;
     for (QAction* action : b.Window.findChild<QMenu*>("MainMenuFile")->actions())
         file << action->objectName() + (action->isSeparator() ? "=-" : "");
@@ -319,7 +330,8 @@ void TextWindowTest::fixedPitchFont() {
     const QFontMetrics metrics(b.Window.Memo1->font()); // columns line up
     for (const char* chars : {"iiii", "WWWW", "    ", "1234", "...."})
         QCOMPARE(metrics.horizontalAdvance(chars), metrics.horizontalAdvance("0000"));
-    const QString fallback = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    const QString fallback =
+        QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
     QVERIFY2(shown.family() == "Courier New" || shown.family() == fallback,
              qPrintable(shown.family()));
 }
@@ -410,10 +422,14 @@ void TextWindowTest::openFailures() {
 
 void TextWindowTest::openedUtf8LinesShownAsUtf8AndSavedAsTheyWere() {
     Bench b;
-    const QByteArray bytes = "\xc3\x98" "deg\xc3\xa5rden\r\n20\xb0" "C\r\nplain\r\n";
+    const QByteArray bytes = "\xc3\x98"
+                             "deg\xc3\xa5rden\r\n20\xb0"
+                             "C\r\nplain\r\n";
     b.OpenFile("rim.out", bytes);
-    QCOMPARE(b.Window.Text(), QString::fromUtf8("\xc3\x98" "deg\xc3\xa5rden\r\n") +
-                                  QString::fromLatin1("20\xb0" "C\r\nplain\r\n"));
+    QCOMPARE(b.Window.Text(), QString::fromUtf8("\xc3\x98"
+                                                "deg\xc3\xa5rden\r\n") +
+                                  QString::fromLatin1("20\xb0"
+                                                      "C\r\nplain\r\n"));
     QVERIFY(b.Window.Save1Click());
     QCOMPARE(ReadBytes(b.Path("rim.out")), bytes);
 }
@@ -486,10 +502,13 @@ void TextWindowTest::saveAs_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("before"); // the file's bytes before, if it exists
-    QTest::newRow("name typed without extension") << "data" << "data.TXT" << QByteArray();
-    QTest::newRow("name with extension") << "rim.dat" << "rim.dat" << QByteArray();
+    QTest::newRow("name typed without extension") << "data"
+                                                  << "data.TXT" << QByteArray();
+    QTest::newRow("name with extension") << "rim.dat"
+                                         << "rim.dat" << QByteArray();
     QTest::newRow("existing file is replaced")
-        << "old.txt" << "old.txt" << QByteArray("a much longer text than the new one\r\n");
+        << "old.txt"
+        << "old.txt" << QByteArray("a much longer text than the new one\r\n");
 }
 
 void TextWindowTest::saveAs() {
@@ -524,16 +543,21 @@ void TextWindowTest::saveFailures_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("detail");
-    QTest::newRow("directory does not exist")
-        << "nowhere/x.dat" << "text" << "Cannot create file %1" << "";
+    QTest::newRow("directory does not exist") << "nowhere/x.dat"
+                                              << "text"
+                                              << "Cannot create file %1"
+                                              << "";
     if (QFile::exists("/dev/full"))
-        QTest::newRow("disk full") << "full.dat" << "text" << "Disk full" << "";
-    QTest::newRow("character above 8 bits")
-        << "euro.txt" << QString::fromUtf8("price\n10 \u20ac") << "Cannot save character U+20AC in file %1"
-        << "line 2";
-    QTest::newRow("character beyond 16 bits")
-        << "emoji.txt" << QString::fromUtf8("\U0001F600") << "Cannot save character U+1F600 in file %1"
-        << "line 1";
+        QTest::newRow("disk full") << "full.dat"
+                                   << "text"
+                                   << "Disk full"
+                                   << "";
+    QTest::newRow("character above 8 bits") << "euro.txt" << QString::fromUtf8("price\n10 \u20ac")
+                                            << "Cannot save character U+20AC in file %1"
+                                            << "line 2";
+    QTest::newRow("character beyond 16 bits") << "emoji.txt" << QString::fromUtf8("\U0001F600")
+                                              << "Cannot save character U+1F600 in file %1"
+                                              << "line 1";
 }
 
 void TextWindowTest::saveFailures() {
@@ -694,11 +718,11 @@ void TextWindowTest::helpItem() {
     QCOMPARE(asked.Title, QString("Information"));
     QCOMPARE(asked.MessageButtons, TPrompts::Buttons(TPrompts::Ok));
     QCOMPARE(asked.Text.size(), 193);
-    QCOMPARE(asked.Text.split("\r\n"),
-             QStringList({"Datafile:  (a) Oxide list (Must not be altered)",
-                          " then pairs of lines:", "", "..(i) title string for analysis",
-                          "..(ii) oxide wt% list", "", "..last term in (ii) is X(ab) in plag",
-                          "", "file must end with  *"}));
+    QCOMPARE(
+        asked.Text.split("\r\n"),
+        QStringList({"Datafile:  (a) Oxide list (Must not be altered)", " then pairs of lines:", "",
+                     "..(i) title string for analysis", "..(ii) oxide wt% list", "",
+                     "..last term in (ii) is X(ab) in plag", "", "file must end with  *"}));
     b.Window.SetHelpItemVisible(false);
     QVERIFY(!help->isVisible());
 }
@@ -710,8 +734,8 @@ void TextWindowTest::appendLine_data() {
     QTest::newRow("from an empty text") << "" << QStringList({"a", "", "b"}) << "a\r\n\r\nb\r\n";
     QTest::newRow("after a text without final break")
         << "abc" << QStringList({"x", "y"}) << "abc\r\nx\r\ny";
-    QTest::newRow("after a text with final break")
-        << "abc\r\n" << QStringList({"x"}) << "abc\r\nx\r\n";
+    QTest::newRow("after a text with final break") << "abc\r\n"
+                                                   << QStringList({"x"}) << "abc\r\nx\r\n";
     QTest::newRow("an empty line after a text without final break")
         << "abc" << QStringList({""}) << "abc\r\n";
 }
@@ -847,8 +871,8 @@ void TextWindowTest::formCloseQuery_data() {
     QTest::addColumn<QStringList>("asked");
     QTest::addColumn<QByteArray>("onDisk"); // the file's bytes afterwards
     const QByteArray old("old"), edited("*old");
-    QTest::newRow("unmodified") << false << true << QList<int>() << "" << true
-                                << QStringList() << old;
+    QTest::newRow("unmodified") << false << true << QList<int>() << "" << true << QStringList()
+                                << old;
     QTest::newRow("No") << true << true << QList<int>{TPrompts::No} << "" << true
                         << QStringList({"message"}) << old;
     QTest::newRow("Cancel") << true << true << QList<int>{TPrompts::Cancel} << "" << false
@@ -857,15 +881,13 @@ void TextWindowTest::formCloseQuery_data() {
                                 << QStringList({"message"}) << old;
     QTest::newRow("Yes saves") << true << true << QList<int>{TPrompts::Yes} << "" << true
                                << QStringList({"message"}) << edited;
-    QTest::newRow("Yes, Save As cancelled")
-        << true << false << QList<int>{TPrompts::Yes} << "" << false
-        << QStringList({"message", "save"}) << old;
+    QTest::newRow("Yes, Save As cancelled") << true << false << QList<int>{TPrompts::Yes} << ""
+                                            << false << QStringList({"message", "save"}) << old;
     QTest::newRow("Yes, Save As fails")
         << true << false << QList<int>{TPrompts::Yes} << "nowhere/q.txt" << false
         << QStringList({"message", "save", "error"}) << old;
-    QTest::newRow("Yes, Save As succeeds")
-        << true << false << QList<int>{TPrompts::Yes} << "q.txt" << true
-        << QStringList({"message", "save"}) << old;
+    QTest::newRow("Yes, Save As succeeds") << true << false << QList<int>{TPrompts::Yes} << "q.txt"
+                                           << true << QStringList({"message", "save"}) << old;
 }
 
 void TextWindowTest::formCloseQuery() {

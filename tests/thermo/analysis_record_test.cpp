@@ -8,9 +8,9 @@
 
 #include "core/zelk_error.h"
 
-#include "thermo/compute_analysis.h"
-#include "support/template_analysis.h"
 #include "support/raises.h"
+#include "support/template_analysis.h"
+#include "thermo/compute_analysis.h"
 
 namespace zelk::test {
 namespace {
@@ -86,7 +86,8 @@ TEST(ComputeFerricIronRange, AFaultAtALimitLeavesOnlyThatLimitEmpty) {
     // Fup is 8/Si here: at F = Fup, Si is 8 and XAlT1 is 0, so ed-tr's K divides by zero.
     const Oxides silicaRich = {0, 56.78, 0.00, 0.70, 0.00, 0.00, 7.81, 0.00, 19.50, 9.21, 2.58, 0};
     const TAnalysisInput input = InputOf(silicaRich, 0.30);
-    EXPECT_RAISES(ArithmeticError, ComputeAnalysis(input, ComputeAnalysis(input).Estimate.Fup), "Floating point division by zero");
+    EXPECT_RAISES(ArithmeticError, ComputeAnalysis(input, ComputeAnalysis(input).Estimate.Fup),
+                  "Floating point division by zero");
 
     TAnalysisRecord record = RecordOf(InputOf(Template5264, 0.37));
     record.Result = ComputeAnalysis(input);

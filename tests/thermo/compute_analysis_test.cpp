@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "thermo/checked_math.h"
-#include "support/template_analysis.h"
 #include "support/raises.h"
+#include "support/template_analysis.h"
+#include "thermo/checked_math.h"
 
 namespace zelk::test {
 namespace {
@@ -97,7 +97,8 @@ TEST(ComputeAnalysis, FaultLeavesTheResultAlone) {
     const TAnalysisResult before = result;
     Oxides noIron = Template5264;
     noIron[FeO] = 0;
-    EXPECT_RAISES(ArithmeticError, ComputeAnalysis(InputOf(noIron, 0.37), result), InvalidOperationText);
+    EXPECT_RAISES(ArithmeticError, ComputeAnalysis(InputOf(noIron, 0.37), result),
+                  InvalidOperationText);
     EXPECT_EQ(result, before);
 }
 

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "thermo/checked_math.h"
-#include "support/template_analysis.h"
 #include "support/raises.h"
+#include "support/template_analysis.h"
+#include "thermo/checked_math.h"
 
 namespace zelk::test {
 namespace {
@@ -48,8 +48,8 @@ TEST(EstimateFerricIron, TemplateGivesTheWorkedExample) {
     RecalculateFormula(Analysis.WtPct, Analysis.Cats, 23.0, NumOxides);
     const TFerricIronEstimate e = EstimateFerricIron();
     EXPECT_NEAR(e.S, 15.9018, 0.00005);
-    const double f[] = {0,       1.00617, 1.31661, 0.98896, 1.13865,
-                        1.0,     0.96304, 0.94790, 0.96189, 0.96207};
+    const double f[] = {0,   1.00617, 1.31661, 0.98896, 1.13865,
+                        1.0, 0.96304, 0.94790, 0.96189, 0.96207};
     for (int i = 1; i <= 9; ++i)
         EXPECT_NEAR(e.f[i], f[i], 0.000005) << "f" << i;
     EXPECT_NEAR(e.L, 0.96802, 0.000005);
@@ -129,7 +129,9 @@ TEST(EstimateFerricIron, TinyFerrousIronIsCleanedUp) {
 TEST(ArithmeticFaults, OfTheFormula) {
     const Oxides zeros{};
     LoadAnalysis(zeros, 0.37);
-    EXPECT_RAISES(ArithmeticError, RecalculateFormula(Analysis.WtPct, Analysis.Cats, 23.0, NumOxides), "Floating point division by zero");
+    EXPECT_RAISES(ArithmeticError,
+                  RecalculateFormula(Analysis.WtPct, Analysis.Cats, 23.0, NumOxides),
+                  "Floating point division by zero");
 
     Oxides noIron = Template5264;
     noIron[FeO] = 0;

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "thermo/compute_analysis.h"
 #include "support/template_analysis.h"
+#include "thermo/compute_analysis.h"
 
 namespace zelk::test {
 namespace {
@@ -35,7 +35,9 @@ TEST(Pressures, TemperaturesAtTheFourPressuresAreTheReportsBitForBit) {
     } analyses[] = {
         {"amph 5264", Template5264, 0.37},
         {"RP88", {0, 41.4, 1.67, 13.6, 0, 0, 18.1, 0.49, 8.48, 10.4, 1.73, 0.69}, 0.4939},
-        {"RP43, Fe2O3 given", {0, 40.7, 1.65, 15.0, 0, 2.0, 14.7, 0.25, 10.1, 10.5, 2.08, 0.7}, 0.3642},
+        {"RP43, Fe2O3 given",
+         {0, 40.7, 1.65, 15.0, 0, 2.0, 14.7, 0.25, 10.1, 10.5, 2.08, 0.7},
+         0.3642},
     };
     for (const auto& a : analyses) {
         for (int i = 1; i <= 4; ++i) {
@@ -93,19 +95,35 @@ TEST(Pressures, EachBarometerOnTheWorkedExampleAndTwoExperiments) {
         double hz86, h87, jr89, s92, m16;
         double as95EdTrP, as95EdTrT, as95EdRiP, as95EdRiT;
     } rows[] = {
-        {"amph 5264", Template5264, 0.37, 2.182832362233864, 7.059646782036337,
-         7.551174522998993, 5.7733808922492456, 7.3802820442331925, 5.9634508479068025, None,
-         None, -0.9444228264313305, 947.3098951506903},
+        {"amph 5264", Template5264, 0.37, 2.182832362233864, 7.059646782036337, 7.551174522998993,
+         5.7733808922492456, 7.3802820442331925, 5.9634508479068025, None, None,
+         -0.9444228264313305, 947.3098951506903},
         {"Alonso-Perez2009 RP88",
          {0, 41.4, 1.67, 13.6, 0, 0, 18.1, 0.49, 8.48, 10.4, 1.73, 0.69},
-         0.4939, 2.412926744454817, 8.21702152460773, 8.848906838725167, 6.7466801290438765,
-         8.475531303604928, 7.0917831491493395, 6.6558987376423495, 763.5119621960032,
-         6.056299718815908, 785.3695195899136},
+         0.4939,
+         2.412926744454817,
+         8.21702152460773,
+         8.848906838725167,
+         6.7466801290438765,
+         8.475531303604928,
+         7.0917831491493395,
+         6.6558987376423495,
+         763.5119621960032,
+         6.056299718815908,
+         785.3695195899136},
         {"Alonso-Perez2009 RP43",
          {0, 40.7, 1.65, 15.0, 0, 0, 16.5, 0.25, 10.1, 10.5, 2.08, 0.7},
-         0.3642, 2.6171412072256857, 9.2442202723452, 10.000676408752867, 7.610507306564652,
-         9.447592146394264, 8.181454697657628, 5.159164985322411, 837.2812102339791,
-         5.523453492759056, 827.134231194408},
+         0.3642,
+         2.6171412072256857,
+         9.2442202723452,
+         10.000676408752867,
+         7.610507306564652,
+         9.447592146394264,
+         8.181454697657628,
+         5.159164985322411,
+         837.2812102339791,
+         5.523453492759056,
+         827.134231194408},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -145,7 +163,7 @@ TEST(SolveAS95, SatisfiesItsEquationAndTakesTheRootNearestThe675Pressure) {
     } lines[] = {
         {"falling steeply", 1.8, {900, -40}},
         {"rising", 2.4, {700, 10}},
-        {"flat", 1.5, {760, 0}}, // no quadratic term: one root
+        {"flat", 1.5, {760, 0}},   // no quadratic term: one root
         {"at 675", 2.0, {675, 0}}, // is S92
         {"low Al", 0.4, {640, 3}},
     };
@@ -194,7 +212,9 @@ TBarometerResult& At(TPressureResults& r, TBarometer b) {
     return r.Barometers[std::size_t(BarometerIndex(b))];
 }
 
-TBarometerSet Only(TBarometer b) { return TBarometerSet().set(std::size_t(BarometerIndex(b))); }
+TBarometerSet Only(TBarometer b) {
+    return TBarometerSet().set(std::size_t(BarometerIndex(b)));
+}
 
 TEST(PressureWarnings, EachWarningNamesItsBarometer) {
     const TBarometerSet all = TBarometerSet().set();
@@ -205,21 +225,16 @@ TEST(PressureWarnings, EachWarningNamesItsBarometer) {
         const char* warnings;
     } rows[] = {
         {"none", [](TPressureResults&) {}, all, ""},
-        {"P below 0", [](TPressureResults& r) { At(r, TBarometer::HZ86).P = -0.1; },
-         all, "HZ86: P < 0"},
-        {"P at the low end", [](TPressureResults& r) { At(r, TBarometer::S92).P = 2.5; },
-         all, ""},
-        {"P just below the low end",
-         [](TPressureResults& r) { At(r, TBarometer::S92).P = 2.4999; }, all,
-         "S92: P outside 2.5–13 kbar"},
+        {"P below 0", [](TPressureResults& r) { At(r, TBarometer::HZ86).P = -0.1; }, all,
+         "HZ86: P < 0"},
+        {"P at the low end", [](TPressureResults& r) { At(r, TBarometer::S92).P = 2.5; }, all, ""},
+        {"P just below the low end", [](TPressureResults& r) { At(r, TBarometer::S92).P = 2.4999; },
+         all, "S92: P outside 2.5–13 kbar"},
         {"P at 0 is outside but not below",
-         [](TPressureResults& r) { At(r, TBarometer::H87).P = 0; }, all,
-         "H87: P outside 2–8 kbar"},
-        {"P above the high end",
-         [](TPressureResults& r) { At(r, TBarometer::M16).P = 10.0001; }, all,
-         "M16: P outside 0.8–10 kbar"},
-        {"a barometer not chosen",
-         [](TPressureResults& r) { At(r, TBarometer::M16).P = 10.0001; },
+         [](TPressureResults& r) { At(r, TBarometer::H87).P = 0; }, all, "H87: P outside 2–8 kbar"},
+        {"P above the high end", [](TPressureResults& r) { At(r, TBarometer::M16).P = 10.0001; },
+         all, "M16: P outside 0.8–10 kbar"},
+        {"a barometer not chosen", [](TPressureResults& r) { At(r, TBarometer::M16).P = 10.0001; },
          Only(TBarometer::AS95), ""},
         {"JR89 T with one thermometer",
          [](TPressureResults& r) { At(r, TBarometer::JR89).EdRi->T = 739.9; }, all,
@@ -243,8 +258,8 @@ TEST(PressureWarnings, EachWarningNamesItsBarometer) {
          Only(TBarometer::S92) | Only(TBarometer::AS95), "S92, AS95: Fe/(Fe+Mg) outside 0.40–0.65"},
         {"X(ab)", [](TPressureResults& r) { r.XAbOutside = true; }, Only(TBarometer::AS95),
          "AS95: X(ab) outside 0.65–0.75"},
-        {"no barometer chosen", [](TPressureResults& r) { r.XAbOutside = true; },
-         TBarometerSet(), ""},
+        {"no barometer chosen", [](TPressureResults& r) { r.XAbOutside = true; }, TBarometerSet(),
+         ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -270,11 +285,9 @@ TEST(ComputePressures, CompositionOutsideTheBarometersConditions) {
         {"no iron nor magnesium", 0, 0, 0, 0.70, true, false},
     };
     SetUpOxideTable();
-    const TThermometerEquations e = ThermometerEquations(TSiteFractions{.XSiT1 = 0.5,
-                                                                        .XAlT1 = 0.5,
-                                                                        .XAlM2 = 0.1},
-                                                         TThermometerTerms{.RlnKA = -0.03,
-                                                                           .RlnKB = -0.02});
+    const TThermometerEquations e =
+        ThermometerEquations(TSiteFractions{.XSiT1 = 0.5, .XAlT1 = 0.5, .XAlM2 = 0.1},
+                             TThermometerTerms{.RlnKA = -0.03, .RlnKB = -0.02});
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         OxideArray<double> cats{};

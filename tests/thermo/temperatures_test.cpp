@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "support/raises.h"
+#include "support/template_analysis.h"
 #include "thermo/checked_math.h"
 #include "thermo/formula.h"
-#include "support/template_analysis.h"
-#include "support/raises.h"
 
 namespace zelk::test {
 namespace {
@@ -107,8 +107,8 @@ TEST(CheckValidity, EachCheckAndItsFlag) {
         {"XAb below 0.1", ok, ok, ok, si, 0.0999, "   xAn>0.9", true, true},
         {"XAb read as 0.9", ok, ok, ok, si, 0.9, "   xAn<0.1", false, true},
         {"XAb below 0.9", ok, ok, ok, si, 0.8999, "", false, false},
-        {"warnings in table order", ok, 0.01, 0.01, 7.75, xab,
-         "   XNaA<0.02   XNaM4<0.03   Si>7.7", true, true},
+        {"warnings in table order", ok, 0.01, 0.01, 7.75, xab, "   XNaA<0.02   XNaM4<0.03   Si>7.7",
+         true, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -49,10 +49,10 @@ TEST(PropagatedColumns, EveryTemperatureAndPressureOfTheChosenFactorAndNothingEl
     // each barometer's pressure and temperatures; none at a limit of the ferric-iron range.
     ASSERT_EQ(names.size(), 8u + 3 + 5 * 3 + 4);
     EXPECT_EQ(std::vector<std::string_view>(names.begin(), names.begin() + 11),
-              (std::vector<std::string_view>{
-                  "T_edtr_0kbar_C", "T_edtr_5kbar_C", "T_edtr_10kbar_C", "T_edtr_15kbar_C",
-                  "T_edri_0kbar_C", "T_edri_5kbar_C", "T_edri_10kbar_C", "T_edri_15kbar_C",
-                  "P_kbar", "T_edtr_P_C", "T_edri_P_C"}));
+              (std::vector<std::string_view>{"T_edtr_0kbar_C", "T_edtr_5kbar_C", "T_edtr_10kbar_C",
+                                             "T_edtr_15kbar_C", "T_edri_0kbar_C", "T_edri_5kbar_C",
+                                             "T_edri_10kbar_C", "T_edri_15kbar_C", "P_kbar",
+                                             "T_edtr_P_C", "T_edri_P_C"}));
     EXPECT_EQ(names[11], "P_HZ86_kbar");
     EXPECT_EQ(names.back(), "T_AS95_edri_C");
     const std::vector<TResultColumn>& added = UncertaintyColumns();

@@ -41,7 +41,9 @@ TEST(OpenUniform, NeverReachesEitherEnd) {
 }
 
 // The normal distribution function, to check the quantile by its inverse.
-double Phi(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
+double Phi(double z) {
+    return 0.5 * std::erfc(-z / std::sqrt(2.0));
+}
 
 TEST(NormalQuantile, KnownQuantilesAndTheInverseOfTheDistribution) {
     EXPECT_EQ(NormalQuantile(0.5), 0.0);

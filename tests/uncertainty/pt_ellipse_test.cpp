@@ -16,15 +16,17 @@ namespace {
 
 TEST(PairsOf, EachTemperatureWithItsPressure) {
     const TResultColumn columns[] = {
-        {"T_edtr_0kbar_C", "°C", "", zelk::TColumnGroup::Temperatures},   {"P_AS95_edtr_kbar", "kbar", "", zelk::TColumnGroup::Temperatures},
-        {"T_AS95_edtr_C", "°C", "", zelk::TColumnGroup::Temperatures},    {"P_HZ86_kbar", "kbar", "", zelk::TColumnGroup::Temperatures},
-        {"T_HZ86_edri_C", "°C", "", zelk::TColumnGroup::Temperatures},    {"P_AS95_edri_kbar", "kbar", "", zelk::TColumnGroup::Temperatures},
+        {"T_edtr_0kbar_C", "°C", "", zelk::TColumnGroup::Temperatures},
+        {"P_AS95_edtr_kbar", "kbar", "", zelk::TColumnGroup::Temperatures},
+        {"T_AS95_edtr_C", "°C", "", zelk::TColumnGroup::Temperatures},
+        {"P_HZ86_kbar", "kbar", "", zelk::TColumnGroup::Temperatures},
+        {"T_HZ86_edri_C", "°C", "", zelk::TColumnGroup::Temperatures},
+        {"P_AS95_edri_kbar", "kbar", "", zelk::TColumnGroup::Temperatures},
         {"T_AS95_edri_C", "°C", "", zelk::TColumnGroup::Temperatures},
     };
     const std::vector<int> propagated{0, 1, 2, 3, 4, 5, 6};
     // AS95 solved with each thermometer, and a barometer free of temperature with ed-ri.
-    EXPECT_EQ(PairsOf(columns, propagated),
-              (std::vector<TPropagatedPair>{{2, 1}, {4, 3}, {6, 5}}));
+    EXPECT_EQ(PairsOf(columns, propagated), (std::vector<TPropagatedPair>{{2, 1}, {4, 3}, {6, 5}}));
     // A pressure that is not propagated makes no pair.
     EXPECT_EQ(PairsOf(columns, {0, 2, 5, 6}), (std::vector<TPropagatedPair>{{3, 2}}));
 }
@@ -76,7 +78,8 @@ TEST(PropagatedPairs, EachPtPairOfTheResultsTable) {
     std::vector<std::string> names;
     for (const TPropagatedPair& pair : PropagatedPairs())
         names.push_back(std::string(ResultColumns[std::size_t(PropagatedColumns()[pair.T])].Name) +
-                        "/" + std::string(ResultColumns[std::size_t(PropagatedColumns()[pair.P])].Name));
+                        "/" +
+                        std::string(ResultColumns[std::size_t(PropagatedColumns()[pair.P])].Name));
     ASSERT_EQ(names.size(), 14u);
     EXPECT_EQ(names[0], "T_edtr_P_C/P_kbar");
     EXPECT_EQ(names[1], "T_edri_P_C/P_kbar");

@@ -14,7 +14,7 @@ using zelk::TDrawChoicesDialog;
 class DrawChoicesDialogTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void linesFromTheChoices();
     void refusesWhatIsNoSigma_data();
     void refusesWhatIsNoSigma();

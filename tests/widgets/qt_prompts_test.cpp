@@ -38,8 +38,8 @@ void QtPromptsTest::nameFilters_data() {
     QTest::newRow("text window's open dialog")
         << "Text Files (*.txt)|*.txt|Data Files (*.dat)|*.dat|Out Files (*.out)|*.out|"
            "All Files (*.*)|*.*"
-        << QStringList({"Text Files (*.txt)", "Data Files (*.dat)", "Out Files (*.out)",
-                        "All Files (*)"});
+        << QStringList(
+               {"Text Files (*.txt)", "Data Files (*.dat)", "Out Files (*.out)", "All Files (*)"});
     QTest::newRow("label without patterns") << "Reports|*.out" << QStringList({"Reports (*.out)"});
     QTest::newRow("several patterns")
         << "Data (*.dat;*.txt)|*.dat;*.txt" << QStringList({"Data (*.dat *.txt)"});
@@ -60,10 +60,14 @@ void QtPromptsTest::nameFilters() {
 void QtPromptsTest::defaultExtension_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
-    QTest::newRow("typed without extension") << "/home/u/data" << "/home/u/data.TXT";
-    QTest::newRow("with extension") << "/home/u/data.dat" << "/home/u/data.dat";
-    QTest::newRow("dot only in a directory") << "/home/u.v/data" << "/home/u.v/data.TXT";
-    QTest::newRow("cancelled") << "" << "";
+    QTest::newRow("typed without extension") << "/home/u/data"
+                                             << "/home/u/data.TXT";
+    QTest::newRow("with extension") << "/home/u/data.dat"
+                                    << "/home/u/data.dat";
+    QTest::newRow("dot only in a directory") << "/home/u.v/data"
+                                             << "/home/u.v/data.TXT";
+    QTest::newRow("cancelled") << ""
+                               << "";
 }
 
 void QtPromptsTest::defaultExtension() {
@@ -94,9 +98,9 @@ void QtPromptsTest::messageBox_data() {
     QTest::addColumn<int>("buttons");
     QTest::addColumn<int>("qtIcon");
     QTest::addColumn<int>("qtButtons");
-    QTest::newRow("warning, Yes No") << int(TPrompts::Icon::Warning) << (TPrompts::Yes | TPrompts::No)
-                                     << int(QMessageBox::Warning)
-                                     << int(QMessageBox::Yes | QMessageBox::No);
+    QTest::newRow("warning, Yes No")
+        << int(TPrompts::Icon::Warning) << (TPrompts::Yes | TPrompts::No)
+        << int(QMessageBox::Warning) << int(QMessageBox::Yes | QMessageBox::No);
     QTest::newRow("information, OK Cancel")
         << int(TPrompts::Icon::Information) << (TPrompts::Ok | TPrompts::Cancel)
         << int(QMessageBox::Information) << int(QMessageBox::Ok | QMessageBox::Cancel);
@@ -145,7 +149,6 @@ void QtPromptsTest::errorBoxOfAnError() {
     QCOMPARE(prompts.Log[0].Detail, QString::fromUtf8("line 3, read \"41,07\u00b5\""));
 }
 
-
 void QtPromptsTest::columnChooser() {
     zelk::TColumnQuestion question;
     question.Text = "Several columns could be X(ab): XAb_mean, XAb_median";
@@ -154,16 +157,16 @@ void QtPromptsTest::columnChooser() {
     question.ChosenSheet = 1;
     const auto dialog = zelk::TQtPrompts::MakeColumnDialog(question, nullptr);
     QCOMPARE(dialog->windowTitle(), QString("Zelk.EXE"));
-    auto *xab = dialog->findChild<QComboBox *>("ColumnForX(ab)");
-    auto *mgo = dialog->findChild<QComboBox *>("ColumnForMgO");
-    auto *sheet = dialog->findChild<QComboBox *>("Sheet");
+    auto* xab = dialog->findChild<QComboBox*>("ColumnForX(ab)");
+    auto* mgo = dialog->findChild<QComboBox*>("ColumnForMgO");
+    auto* sheet = dialog->findChild<QComboBox*>("Sheet");
     QVERIFY(xab && mgo && sheet);
     QCOMPARE(xab->count(), 2);
     QCOMPARE(xab->currentText(), QString("XAb_median"));
     QCOMPARE(mgo->currentText(), QString("MgO"));
     QCOMPARE(sheet->currentText(), QString("Data"));
-    const QList<QLabel *> labels = dialog->findChildren<QLabel *>();
-    QVERIFY(std::any_of(labels.begin(), labels.end(), [](const QLabel *label) {
+    const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+    QVERIFY(std::any_of(labels.begin(), labels.end(), [](const QLabel* label) {
         return label->text() == "Several columns could be X(ab): XAb_mean, XAb_median.";
     }));
     xab->setCurrentIndex(0);
@@ -175,7 +178,7 @@ void QtPromptsTest::columnChooser() {
     QCOMPARE(question.ChosenSheet, 0);
     // A text table has no sheets to choose.
     question.Sheets.clear();
-    QVERIFY(!zelk::TQtPrompts::MakeColumnDialog(question, nullptr)->findChild<QComboBox *>("Sheet"));
+    QVERIFY(!zelk::TQtPrompts::MakeColumnDialog(question, nullptr)->findChild<QComboBox*>("Sheet"));
 }
 
 QTEST_MAIN(QtPromptsTest)

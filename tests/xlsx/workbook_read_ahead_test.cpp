@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/temp_dir.h"
 #include "support/raises.h"
+#include "support/temp_dir.h"
 #include "support/workbook_fixture.h"
 
 namespace zelk::test {
@@ -15,8 +15,8 @@ namespace {
 std::string NumberedRows(int rows, const std::string& end = "") {
     std::string sheetData;
     for (int r = 1; r <= rows; ++r)
-        sheetData += "<row r=\"" + std::to_string(r) + "\"><c><v>" + std::to_string(r) +
-                     "</v></c></row>";
+        sheetData +=
+            "<row r=\"" + std::to_string(r) + "\"><c><v>" + std::to_string(r) + "</v></c></row>";
     return OneSheetWorkbook(sheetData + end);
 }
 

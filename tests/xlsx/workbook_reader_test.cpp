@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "support/temp_dir.h"
-#include "support/raises.h"
-#include "support/workbook_fixture.h"
 #include "core/io_errors.h"
+#include "support/raises.h"
+#include "support/temp_dir.h"
+#include "support/workbook_fixture.h"
 #include "xlsx/xlsx_xml.h"
 
 namespace zelk::test {
@@ -353,8 +353,7 @@ TEST(WorkbookRows, RefusesTwoPartsOfOneName) {
         SCOPED_TRACE(second);
         const std::string row = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)";
         Parts parts = WorkbookParts({{"Sheet1", SheetPart(row + "FIRST</t></is></c></row>")}});
-        parts.push_back(
-            {"xl/worksheets/sheet1.xmm", SheetPart(row + "SECOND</t></is></c></row>")});
+        parts.push_back({"xl/worksheets/sheet1.xmm", SheetPart(row + "SECOND</t></is></c></row>")});
         const std::string zipped = ZipRenamed(parts, "xl/worksheets/sheet1.xmm", second);
         EXPECT_RAISES(InOutError, RowsOfBytes(zipped),
                       "The workbook holds two parts named " + second);
@@ -542,10 +541,10 @@ TEST(WorkbookRows, BoundsOfWhatIsRead) {
 TEST(WorkbookRows, XmlTokensUpToTheirBound) {
     constexpr std::size_t bound = 100 * KiB;
     auto sheetWith = [](const std::string& markup) {
-        return Zip(WorkbookParts({{"Sheet1", XmlDeclaration + "<worksheet xmlns=\"" +
-                                                 MainNamespace + "\">" + markup +
-                                                 R"(<sheetData><row r="1"><c r="A1"><v>1</v>)"
-                                                 "</c></row></sheetData></worksheet>"}}));
+        return Zip(WorkbookParts(
+            {{"Sheet1", XmlDeclaration + "<worksheet xmlns=\"" + MainNamespace + "\">" + markup +
+                            R"(<sheetData><row r="1"><c r="A1"><v>1</v>)"
+                            "</c></row></sheetData></worksheet>"}}));
     };
     // Markup of `bytes` bytes in all: `head`, then `fill` repeated, then `tail`.
     auto token = [](const std::string& head, char fill, const std::string& tail,

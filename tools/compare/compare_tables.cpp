@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
                 }
                 if (kind == TKind::SolvedPressure && apart >= 1 && Difference(x, y) <= 1e-12) {
                     ++pressuresApart;
-                    largestPressureDifference = std::max(largestPressureDifference, Difference(x, y));
+                    largestPressureDifference =
+                        std::max(largestPressureDifference, Difference(x, y));
                     continue;
                 }
                 ++differing;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "tables/table_cells.h"
 #include "core/zelk_error.h"
+#include "tables/table_cells.h"
 
 namespace zelk::validation {
 

@@ -1,10 +1,10 @@
 #include "experiments.h"
 
 #include "batch/batch_run.h"
-#include "tables/csv_rows.h"
-#include "tables/table_files.h"
 #include "batch/table_source.h"
 #include "core/zelk_error.h"
+#include "tables/csv_rows.h"
+#include "tables/table_files.h"
 
 namespace zelk::validation {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tables/table_rows.h"
 #include "experiment_rows.h"
+#include "tables/table_rows.h"
 #include "thermo/analysis_values.h"
 
 namespace zelk::validation {

@@ -34,8 +34,7 @@ QScatterSeries* AcceptedSeries(const TExperimentsTable& table, TThermometer ther
     series->setMarkerSize(8);
     for (const TExperiment& e : table.Experiments)
         if (Accepts(e.Result, thermometer))
-            series->append(e.Conditions.TC,
-                           TemperatureAtExperiment(e, thermometer));
+            series->append(e.Conditions.TC, TemperatureAtExperiment(e, thermometer));
     return series;
 }
 

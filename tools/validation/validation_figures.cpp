@@ -268,9 +268,10 @@ TValidation Validate(const TExperimentsTable& table, std::size_t largest) {
     validation.Barometers = BarometerFiguresOf(table.Experiments);
     for (const TThermometer thermometer : Thermometers)
         validation.AS95[IndexOf(thermometer)] = JointFiguresOf(table.Experiments, thermometer);
-    validation.AboveCalibration = std::count_if(
-        table.Experiments.begin(), table.Experiments.end(),
-        [](const TExperiment& e) { return e.Conditions.TC > *CalibrationOf(TBarometer::AS95).THigh; });
+    validation.AboveCalibration =
+        std::count_if(table.Experiments.begin(), table.Experiments.end(), [](const TExperiment& e) {
+            return e.Conditions.TC > *CalibrationOf(TBarometer::AS95).THigh;
+        });
     return validation;
 }
 

@@ -139,7 +139,8 @@ std::string Tiny(double value) {
 }
 
 std::string MethodPart(const TValidation& v) {
-    return Fill(R"(## How the comparison is made
+    return Fill(
+        R"(## How the comparison is made
 
 The run reads each row's pressure from its `P_kbar` column, as `zelk-run` reads the pressure
 column of a table, and computes both thermometers at it by the arithmetic of the report's four
@@ -155,8 +156,7 @@ those whose temperatures the report prints; the analyses it refuses (asterisks i
 are counted apart, with the errors that their temperatures on the line would have had.
 
 )",
-                {{"departure", Tiny(v.LargestLineDeparture)},
-                 {"departureP", Tiny(v.LargestDepartureAtP)}});
+        {{"departure", Tiny(v.LargestLineDeparture)}, {"departureP", Tiny(v.LargestDepartureAtP)}});
 }
 
 constexpr const char* FigureLabels[] = {
@@ -264,10 +264,9 @@ barometer takes no thermometer and refuses none):
 )",
                             {{"pairs", std::to_string(v.Data.Pairs)}});
     for (const TBarometerFigures& b : v.Barometers)
-        part += "| " + std::string(BarometerName(b.Barometer)) + " | " +
-                std::to_string(b.P.Count) + " | " + Signed(b.P.Mean, 2) + " kbar | " +
-                Fixed(b.P.MeanAbsolute, 2) + " kbar | " + Fixed(b.P.RootMeanSquare, 2) +
-                " kbar |\n";
+        part += "| " + std::string(BarometerName(b.Barometer)) + " | " + std::to_string(b.P.Count) +
+                " | " + Signed(b.P.Mean, 2) + " kbar | " + Fixed(b.P.MeanAbsolute, 2) + " kbar | " +
+                Fixed(b.P.RootMeanSquare, 2) + " kbar |\n";
     part += R"(
 AS95 depends on the temperature, so it is solved together with each thermometer: the pressure at
 which both agree (`P_AS95_edtr_kbar`, `T_AS95_edtr_C` and the same with ed-ri), over the
@@ -287,7 +286,8 @@ pair against the experiment's pressure and temperature:
                 (any ? Signed(j.T.Mean, 1) + " °C" : "–") + " | " +
                 (any ? Fixed(j.T.MeanAbsolute, 1) + " °C" : "–") + " |\n";
     }
-    part += Fill(R"(
+    part += Fill(
+        R"(
 All six barometers were calibrated on hornblende grown with the buffering assemblage of
 granitic rocks near their solidus (quartz, plagioclase, K-feldspar, biotite, hornblende,
 titanite and an Fe–Ti oxide, with melt), and hold only for it; {above} of these {pairs}
@@ -296,8 +296,7 @@ tell which grew with that assemblage. Read these errors as what the barometers g
 their assemblage, not as their accuracy within it.
 
 )",
-                 {{"above", std::to_string(v.AboveCalibration)},
-                  {"pairs", std::to_string(v.Data.Pairs)}});
+        {{"above", std::to_string(v.AboveCalibration)}, {"pairs", std::to_string(v.Data.Pairs)}});
     return part;
 }
 

@@ -1,6 +1,7 @@
 // The T–P diagram, drawn as SVG so that it is saved as it is shown: for each analysis, in its
 // colour, the line of each thermometer through its four pressures (edenite–tremolite solid,
-// edenite–richterite dashed) and the band between its temperatures at Fe3min and Fe3max.
+// edenite–richterite dashed) and the band of its ferric-iron envelope: the lowest and the highest
+// temperature over the range of F at which the thermometer is valid.
 'use strict';
 
 const Pressures = [0, 5, 10, 15];
@@ -47,8 +48,8 @@ function showDiagram(rows) {
   for (let r = 0; r < drawn; ++r) {
     for (const t of Thermometers) {
       const line = temperaturesOf(rows, r, t.key, '');
-      const low = temperaturesOf(rows, r, t.key, '_Fe3min');
-      const high = temperaturesOf(rows, r, t.key, '_Fe3max');
+      const low = temperaturesOf(rows, r, t.key, '_lowest');
+      const high = temperaturesOf(rows, r, t.key, '_highest');
       // The axis fits the lines; a band may run beyond it, cut at the frame.
       for (const v of line)
         if (!Number.isNaN(v)) { lo = Math.min(lo, v); hi = Math.max(hi, v); }
@@ -120,7 +121,7 @@ function showDiagram(rows) {
   }
   svg.append(svgElement('rect', { x: legendX, y: legendY - 6, width: 24, height: 12, fill: '#333',
                                   'fill-opacity': 0.15 }));
-  svg.append(svgElement('text', { x: legendX + 30, y: legendY + 4 }, 'Fe3min to Fe3max'));
+  svg.append(svgElement('text', { x: legendX + 30, y: legendY + 4 }, 'ferric-iron envelope'));
   legendY += 24;
   const listed = Math.min(drawn, Math.floor((Size.height - legendY - 30) / 16));
   for (let r = 0; r < listed; ++r) {

@@ -12,7 +12,9 @@ constexpr long ProgressEvery = 2000;
 
 void TWebRowsSink::Put(const TAnalysisRecord& record) {
     FillResultsRow(record, Row);
-    for (const TResultCell& cell : Row.Cells) {
+    // The page's columns are the results' (Columns()); a row's cells of the draws follow them.
+    for (int i = 0; i < ResultColumnCount; ++i) {
+        const TResultCell& cell = Row.Cells[std::size_t(i)];
         switch (cell.Kind) {
         case TResultCell::TKind::Number:
             Numbers.push_back(cell.Number);

@@ -1,7 +1,9 @@
 // The computation's throughput on one core, in the arithmetic this build chose: 100,000
 // generated analyses computed as a report needs them, then with the ferric-iron range beside
-// (as the results tables need). bench/arithmetic_bench runs it in two builds side by side.
+// (as the results tables need). bench/arithmetic_bench runs it in two builds side by side. A
+// count as the argument runs fewer, for a profiler.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,11 +14,9 @@
 
 namespace {
 
-constexpr int Analyses = 100000;
-
-std::vector<zelk::TAnalysisInput> MakeInputs() {
+std::vector<zelk::TAnalysisInput> MakeInputs(int analyses) {
     zelk::bench::TGeneratedAnalyses generated;
-    std::vector<zelk::TAnalysisInput> inputs(Analyses);
+    std::vector<zelk::TAnalysisInput> inputs(analyses);
     for (auto& input : inputs) {
         const auto texts = generated.Next();
         for (int j = 0; j < 11; ++j)
@@ -28,9 +28,10 @@ std::vector<zelk::TAnalysisInput> MakeInputs() {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int analyses = argc > 1 ? std::atoi(argv[1]) : 100000;
     zelk::SetUpOxideTable();
-    const std::vector<zelk::TAnalysisInput> inputs = MakeInputs();
+    const std::vector<zelk::TAnalysisInput> inputs = MakeInputs(analyses);
     zelk::TAnalysisRecord record;
     double sum = 0; // keeps the results alive
     const double alone = zelk::bench::Seconds([&] {
@@ -52,6 +53,6 @@ int main() {
     const char* arithmetic = "x87 long double";
 #endif
     std::printf("%s: %.0f analyses/s, %.0f with the ferric-iron range (one core; check %.3f)\n",
-                arithmetic, Analyses / alone, Analyses / withRange, sum / Analyses / 2);
+                arithmetic, analyses / alone, analyses / withRange, sum / analyses / 2);
     return 0;
 }

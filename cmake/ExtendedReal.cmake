@@ -17,7 +17,7 @@ int main() { return 0; }
 if(ZELK_SOFT_EXTENDED OR NOT ZELK_LONG_DOUBLE_IS_EXTENDED)
   find_package(Boost 1.74 REQUIRED)
   set(ZELK_REAL_IS_SOFT ON)
-  message(STATUS "Zelk computes with the software 80-bit type (Boost.Multiprecision cpp_bin_float)")
+  message(STATUS "Zelk computes with the software 80-bit type (integer arithmetic; Boost.Multiprecision for constants and hard logarithms)")
 else()
   set(ZELK_REAL_IS_SOFT OFF)
   message(STATUS "Zelk computes with long double (x87 extended precision)")

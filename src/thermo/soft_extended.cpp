@@ -95,7 +95,9 @@ SoftExtended SoftExtended::Sum(const SoftExtended& a, const SoftExtended& b, boo
         return Rounded(larger.negative_, high + low, larger.exponent_ + 1);
     if (high == low)
         return Special(TKind::Zero, false);
-    return Rounded(larger.negative_, high - low, larger.exponent_ + 1);
+    // A difference that falls below the range is a positive zero, as an exact one is.
+    const SoftExtended difference = Rounded(larger.negative_, high - low, larger.exponent_ + 1);
+    return difference.kind_ == TKind::Zero ? Special(TKind::Zero, false) : difference;
 }
 
 SoftExtended SoftExtended::Product(const SoftExtended& a, const SoftExtended& b) {

@@ -13,7 +13,7 @@ namespace zelk {
 
 namespace {
 
-__extension__ typedef unsigned __int128 Wide;
+using wide::Wide;
 __extension__ typedef __int128 SignedWide;
 
 using Spare16 = boost::multiprecision::number<
@@ -78,8 +78,8 @@ const TLnTable& LnTable() {
 Wide MulHigh127(Wide a, Wide b) {
     const auto a0 = static_cast<std::uint64_t>(a), a1 = static_cast<std::uint64_t>(a >> 64);
     const auto b0 = static_cast<std::uint64_t>(b), b1 = static_cast<std::uint64_t>(b >> 64);
-    const Wide p00 = static_cast<Wide>(a0) * b0, p01 = static_cast<Wide>(a0) * b1;
-    const Wide p10 = static_cast<Wide>(a1) * b0, p11 = static_cast<Wide>(a1) * b1;
+    const Wide p00 = wide::Multiply(a0, b0), p01 = wide::Multiply(a0, b1);
+    const Wide p10 = wide::Multiply(a1, b0), p11 = wide::Multiply(a1, b1);
     const Wide middle =
         (p00 >> 64) + static_cast<std::uint64_t>(p01) + static_cast<std::uint64_t>(p10);
     const Wide high = p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
@@ -95,7 +95,7 @@ SignedWide FixedLn(std::uint64_t significand, int exponent, SignedWide& error) {
     const TLnEntry& entry = t.entries[significand >> (63 - IndexBits) & ((1 << IndexBits) - 1)];
     // m · c − 1, exact: 64 bits times 16, 63 + 16 of them below the point.
     constexpr int ProductBits = 63 + ReciprocalBits;
-    const Wide r = (static_cast<Wide>(significand) * entry.reciprocal - (Wide{1} << ProductBits))
+    const Wide r = (wide::Multiply(significand, entry.reciprocal) - (Wide{1} << ProductBits))
                    << (SeriesBits - ProductBits);
     // ln(1 + r) = r (1 − r (1/2 − r (1/3 − …))); every bracket is positive, as r < 1/128.
     Wide series = t.terms[SeriesTerms];

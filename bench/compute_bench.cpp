@@ -1,15 +1,19 @@
 // The computation's throughput on one core, in the arithmetic this build chose: 100,000
 // generated analyses computed as a report needs them, then with the ferric-iron range beside
-// (as the results tables need). bench/arithmetic_bench runs it in two builds side by side. A
-// count as the argument runs fewer, for a profiler.
+// (as the results tables need), then a tenth of them with the range's envelope.
+// bench/arithmetic_bench runs it in two builds side by side. A count as the argument runs fewer,
+// for a profiler.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "generated_analyses.h"
+#include "report/results_columns.h"
 #include "thermo/analysis_record.h"
 #include "thermo/compute_analysis.h"
+#include "thermo/ferric_iron_envelope.h"
 #include "thermo/oxide_table.h"
 
 namespace {
@@ -47,6 +51,16 @@ int main(int argc, char** argv) {
             sum += record.Result.TEdTr[1];
         }
     });
+    const int enveloped = std::max(analyses / 10, 1);
+    double envelopeSum = 0;
+    const double withEnvelope = zelk::bench::Seconds([&] {
+        for (int i = 0; i < enveloped; ++i) {
+            zelk::ComputeAnalysis(inputs[i], record.Result);
+            zelk::ComputeFerricIronRange(record);
+            zelk::ComputeFerricIronEnvelope(record, zelk::ResultTemperatures);
+            envelopeSum += record.Result.TEdTr[1];
+        }
+    });
 #if ZELK_SOFT_EXTENDED
     const char* arithmetic = "software 80-bit";
 #else
@@ -54,5 +68,7 @@ int main(int argc, char** argv) {
 #endif
     std::printf("%s: %.0f analyses/s, %.0f with the ferric-iron range (one core; check %.3f)\n",
                 arithmetic, analyses / alone, analyses / withRange, sum / analyses / 2);
+    std::printf("%s: %.0f analyses/s with the ferric-iron envelope (%d of them; check %.3f)\n",
+                arithmetic, enveloped / withEnvelope, enveloped, envelopeSum / enveloped);
     return 0;
 }

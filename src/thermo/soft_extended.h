@@ -89,6 +89,11 @@ private:
     // The number wide · 2^(exponent − 127), wide not zero, rounded to 64 bits, or the infinity or
     // zero it becomes beyond the range.
     static SoftExtended Rounded(bool negative, Wide wide, int exponent);
+    // The same for a wide whose top bit is its 127th or 128th.
+    static SoftExtended RoundedNear(bool negative, Wide wide, int exponent);
+    // significand (top bit set) and the bits below it in rest, rounded.
+    static SoftExtended RoundedFrom(bool negative, std::uint64_t significand, std::uint64_t rest,
+                                    int exponent);
     static SoftExtended Sum(const SoftExtended& a, const SoftExtended& b, bool negativeB);
     // Where an operand is zero, infinite or not a number.
     static SoftExtended SumNotFinite(const SoftExtended& a, const SoftExtended& b, bool negativeB);
@@ -150,16 +155,32 @@ inline SoftExtended SoftExtended::Rounded(bool negative, Wide wide, int exponent
         rest <<= shift;
         exponent -= shift;
     }
-    if (rest > TopBit || (rest == TopBit && (significand & 1))) {
+    return RoundedFrom(negative, significand, rest, exponent);
+}
+
+inline SoftExtended SoftExtended::RoundedNear(bool negative, Wide wide, int exponent) {
+    auto significand = static_cast<std::uint64_t>(wide >> 64);
+    auto rest = static_cast<std::uint64_t>(wide);
+    if (!(significand & TopBit)) {
+        significand = significand << 1 | rest >> 63;
+        rest <<= 1;
+        --exponent;
+    }
+    return RoundedFrom(negative, significand, rest, exponent);
+}
+
+inline SoftExtended SoftExtended::RoundedFrom(bool negative, std::uint64_t significand,
+                                              std::uint64_t rest, int exponent) {
+    // Above half a unit, or at it with an odd significand.
+    if (rest > TopBit - (significand & 1)) {
         if (++significand == 0) {
             significand = TopBit;
             ++exponent;
         }
     }
-    if (exponent > ExponentMax)
-        return Special(TKind::Infinite, negative);
-    if (exponent < ExponentMin)
-        return Special(TKind::Zero, negative);
+    if (static_cast<unsigned>(exponent - ExponentMin) >
+        static_cast<unsigned>(ExponentMax - ExponentMin))
+        return Special(exponent > ExponentMax ? TKind::Infinite : TKind::Zero, negative);
     SoftExtended x;
     x.kind_ = TKind::Finite;
     x.negative_ = negative;
@@ -190,7 +211,7 @@ inline SoftExtended SoftExtended::Sum(const SoftExtended& a, const SoftExtended&
     else if (apart < 127)
         low = s >> (apart - 63) | (s << (127 - apart) != 0);
     if (a.negative_ == negativeB)
-        return Rounded(negativeLarger, high + low, larger.exponent_ + 1);
+        return RoundedNear(negativeLarger, high + low, larger.exponent_ + 1);
     if (high == low)
         return Special(TKind::Zero, false);
     // A difference that falls below the range is a positive zero, as an exact one is.
@@ -201,8 +222,8 @@ inline SoftExtended SoftExtended::Sum(const SoftExtended& a, const SoftExtended&
 inline SoftExtended SoftExtended::Product(const SoftExtended& a, const SoftExtended& b) {
     const bool negative = a.negative_ != b.negative_;
     if (a.kind_ == TKind::Finite && b.kind_ == TKind::Finite)
-        return Rounded(negative, wide::Multiply(a.significand_, b.significand_),
-                       a.exponent_ + b.exponent_ + 1);
+        return RoundedNear(negative, wide::Multiply(a.significand_, b.significand_),
+                           a.exponent_ + b.exponent_ + 1);
     if (a.kind_ == TKind::NotANumber || b.kind_ == TKind::NotANumber)
         return Special(TKind::NotANumber, false);
     if (a.kind_ == TKind::Infinite || b.kind_ == TKind::Infinite) {
@@ -233,7 +254,7 @@ inline SoftExtended SoftExtended::Quotient(const SoftExtended& a, const SoftExte
             remainder = (remainder << 1) - (extra ? divisor : 0);
             --exponent;
         }
-        return Rounded(negative, quotient << 63 | (remainder != 0), exponent);
+        return RoundedNear(negative, quotient << 63 | (remainder != 0), exponent);
     }
     if (a.kind_ == TKind::NotANumber || b.kind_ == TKind::NotANumber)
         return Special(TKind::NotANumber, false);

@@ -1,8 +1,10 @@
 # The arithmetic of the computation: x87 extended precision (a 64-bit significand). Where the
 # compiler's long double is that format it is used; elsewhere (a double on MSVC, quad precision
-# on ARM64 and WebAssembly) a software type of the same format and rounding takes its place,
-# Boost.Multiprecision's cpp_bin_float, header-only. ZELK_SOFT_EXTENDED=ON takes the software
-# type even where long double would do, so that both can be compared on one machine.
+# on ARM64 and WebAssembly) a software type of the same format and rounding takes its place
+# (src/thermo/soft_extended.h: integer arithmetic with unsigned __int128, which GCC, Clang and
+# Emscripten have and MSVC has not; Boost.Multiprecision, header-only, for constants and hard
+# logarithms). ZELK_SOFT_EXTENDED=ON takes the software type even where long double would do,
+# so that both can be compared on one machine.
 option(ZELK_SOFT_EXTENDED
        "Compute with the software 80-bit type even where long double has a 64-bit significand"
        OFF)

@@ -51,9 +51,9 @@ std::string AttributeOr(const TXmlAttributes& attributes, std::string_view name)
 } // namespace
 
 TOdsContentXml::TOdsContentXml(TXlsxPart& part, const std::string& sheet,
-                               const TWorkbookLimits& limits)
-    : TXmlPartReader(part, limits.XmlDepth, limits.XmlTokenBytes), Wanted(sheet), Limits(limits),
-      Paragraph(limits.TextChars, part.Name()) {}
+                               const TWorkbookLimits& limits, TXmlReading reading)
+    : TXmlPartReader(part, limits.XmlDepth, limits.XmlTokenBytes, reading), Wanted(sheet),
+      Limits(limits), Paragraph(limits.TextChars, part.Name()) {}
 
 bool TOdsContentXml::NextRow(TWorkbookRow& row) {
     if (RowsLeft > 0) {
@@ -184,10 +184,46 @@ void TOdsContentXml::EndRow() {
     Pause();
 }
 
+// A cell's attributes, found in one pass: they are met for every cell.
+struct TCellAttributes {
+    const char* Repeated = nullptr;
+    const char* ValueType = nullptr;
+    const char* CalcValueType = nullptr;
+    const char* Formula = nullptr;
+    const char* Value = nullptr;
+    const char* BooleanValue = nullptr;
+    const char* DateValue = nullptr;
+    const char* TimeValue = nullptr;
+    const char* StringValue = nullptr;
+
+    explicit TCellAttributes(const TXmlAttributes& attributes) {
+        attributes.ForEach([this](std::string_view name, const char* value) {
+            if (name == "table:number-columns-repeated")
+                Repeated = value;
+            else if (name == "office:value-type")
+                ValueType = value;
+            else if (name == "calcext:value-type")
+                CalcValueType = value;
+            else if (name == "table:formula")
+                Formula = value;
+            else if (name == "office:value")
+                Value = value;
+            else if (name == "office:boolean-value")
+                BooleanValue = value;
+            else if (name == "office:date-value")
+                DateValue = value;
+            else if (name == "office:time-value")
+                TimeValue = value;
+            else if (name == "office:string-value")
+                StringValue = value;
+        });
+    }
+};
+
 void TOdsContentXml::StartCell(const TXmlAttributes& attributes, bool covered) {
+    const TCellAttributes cell(attributes);
     InCell = true;
-    CellRepeats = static_cast<std::size_t>(
-        RepeatCount(attributes.FindQualified("table:number-columns-repeated"), MaxSheetColumns));
+    CellRepeats = static_cast<std::size_t>(RepeatCount(cell.Repeated, MaxSheetColumns));
     Paragraph.Clear();
     Paragraphs = 0;
     NoteDepth = 0;
@@ -195,24 +231,24 @@ void TOdsContentXml::StartCell(const TXmlAttributes& attributes, bool covered) {
     HasValue = false;
     Value.clear();
     // A covered cell is the hidden part of a merged one: whatever it holds is not shown.
-    ValueType = covered ? "covered" : AttributeOr(attributes, "office:value-type");
-    IsError = AttributeOr(attributes, "calcext:value-type") == "error";
-    Formula = AttributeOr(attributes, "table:formula");
+    ValueType = covered ? "covered" : cell.ValueType != nullptr ? cell.ValueType : "";
+    IsError = cell.CalcValueType != nullptr && std::string_view(cell.CalcValueType) == "error";
+    Formula = cell.Formula != nullptr ? cell.Formula : "";
     const char* value = nullptr;
     if (ValueType == "float" || ValueType == "percentage" || ValueType == "currency")
-        value = attributes.FindQualified("office:value");
+        value = cell.Value;
     else if (ValueType == "boolean")
-        value = attributes.FindQualified("office:boolean-value");
+        value = cell.BooleanValue;
     else if (ValueType == "date")
-        value = attributes.FindQualified("office:date-value");
+        value = cell.DateValue;
     else if (ValueType == "time")
-        value = attributes.FindQualified("office:time-value");
+        value = cell.TimeValue;
     else if (ValueType == "string")
-        value = attributes.FindQualified("office:string-value");
+        value = cell.StringValue;
     if (value != nullptr) {
         HasValue = true;
         Paragraph.Append(value); // bounded as a text is; read back in CellRead
-        Value = std::move(Paragraph.Str());
+        std::swap(Value, Paragraph.Str());
         Paragraph.Clear();
     }
 }

@@ -120,6 +120,33 @@ TEST(OdsReader, RepeatsAndMergedCells) {
                          "1000003: Tsame|N7\n1000004: Tsame|N7\n1000005: Tsame|N7\n");
 }
 
+// The content part is read plainly as far as it has the shape spreadsheet programs write, and by
+// the parser from the start where it leaves it (TPlainXml): the rows are each given once, in
+// order, and the parser's verdict comes at its place.
+TEST(OdsReader, ReadByTheParserWhereThePlainReadingLeaves) {
+    std::string rows;
+    std::string shown;
+    for (int r = 1; r <= 300; ++r) {
+        rows += OdsRow(NumberCell(std::to_string(r)));
+        shown += std::to_string(r) + ": N" + std::to_string(r) + "\n";
+    }
+    rows += "<table:table-row table:number-rows-repeated=\"2\">" + TextCell("twice") +
+            "</table:table-row><!-- a comment, which only the parser reads -->" +
+            OdsRow(TextCell("a &amp; b"));
+    shown += "301: Ttwice\n302: Ttwice\n303: Ta & b\n";
+    EXPECT_EQ(Read(OdsTable("Sheet1", rows)), shown);
+
+    TOdsRows malformed;
+    malformed.OpenBytes(OdsBytes(OdsTable("Sheet1", rows + "<table:table-row a=\"1\" a=\"2\"/>")));
+    TWorkbookRow row;
+    for (int r = 1; r <= 303; ++r)
+        ASSERT_TRUE(malformed.NextRow(row));
+    EXPECT_EQ(row.Number, 303);
+    EXPECT_RAISES(InOutError, malformed.NextRow(row),
+                  "Workbook part content.xml is malformed (duplicate attribute, line 1)");
+    EXPECT_FALSE(malformed.NextRow(row));
+}
+
 TEST(OdsReader, TheSheetChosenByName) {
     const std::string tables = OdsTable("Notes", OdsRow(TextCell("see Data"))) +
                                OdsTable("Data", OdsRow(NumberCell("1"))) +

@@ -43,11 +43,6 @@ std::string BareFormula(std::string formula) {
     return formula;
 }
 
-std::string AttributeOr(const TXmlAttributes& attributes, std::string_view name) {
-    const char* value = attributes.FindQualified(name);
-    return value != nullptr ? value : "";
-}
-
 } // namespace
 
 TOdsContentXml::TOdsContentXml(TXlsxPart& part, const std::string& sheet,
@@ -83,6 +78,7 @@ bool TOdsContentXml::NextRow(TWorkbookRow& row) {
 }
 
 void TOdsContentXml::StartElement(std::string_view name, const TXmlAttributes& attributes) {
+    Prefixes.Enter(attributes);
     if (name == "table") {
         if (TableDepth++ == 0)
             StartTable(attributes);
@@ -116,6 +112,11 @@ void TOdsContentXml::StartElement(std::string_view name, const TXmlAttributes& a
 }
 
 void TOdsContentXml::EndElement(std::string_view name) {
+    EndOf(name);
+    Prefixes.Leave();
+}
+
+void TOdsContentXml::EndOf(std::string_view name) {
     if (name == "table") {
         if (--TableDepth == 0 && Reading) {
             Reading = false;
@@ -144,7 +145,8 @@ void TOdsContentXml::Text(std::string_view text) {
 }
 
 void TOdsContentXml::StartTable(const TXmlAttributes& attributes) {
-    const std::string name = AttributeOr(attributes, "table:name");
+    const char* given = Prefixes.Find(attributes, TOdsNamespace::Table, "name");
+    const std::string name = given != nullptr ? given : "";
     Names.push_back(name);
     if (!Chosen.empty() || Done || (!Wanted.empty() && name != Wanted))
         return;
@@ -153,8 +155,9 @@ void TOdsContentXml::StartTable(const TXmlAttributes& attributes) {
 }
 
 void TOdsContentXml::StartRow(const TXmlAttributes& attributes) {
-    Repeats = static_cast<long>(RepeatCount(attributes.FindQualified("table:number-rows-repeated"),
-                                            static_cast<std::uint64_t>(MaxSheetRows)));
+    Repeats = static_cast<long>(
+        RepeatCount(Prefixes.Find(attributes, TOdsNamespace::Table, "number-rows-repeated"),
+                    static_cast<std::uint64_t>(MaxSheetRows)));
     Row.Cells.clear();
     Column = 0;
     InRow = true;
@@ -184,7 +187,7 @@ void TOdsContentXml::EndRow() {
     Pause();
 }
 
-// A cell's attributes, found in one pass: they are met for every cell.
+// A cell's attributes, found in one pass: they are met for every cell. No name comes twice.
 struct TCellAttributes {
     const char* Repeated = nullptr;
     const char* ValueType = nullptr;
@@ -196,32 +199,35 @@ struct TCellAttributes {
     const char* TimeValue = nullptr;
     const char* StringValue = nullptr;
 
-    explicit TCellAttributes(const TXmlAttributes& attributes) {
-        attributes.ForEach([this](std::string_view name, const char* value) {
-            if (name == "table:number-columns-repeated")
+    TCellAttributes(const TXmlAttributes& attributes, TOdsNames& names) {
+        attributes.ForEach([&](std::string_view name, const char* value) {
+            const auto [ns, local] = names.Split(name);
+            if (ns == TOdsNamespace::Table && local == "number-columns-repeated")
                 Repeated = value;
-            else if (name == "office:value-type")
-                ValueType = value;
-            else if (name == "calcext:value-type")
-                CalcValueType = value;
-            else if (name == "table:formula")
+            else if (ns == TOdsNamespace::Table && local == "formula")
                 Formula = value;
-            else if (name == "office:value")
+            else if (ns == TOdsNamespace::Calcext && local == "value-type")
+                CalcValueType = value;
+            else if (ns != TOdsNamespace::Office)
+                return;
+            else if (local == "value-type")
+                ValueType = value;
+            else if (local == "value")
                 Value = value;
-            else if (name == "office:boolean-value")
+            else if (local == "boolean-value")
                 BooleanValue = value;
-            else if (name == "office:date-value")
+            else if (local == "date-value")
                 DateValue = value;
-            else if (name == "office:time-value")
+            else if (local == "time-value")
                 TimeValue = value;
-            else if (name == "office:string-value")
+            else if (local == "string-value")
                 StringValue = value;
         });
     }
 };
 
 void TOdsContentXml::StartCell(const TXmlAttributes& attributes, bool covered) {
-    const TCellAttributes cell(attributes);
+    const TCellAttributes cell(attributes, Prefixes);
     InCell = true;
     CellRepeats = static_cast<std::size_t>(RepeatCount(cell.Repeated, MaxSheetColumns));
     Paragraph.Clear();

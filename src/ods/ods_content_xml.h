@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ods/ods_names.h"
 #include "xlsx/workbook_limits.h"
 #include "xlsx/workbook_row.h"
 #include "xlsx/xlsx_xml.h"
@@ -40,6 +41,7 @@ protected:
     void Text(std::string_view text) override;
 
 private:
+    void EndOf(std::string_view name);
     void StartTable(const TXmlAttributes& attributes);
     void StartRow(const TXmlAttributes& attributes);
     void EndRow();
@@ -51,6 +53,7 @@ private:
 
     std::string Wanted;
     const TWorkbookLimits& Limits;
+    TOdsNames Prefixes;
     std::vector<std::string> Names;
     std::string Chosen;
 

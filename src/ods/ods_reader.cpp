@@ -9,6 +9,7 @@
 #include "core/open_for_reading.h"
 #include "ods/ods_content_xml.h"
 #include "ods/ods_errors.h"
+#include "ods/ods_names.h"
 #include "xlsx/plain_xml.h"
 #include "xlsx/workbook_errors.h"
 #include "xlsx/xlsx_archive.h"
@@ -66,19 +67,22 @@ public:
 
 protected:
     void StartElement(std::string_view name, const TXmlAttributes& attributes) override {
+        Prefixes.Enter(attributes);
         if (name != "table" || Depth++ > 0)
             return;
-        const char* tableName = attributes.FindQualified("table:name");
+        const char* tableName = Prefixes.Find(attributes, TOdsNamespace::Table, "name");
         Names.emplace_back(tableName != nullptr ? tableName : "");
     }
     void EndElement(std::string_view name) override {
         if (name == "table")
             --Depth;
+        Prefixes.Leave();
     }
     void Text(std::string_view) override {}
 
 private:
     int Depth = 0;
+    TOdsNames Prefixes;
 };
 
 } // namespace

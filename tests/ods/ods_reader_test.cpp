@@ -147,6 +147,31 @@ TEST(OdsReader, ReadByTheParserWhereThePlainReadingLeaves) {
     EXPECT_FALSE(malformed.NextRow(row));
 }
 
+// A document may bind the namespaces to prefixes of its own; the names are read by their
+// namespaces, and a prefix bound elsewhere names nothing of the spreadsheet.
+TEST(OdsReader, NamesByTheirNamespacesWhateverThePrefixes) {
+    const std::string content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><o:document-content "
+        "xmlns:o=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:t=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:x=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:c=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\" "
+        "xmlns:office=\"urn:example:other\"><o:body><o:spreadsheet>"
+        "<t:table t:name=\"Rims\"><t:table-row t:number-rows-repeated=\"2\">"
+        "<t:table-cell o:value-type=\"float\" o:value=\"41.069999999999993\" "
+        "office:value=\"1\"><x:p>41.07</x:p></t:table-cell>"
+        "<t:table-cell t:number-columns-repeated=\"2\" o:value-type=\"string\" "
+        "c:value-type=\"error\"><x:p>#N/A</x:p></t:table-cell></t:table-row>"
+        "</t:table></o:spreadsheet></o:body></o:document-content>";
+    TOdsRows rows;
+    rows.OpenBytes(Zip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                        {"content.xml", content}}));
+    EXPECT_EQ(Shown(rows),
+              "1: N41.069999999999993|E#N/A|E#N/A\n2: N41.069999999999993|E#N/A|E#N/A\n");
+    EXPECT_EQ(rows.SheetName(), "Rims");
+    EXPECT_EQ(rows.SheetNames(), std::vector<std::string>{"Rims"});
+}
+
 TEST(OdsReader, TheSheetChosenByName) {
     const std::string tables = OdsTable("Notes", OdsRow(TextCell("see Data"))) +
                                OdsTable("Data", OdsRow(NumberCell("1"))) +

@@ -4,27 +4,32 @@ namespace zelk {
 
 namespace {
 
+// Each namespace with the prefix OpenDocument names it by.
+struct TKnownNamespace {
+    std::string_view Prefix;
+    std::string_view Uri;
+    TOdsNamespace Namespace;
+};
+
+constexpr TKnownNamespace Known[] = {
+    {"office", "urn:oasis:names:tc:opendocument:xmlns:office:1.0", TOdsNamespace::Office},
+    {"table", "urn:oasis:names:tc:opendocument:xmlns:table:1.0", TOdsNamespace::Table},
+    {"text", "urn:oasis:names:tc:opendocument:xmlns:text:1.0", TOdsNamespace::Text},
+    {"calcext", "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0",
+     TOdsNamespace::Calcext},
+};
+
 TOdsNamespace NamespaceOfUri(std::string_view uri) {
-    if (uri == "urn:oasis:names:tc:opendocument:xmlns:office:1.0")
-        return TOdsNamespace::Office;
-    if (uri == "urn:oasis:names:tc:opendocument:xmlns:table:1.0")
-        return TOdsNamespace::Table;
-    if (uri == "urn:oasis:names:tc:opendocument:xmlns:text:1.0")
-        return TOdsNamespace::Text;
-    if (uri == "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0")
-        return TOdsNamespace::Calcext;
+    for (const TKnownNamespace& known : Known)
+        if (uri == known.Uri)
+            return known.Namespace;
     return TOdsNamespace::Other;
 }
 
 TOdsNamespace ConventionalNamespace(std::string_view prefix) {
-    if (prefix == "office")
-        return TOdsNamespace::Office;
-    if (prefix == "table")
-        return TOdsNamespace::Table;
-    if (prefix == "text")
-        return TOdsNamespace::Text;
-    if (prefix == "calcext")
-        return TOdsNamespace::Calcext;
+    for (const TKnownNamespace& known : Known)
+        if (prefix == known.Prefix)
+            return known.Namespace;
     return TOdsNamespace::Other;
 }
 

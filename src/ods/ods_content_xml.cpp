@@ -95,7 +95,8 @@ void TOdsContentXml::StartElement(std::string_view name, const TXmlAttributes& a
                     Paragraph.Append("\n");
                 InParagraph = true;
             } else if (InParagraph && name == "s") {
-                const std::uint64_t blanks = RepeatCount(attributes.Find("c"), Limits.TextChars);
+                const std::uint64_t blanks = RepeatCount(
+                    Prefixes.Find(attributes, TOdsNamespace::Text, "c"), Limits.TextChars);
                 Paragraph.Append(std::string(blanks, ' '));
             } else if (InParagraph && name == "tab") {
                 Paragraph.Append("\t");

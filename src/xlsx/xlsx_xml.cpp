@@ -40,13 +40,6 @@ const char* TXmlAttributes::Find(std::string_view name) const {
     return nullptr;
 }
 
-const char* TXmlAttributes::FindQualified(std::string_view qualifiedName) const {
-    for (const char** a = Attributes; a[0] != nullptr; a += 2)
-        if (qualifiedName == a[0])
-            return a[1];
-    return nullptr;
-}
-
 void TBoundedText::Append(std::string_view piece) {
     for (char c : piece)
         Chars += IsUtf8Continuation(c) ? 0 : 1;

@@ -27,9 +27,6 @@ public:
     explicit TXmlAttributes(const char** attributes) : Attributes(attributes) {}
     /// The value of the first attribute whose name without its namespace is `name`, or null.
     const char* Find(std::string_view name) const;
-    /// The value of the attribute named `qualifiedName` with its prefix ("calcext:value-type"),
-    /// or null: for a format whose attributes of the same local name differ by namespace.
-    const char* FindQualified(std::string_view qualifiedName) const;
     /// Calls `visit(name, value)` for each attribute in order, the name with its prefix.
     template <typename Visit> void ForEach(Visit&& visit) const {
         for (const char** a = Attributes; a[0] != nullptr; a += 2)

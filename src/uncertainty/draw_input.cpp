@@ -42,7 +42,7 @@ TAbsoluteSigmas SigmasOf(const TAnalysisInput& input, const TSigmas& given) {
         sigmas[oxide] = drawn ? sigmaOf(oxide, value) : 0;
     }
     sigmas[XAbSlot] = sigmaOf(XAbSlot, input.XAb);
-    sigmas[PressureSlot] = input.Pressure ? AbsoluteSigma(given[PressureSlot], *input.Pressure) : 0;
+    sigmas[PressureSlot] = input.Pressure ? sigmaOf(PressureSlot, *input.Pressure) : 0;
     return sigmas;
 }
 

@@ -208,6 +208,41 @@ TEST(DrawsRun, ATablesUncertaintyCellWinsOverSigma) {
     EXPECT_EQ(raised->Column, "SiO2_sd");
 }
 
+TEST(DrawsRun, ThePressuresUncertaintyColumnGivesEachRowsPressureSigma) {
+    // Row a's σ from its cell, in GPa as its pressure (1 kbar), row b's from --sigma P (its cell
+    // empty), row c's from its cell again (3 kbar).
+    const std::string header = "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb,"
+                               "P (GPa),P_sd\r\n";
+    const std::string oxides = "41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,0.37,";
+    TempDir dir;
+    const std::string table =
+        dir.Write("p.csv", header + "a," + oxides + "0.5,0.1\r\n" + "b," + oxides + "0.5,\r\n" +
+                               "c," + oxides + "0.5,0.3\r\n");
+    TUncertaintyOptions options;
+    ASSERT_TRUE(AddSigma("oxides=0", options.Sigmas));
+    ASSERT_TRUE(AddSigma("P=2", options.Sigmas));
+    options.Draws = 1000;
+    TResultsTableSink sink(dir.Path("p.results.csv"), TTableFormat::Csv, table, DefaultBarometers,
+                           DrawsAbout(options));
+    TResultSink* sinks[] = {&sink};
+    EXPECT_EQ(RunFile(table, sinks, {}, options), 3);
+    const std::vector<std::string> lines = Lines(ReadFile(dir.Path("p.results.csv")));
+    ASSERT_EQ(lines.size(), 4u);
+    const std::vector<std::string> names = Fields(lines[0]);
+    const auto column = [&names](const std::string& name) {
+        const auto at = std::find(names.begin(), names.end(), name);
+        EXPECT_NE(at, names.end()) << name;
+        return std::size_t(at - names.begin());
+    };
+    const std::size_t p = column("P_kbar"), sd = column("P_kbar_sd");
+    const double expected[] = {1.0, 2.0, 3.0};
+    for (std::size_t row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(Fields(lines[row + 1])[p], "5");
+        EXPECT_NEAR(std::stod(Fields(lines[row + 1])[sd]), expected[row], 0.1 * expected[row]);
+    }
+}
+
 TEST(DrawsAbout, SaysDrawsSeedAndSigmas) {
     EXPECT_EQ(DrawsAbout({}), std::nullopt);
     EXPECT_EQ(DrawsAbout(Drawing(0, 1000, 42)),

@@ -27,10 +27,12 @@ void AddAnalysisPlace(ArithmeticError& e, const TAnalysisInput& input) {
     e.Title = ShownText(input.Title);
 }
 
-// What of the ferric-iron range the run computes: as much as its most demanding sink reads.
+// What of the ferric-iron range and of the draws the run keeps: as much as its most demanding
+// sink reads.
 struct TRangeWanted {
     bool Limits = false;
     bool Envelope = false;
+    bool Clouds = false;
 };
 
 TRangeWanted RangeWanted(std::span<TResultSink* const> sinks) {
@@ -38,6 +40,7 @@ TRangeWanted RangeWanted(std::span<TResultSink* const> sinks) {
     for (const TResultSink* sink : sinks) {
         wanted.Envelope = wanted.Envelope || sink->WantsFerricIronEnvelope();
         wanted.Limits = wanted.Limits || wanted.Envelope || sink->WantsFerricIronRange();
+        wanted.Clouds = wanted.Clouds || sink->WantsDrawClouds();
     }
     return wanted;
 }
@@ -88,7 +91,7 @@ bool Cancelled(const TRunProgress* progress) {
 // The analyses of a batch, each computed once more for its draws on every thread; the progress
 // hears of each as its draws are done.
 void ComputeDrawsSideBySide(std::span<TAnalysisRecord> records, long before,
-                            const TUncertaintyOptions& uncertainty, TWorkerPool& pool,
+                            const TUncertaintyOptions& uncertainty, bool clouds, TWorkerPool& pool,
                             std::vector<TDrawScratch>& scratch, TRunProgress* progress) {
     std::atomic<long> done{0};
     pool.ForEach(records.size(), [&](std::size_t k, int thread) {
@@ -96,7 +99,7 @@ void ComputeDrawsSideBySide(std::span<TAnalysisRecord> records, long before,
         if (Cancelled(progress))
             return;
         ComputeDraws(records[k], uncertainty, std::uint64_t(before) + k,
-                     scratch[std::size_t(thread)]);
+                     scratch[std::size_t(thread)], clouds);
         if (progress)
             progress->Done(before + ++done);
     });
@@ -145,7 +148,8 @@ long PutBatches(TAnalysisSource& source, std::span<TResultSink* const> sinks, TR
         if (wanted.Envelope)
             ComputeEnvelopesSideBySide(computed, threads);
         if (drawing)
-            ComputeDrawsSideBySide(computed, analyses, uncertainty, *pool, scratch, progress);
+            ComputeDrawsSideBySide(computed, analyses, uncertainty, wanted.Clouds, *pool, scratch,
+                                   progress);
         for (const TAnalysisRecord& record : computed) {
             if (Cancelled(progress))
                 throw ZelkError(RunCancelledText);

@@ -1,5 +1,7 @@
 #include "uncertainty/compute_draws.h"
 
+#include <algorithm>
+
 #include "core/zelk_error.h"
 #include "report/uncertainty_columns.h"
 #include "thermo/compute_analysis.h"
@@ -32,7 +34,7 @@ void CollectValues(const TResultsRow& row, TDrawScratch& scratch) {
 } // namespace
 
 void ComputeDraws(TAnalysisRecord& record, const TUncertaintyOptions& options,
-                  std::uint64_t analysis, TDrawScratch& scratch) {
+                  std::uint64_t analysis, TDrawScratch& scratch, bool clouds) {
     const TAnalysisInput& central = record.Result.Input;
     const TAbsoluteSigmas sigmas = SigmasOf(central, options.Sigmas);
     scratch.Values.resize(PropagatedColumns().size());
@@ -65,6 +67,15 @@ void ComputeDraws(TAnalysisRecord& record, const TUncertaintyOptions& options,
     summary.Pairs.clear();
     for (const auto& pairs : scratch.PairValues)
         summary.Pairs.push_back(Covariance(pairs));
+    summary.Clouds.clear();
+    if (clouds)
+        for (const auto& pairs : scratch.PairValues) {
+            const std::size_t kept = std::min(pairs.size(), std::size_t(CloudDraws));
+            std::vector<TCloudPoint>& cloud = summary.Clouds.emplace_back();
+            cloud.reserve(kept);
+            for (std::size_t d = 0; d < kept; ++d)
+                cloud.push_back({float(pairs[d][0]), float(pairs[d][1])});
+        }
 }
 
 } // namespace zelk

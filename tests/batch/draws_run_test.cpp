@@ -88,6 +88,42 @@ TEST(DrawsRun, SameBytesWithOneAndWithEightThreads) {
     EXPECT_NE(RunCopy(Lepr, "lepr.csv", Drawing(8, 200, 2)).Table, one.Table);
 }
 
+// The draws' P-T points are kept only when an output asks for them; the figures are the same.
+TEST(DrawsRun, CloudsOnlyForAnOutputThatAsks) {
+    struct TSeen : TResultSink {
+        explicit TSeen(bool wants) : Wants(wants) {}
+        bool WantsDrawClouds() const override { return Wants; }
+        void Put(const TAnalysisRecord& record) override { Draws.push_back(*record.Draws); }
+        void Finish() override {}
+        void Abandon() noexcept override {}
+        bool Wants;
+        std::vector<TDrawSummary> Draws;
+    };
+    TempDir dir;
+    const std::string data =
+        dir.Write("t.dat", test::TemplateHeaderLine + test::TemplateAnalysis + "*\r\n");
+    TSeen alone(false), without(false), with(true);
+    TResultSink* one[] = {&alone};
+    TResultSink* both[] = {&without, &with};
+    RunFile(data, one, {}, Drawing(2, 600)); // more draws than a cloud keeps
+    RunFile(data, both, {}, Drawing(2, 600));
+    ASSERT_EQ(alone.Draws.size(), 1u);
+    EXPECT_TRUE(alone.Draws[0].Clouds.empty());
+    const TDrawSummary& kept = with.Draws[0];
+    ASSERT_EQ(kept.Clouds.size(), kept.Pairs.size());
+    for (std::size_t k = 0; k < kept.Pairs.size(); ++k)
+        EXPECT_EQ(long(kept.Clouds[k].size()), std::min(kept.Pairs[k].Count, CloudDraws));
+    EXPECT_GT(std::max_element(kept.Pairs.begin(), kept.Pairs.end(),
+                               [](const TDrawCovariance& a, const TDrawCovariance& b) {
+                                   return a.Count < b.Count;
+                               })
+                  ->Count,
+              CloudDraws);
+    TDrawSummary figures = kept;
+    figures.Clouds.clear();
+    EXPECT_EQ(figures, alone.Draws[0]);
+}
+
 TEST(DrawsRun, TheReportAndTheCentralColumnsAreThoseOfTheRunWithoutDraws) {
     if (!std::filesystem::exists(Lepr))
         GTEST_SKIP() << "no real data in " ZELK_REALDATA_DIR;

@@ -11,8 +11,9 @@
 
 namespace zelk {
 
-/// What one thread reuses from analysis to analysis.
-struct TDrawScratch {
+/// What one thread reuses from analysis to analysis. The threads' scratches lie side by side, and
+/// each draw writes its own: on cache lines of their own, no thread's writes slow another's.
+struct alignas(64) TDrawScratch {
     TAnalysisInput Input;
     TAnalysisRecord Record;
     TResultsRow Row;

@@ -53,6 +53,11 @@ double DrawDeviate(TDrawPlace place, int slot) {
 void DrawInput(const TAnalysisInput& central, const TAbsoluteSigmas& sigmas, TDrawPlace place,
                TAnalysisInput& draw) {
     draw = central;
+    DrawFields(central, sigmas, place, draw);
+}
+
+void DrawFields(const TAnalysisInput& central, const TAbsoluteSigmas& sigmas, TDrawPlace place,
+                TAnalysisInput& draw) {
     int block = -1;
     TPhiloxCounter words{};
     // The slots come in order, so each block is computed once.

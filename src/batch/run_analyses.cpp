@@ -118,10 +118,11 @@ public:
           Scratch(uncertainty.Active() ? std::size_t(ThreadsFor(uncertainty.Threads)) : 0) {
         if (uncertainty.Active())
             Pool.emplace(uncertainty.Threads);
-        // Enough analyses a batch that no thread waits long for the last of them.
+        // Enough analyses a batch that the threads wait little for the last of them: half an
+        // analysis each at the end of a batch of 64 each.
         std::size_t room = wanted.Envelope ? EnvelopeBatch : 1;
         if (Pool)
-            room = std::max(room, std::size_t(32 * Pool->Threads()));
+            room = std::max(room, std::size_t(64 * Pool->Threads()));
         for (TBatch& batch : Batches)
             batch.Records.resize(room);
     }

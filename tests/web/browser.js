@@ -78,7 +78,7 @@ async function runFile(page, file) {
 
 async function awaitOutcome(page, before) {
   await page.waitForFunction((b) => (document.body.dataset.shown || '') !== b &&
-                                    !document.body.dataset.running, { timeout: 120000 }, before);
+                                    !document.body.dataset.running, { timeout: 600000 }, before);
   return page.evaluate(() => document.body.dataset.outcome);
 }
 

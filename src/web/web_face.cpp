@@ -1,7 +1,7 @@
 // The browser page's one way into the program: the run of a data file in the in-memory file
-// system, as zelk-run runs it with --table csv --table xlsx, and the results rows and the
-// diagram's figures for the page to show. The page computes nothing; every byte it offers is
-// written here.
+// system, as zelk-run runs it with --table csv --table xlsx, the results rows and the diagram's
+// figures for the page to show, and the tables written from the rows. The page computes nothing;
+// every byte it offers is written here.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -229,29 +229,30 @@ TUncertaintyOptions UncertaintyOptionsOf(const val& options) {
     return uncertainty;
 }
 
-/// One run of a data file and what it leaves for the page: the rows, and the workbook, which
-/// is written from them once the page has the rest (a workbook of 100,000 rows takes longer to
-/// write than the analyses take to compute).
+/// One run of a data file and what it leaves for the page: the report and the rows, and the
+/// results tables, which are written from the rows once the page has shown the rest (their
+/// shortest numbers and a workbook's deflate cost as much as the analyses do).
 class TWebRun {
 public:
     /// Runs the data file at `path` with the page's `options` (TableOptionsOf and
-    /// UncertaintyOptionsOf), as zelk-run --table csv --table xlsx runs it, the workbook left for
-    /// WriteWorkbook; `progress` is called with the analyses done.
+    /// UncertaintyOptionsOf), as zelk-run --table csv --table xlsx runs it, the tables left for
+    /// WriteTable; `progress` is called with the analyses done.
     TWebRun(const std::string& path, val options, val progress);
 
-    /// The files written, the rows and the columns written, or the failure as zelk-run words it
-    /// (with the header's choices when a table's header was refused).
+    /// The files written and to be written, the rows and the columns written, or the failure as
+    /// zelk-run words it (with the header's choices when a table's header was refused).
     val Answer() const { return Outcome; }
 
-    /// Writes the run's workbook from its rows, as the run's own table sink would have: the
-    /// answer names the file, or gives the failure as zelk-run words it.
-    val WriteWorkbook();
+    /// Writes the run's results table `kind` ("csv" or "xlsx") from its rows, as the run's own
+    /// table sink would have: the answer names the file, or gives the failure as zelk-run words
+    /// it. Each table is written once; the rows go with the last.
+    val WriteTable(const std::string& kind);
 
 private:
     std::string Path;
     val Outcome = val::object();
     std::unique_ptr<TWebRowsSink> Rows;
-    std::unique_ptr<TResultsTableSink> Workbook;
+    std::unique_ptr<TResultsTableSink> Csv, Workbook;
 };
 
 TWebRun::TWebRun(const std::string& path, val options, val progress) : Path(path) {
@@ -264,15 +265,17 @@ TWebRun::TWebRun(const std::string& path, val options, val progress) : Path(path
         const std::optional<std::string> drawsAbout = DrawsAbout(uncertainty);
         Rows = std::make_unique<TWebRowsSink>([&progress](long done) { progress(done); },
                                               uncertainty.Active());
-        TResultsTableSink csv(MakeTableName(path, TTableFormat::Csv), TTableFormat::Csv, path,
-                              barometers, drawsAbout);
+        // Made before the run, so that a table that could not be made fails it as it would
+        // fail zelk-run's.
+        Csv = std::make_unique<TResultsTableSink>(MakeTableName(path, TTableFormat::Csv),
+                                                  TTableFormat::Csv, path, barometers, drawsAbout);
         Workbook = std::make_unique<TResultsTableSink>(MakeTableName(path, TTableFormat::Workbook),
                                                        TTableFormat::Workbook, path, barometers,
                                                        drawsAbout);
-        TResultSink* sinks[] = {&csv, Rows.get()};
+        TResultSink* sinks[] = {Rows.get()};
         Outcome.set("analyses", RunFile(path, sinks, table, uncertainty));
         Outcome.set("report", OutName);
-        Outcome.set("csv", csv.Path());
+        Outcome.set("csv", Csv->Path());
         Outcome.set("xlsx", Workbook->Path());
         Outcome.set("skipped", skipped.Count);
         std::vector<int> written = WrittenColumns(barometers);
@@ -283,6 +286,7 @@ TWebRun::TWebRun(const std::string& path, val options, val progress) : Path(path
         Outcome.set("rows", RowsOf(*Rows, written));
     } catch (const TChoiceError& e) {
         Outcome.set("failure", e.Text);
+        Csv.reset();
         Workbook.reset();
     } catch (const ZelkError& e) {
         Outcome.set("failure", e.FailureLine(path));
@@ -291,31 +295,34 @@ TWebRun::TWebRun(const std::string& path, val options, val progress) : Path(path
         // What was written before the failure stays in the report, as zelk-run leaves it.
         if (!OutName.empty())
             Outcome.set("report", OutName);
+        Csv.reset();
         Workbook.reset();
     }
 }
 
-val TWebRun::WriteWorkbook() {
+val TWebRun::WriteTable(const std::string& kind) {
+    std::unique_ptr<TResultsTableSink>& table = kind == "csv" ? Csv : Workbook;
     val answer = val::object();
-    if (!Workbook)
+    if (!table)
         return answer;
     try {
-        Workbook->Open();
-        Workbook->Start();
-        Workbook->InputColumns(Rows->OtherNames);
+        table->Open();
+        table->Start();
+        table->InputColumns(Rows->OtherNames);
         TResultsRow row;
         for (long r = 0; r < Rows->Rows; ++r) {
             Rows->RowAt(r, row);
-            Workbook->PutRow(row);
+            table->PutRow(row);
         }
-        Workbook->Finish();
-        answer.set("xlsx", Workbook->Path());
+        table->Finish();
+        answer.set("file", table->Path());
     } catch (const ZelkError& e) {
-        Workbook->Abandon();
+        table->Abandon();
         answer.set("failure", e.FailureLine(Path));
     }
-    Workbook.reset();
-    Rows.reset();
+    table.reset();
+    if (!Csv && !Workbook)
+        Rows.reset();
     return answer;
 }
 
@@ -352,5 +359,5 @@ EMSCRIPTEN_BINDINGS(zelk) {
     emscripten::class_<zelk::TWebRun>("Run")
         .constructor<const std::string&, emscripten::val, emscripten::val>()
         .function("answer", &zelk::TWebRun::Answer)
-        .function("writeWorkbook", &zelk::TWebRun::WriteWorkbook);
+        .function("writeTable", &zelk::TWebRun::WriteTable);
 }

@@ -167,7 +167,6 @@ async function checkDraws(page, route) {
   assert(out.equals(native.outBytes), `${route}: the report with draws differs from zelk-run's`);
   assert(csv.equals(native.csvBytes), `${route}: the CSV table with draws differs from zelk-run's`);
   // The workbook, written after the rest from the run's rows: its sheets as the runner's.
-  await page.waitForFunction(() => document.body.dataset.workbook, { timeout: 120000 });
   const xlsx = await download(page, 'save-xlsx', downloads, native.xlsx);
   const xlsxCopy = path.join(scratch, 'page.xlsx');
   fs.writeFileSync(xlsxCopy, xlsx);

@@ -61,8 +61,8 @@ async function startWorker() {
       setStatus(`Running ${page.file.name}: ${data.done.toLocaleString('en')} analyses…`);
     } else if (data.type === 'done') {
       showOutcome(data);
-    } else if (data.type === 'workbook') {
-      takeWorkbook(data);
+    } else if (data.type === 'table') {
+      takeTable(data);
     }
   };
 }
@@ -134,11 +134,15 @@ function offerColumns(header) {
 
 function showOutcome({ answer, files, seconds }) {
   delete document.body.dataset.running;
-  delete document.body.dataset.workbook;
+  delete document.body.dataset.csv;
+  delete document.body.dataset.xlsx;
   $('progress').hidden = true;
   page.outcome = { answer, files };
-  $('save-xlsx').disabled = true;
-  $('save-xlsx').title = answer.xlsx ? 'The workbook is being written…' : '';
+  for (const kind of ['csv', 'xlsx']) {
+    $(`save-${kind}`).disabled = true;
+    $(`save-${kind}`).title = answer[kind] ? 'Being written…' : '';
+  }
+  page.tablesWritten = [];
   if (answer.header) {
     offerSheets(answer.header);
     offerColumns(answer.header);
@@ -154,7 +158,7 @@ function showOutcome({ answer, files, seconds }) {
     if (answer.skipped > 0)
       text += `; ${answer.skipped} ${answer.skipped === 1 ? 'row' : 'rows'} without values skipped`;
     page.summary = `${text} (${seconds.toFixed(2)} s)`;
-    setStatus(`${page.summary}; the workbook is being written…`);
+    setStatus(`${page.summary}; the results tables are being written…`);
     document.body.dataset.outcome = 'done';
   }
   $('views').hidden = !files.report;
@@ -168,20 +172,21 @@ function showOutcome({ answer, files, seconds }) {
   document.body.dataset.shown = String(Date.now());
 }
 
-// The workbook, written by the worker from the run's rows once the rest was shown.
-function takeWorkbook({ file, failure, seconds }) {
+// A results table, written by the worker from the run's rows once the rest was shown.
+function takeTable({ kind, file, failure, seconds }) {
+  $(`save-${kind}`).title = '';
   if (file) {
-    page.outcome.files.xlsx = file;
-    $('save-xlsx').disabled = false;
-    $('save-xlsx').title = '';
-    setStatus(`${page.summary}; ${file.name} written (${seconds.toFixed(2)} s in all).`);
+    page.outcome.files[kind] = file;
+    $(`save-${kind}`).disabled = false;
+    page.tablesWritten.push(file.name);
+    const more = kind === 'csv' && page.outcome.answer.xlsx ? '; the workbook is being written…' : '';
+    setStatus(`${page.summary}; ${page.tablesWritten.join(' and ')} written (${seconds.toFixed(2)} s in all)${more}`);
   } else if (failure) {
     $('failure').textContent = failure;
     $('failure').hidden = false;
-    $('save-xlsx').title = '';
-    setStatus(`${page.summary}; the workbook failed.`);
+    setStatus(`${page.summary}; the results table failed.`);
   }
-  document.body.dataset.workbook = file ? 'done' : 'failure';
+  document.body.dataset[kind] = file ? 'done' : 'failure';
 }
 
 function currentView() {

@@ -1,8 +1,9 @@
 // The run, in a worker of its own so that the page stays responsive: appended to emscripten's
 // glue (ZelkModule). The page sends {type: 'init', wasm} once (the module's bytes, or null to
 // load zelk-web.wasm beside this script), then {type: 'run', name, bytes, options} (the face's
-// run options). The worker answers 'done' with the report, the CSV table and the rows, and then
-// 'workbook' with the workbook, which it writes from the run's rows after the page has the rest.
+// run options). The worker answers 'done' with the report and the rows, then 'table' with the
+// CSV table and 'table' with the workbook, which it writes from the run's rows once the page has
+// the rest.
 'use strict';
 
 let zelk = null;
@@ -43,22 +44,22 @@ function run({ name, bytes, options }) {
     const transfer = [];
     if (answer.report)
       takeFile(answer.report, files, transfer, 'report');
-    if (answer.csv)
-      takeFile(answer.csv, files, transfer, 'csv');
     const { rows } = answer;
     if (rows)
       transfer.push(rows.numbers.buffer, rows.textBytes.buffer, rows.textEnds.buffer);
     postMessage({ type: 'done', answer, files, seconds: (performance.now() - started) / 1000 },
                 transfer);
-    if (!answer.xlsx)
-      return;
-    const written = run.writeWorkbook();
-    const workbook = {};
-    const workbookTransfer = [];
-    if (written.xlsx)
-      takeFile(written.xlsx, workbook, workbookTransfer, 'xlsx');
-    postMessage({ type: 'workbook', file: workbook.xlsx || null, failure: written.failure || null,
-                  seconds: (performance.now() - started) / 1000 }, workbookTransfer);
+    for (const kind of ['csv', 'xlsx']) {
+      if (!answer[kind])
+        continue;
+      const written = run.writeTable(kind);
+      const table = {};
+      const tableTransfer = [];
+      if (written.file)
+        takeFile(written.file, table, tableTransfer, kind);
+      postMessage({ type: 'table', kind, file: table[kind] || null, failure: written.failure || null,
+                    seconds: (performance.now() - started) / 1000 }, tableTransfer);
+    }
   } finally {
     run.delete();
   }

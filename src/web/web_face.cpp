@@ -263,7 +263,7 @@ TWebRun::TWebRun(const std::string& path, val options, val progress) : Path(path
         table.Skipped = &skipped;
         const TBarometerSet& barometers = table.Pressures.Barometers;
         const std::optional<std::string> drawsAbout = DrawsAbout(uncertainty);
-        Rows = std::make_unique<TWebRowsSink>([&progress](long done) { progress(done); },
+        Rows = std::make_unique<TWebRowsSink>([progress](long done) mutable { progress(done); },
                                               uncertainty.Active());
         // Made before the run, so that a table that could not be made fails it as it would
         // fail zelk-run's.

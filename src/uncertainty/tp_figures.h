@@ -37,6 +37,8 @@ struct TTpPoint {
     double T = 0;     // °C
     /// The 95 % ellipse of the point's Monte Carlo draws, when the run drew.
     std::optional<TPtEllipse> Ellipse = std::nullopt;
+    /// The (T, P) of its draws (at most CloudDraws of them), when the run kept them.
+    std::vector<TCloudPoint> Cloud = {};
 };
 
 /// The thermometer's line at the chosen F (none for a flagged one), its envelope (where the
@@ -44,7 +46,8 @@ struct TTpPoint {
 TTpThermometer ThermometerFigures(const TAnalysisRecord& record, bool edTr);
 
 /// Each chosen barometer with each thermometer that is not flagged, in the order of Barometers,
-/// ed-tr first; each with its ellipse when the record has draws.
+/// ed-tr first; each with its ellipse when the record has draws, and the cloud of its draws when
+/// the record kept them.
 std::vector<TTpPoint> PointsOf(const TAnalysisRecord& record);
 
 } // namespace zelk

@@ -172,19 +172,21 @@ function showOutcome({ answer, files, seconds }) {
   document.body.dataset.shown = String(Date.now());
 }
 
-// A results table, written by the worker from the run's rows once the rest was shown.
+// A results table, written by the worker from the run's rows once the rest was shown. A run
+// begun meanwhile keeps its own status; the table is still the shown run's.
 function takeTable({ kind, file, failure, seconds }) {
+  const say = (text) => document.body.dataset.running || setStatus(text);
   $(`save-${kind}`).title = '';
   if (file) {
     page.outcome.files[kind] = file;
     $(`save-${kind}`).disabled = false;
     page.tablesWritten.push(file.name);
     const more = kind === 'csv' && page.outcome.answer.xlsx ? '; the workbook is being written…' : '';
-    setStatus(`${page.summary}; ${page.tablesWritten.join(' and ')} written (${seconds.toFixed(2)} s in all)${more}`);
+    say(`${page.summary}; ${page.tablesWritten.join(' and ')} written (${seconds.toFixed(2)} s in all)${more}`);
   } else if (failure) {
     $('failure').textContent = failure;
     $('failure').hidden = false;
-    setStatus(`${page.summary}; the results table failed.`);
+    say(`${page.summary}; the results table failed.`);
   }
   document.body.dataset[kind] = file ? 'done' : 'failure';
 }

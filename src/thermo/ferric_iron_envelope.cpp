@@ -38,7 +38,8 @@ constexpr double SmoothSpan = 8;
 // How far to each side of a check's boundary, as two computed points place it, the range is
 // computed: some ten thousand units in the last place of F, far more than the rounding of the
 // checked quantities moves the boundary (a few units), and so little that across it no
-// temperature changes by a thousandth of the tolerance. A bracket this narrow is closed.
+// temperature that is smooth there changes by a thousandth of the tolerance (at DefaultSlope,
+// some 4e-8 °C).
 constexpr double PinStep = 0x1p-40;
 // How many points a search computes, as a rule: room enough that they are seldom moved.
 constexpr std::size_t TypicalPoints = 32;
@@ -52,6 +53,7 @@ public:
           Lo(chosen.Estimate.Flow), Hi(chosen.Estimate.Fup), Valued(Count, 0) {
         Fs.reserve(TypicalPoints);
         Order.reserve(TypicalPoints);
+        Flags.reserve(TypicalPoints);
         Values.reserve(TypicalPoints * Count);
         Line.reserve(TypicalPoints);
     }
@@ -63,6 +65,7 @@ public:
         Fs.push_back(F);
         const std::size_t first = Values.size();
         Values.resize(first + Count, None);
+        Flags.push_back(result ? FlagsOf(*result) : FaultFlags);
         if (!result)
             return;
         for (std::size_t t = 0; t < Count; ++t)
@@ -165,6 +168,13 @@ private:
     }
     bool Has(std::size_t k) const { return !std::isnan(Line[k].T); }
 
+    // Which thermometers the checks flag at a point, or that it met a fault.
+    static constexpr int FaultFlags = 4;
+    static int FlagsOf(const TAnalysisResult& result) {
+        return int(result.EdTrInvalid) | int(result.EdRiInvalid) << 1;
+    }
+    int FlagsAt(double F) const { return Flags[Order[PlaceOf(F)]]; }
+
     // Computes the point at F unless it is known, and puts it in temperature t's line; whether
     // it was new.
     bool Add(double F, std::size_t t) {
@@ -202,7 +212,10 @@ private:
     void Bisect(std::size_t t, double with, double without) {
         for (int step = 0; step < MaxBisections; ++step) {
             const double width = std::fabs(without - with);
-            if (width <= 3 * PinStep || width * SlopeNear(t, with, without) <= Tolerance)
+            // A check's boundary, once pinned, is closed: the temperature is smooth across it.
+            if (width <= 3 * PinStep && FlagsAt(with) != FlagsAt(without))
+                return;
+            if (width * SlopeNear(t, with, without) <= Tolerance)
                 return;
             const double middle = with + (without - with) / 2;
             if (middle == with || middle == without)
@@ -256,12 +269,13 @@ private:
 
     // Where the points computed so far say that t turns (a point higher than both its
     // neighbours, for `sign` 1; lower, for -1), the turn is closed in on: a point at the top of
-    // the parabola through the three, or where that would hardly narrow them, the golden-section
-    // point of the wider side, until the bound that a concave curve through the three gives for
-    // its top is within the tolerance, or the three are close enough (SmoothSpan) for the
-    // parabola's own top to be trusted. A corner (where a floor of the checks begins to hold)
-    // is closed in on alike. A new point changes only the turn it closes in on, so the look
-    // goes on from the point before it.
+    // the cubic through the three and the nearer point beyond them, or else of the parabola
+    // through the three, or where that would hardly narrow them, the golden-section point of the
+    // wider side, until the bound that a concave curve through the three gives for its top is
+    // within the tolerance, or the three are close enough (SmoothSpan) for the parabola's own top
+    // to be trusted: where the next point goes changes how soon the look ends, not when. A corner
+    // (where a floor of the checks begins to hold) is closed in on alike. A new point changes only
+    // the turn it closes in on, so the look goes on from the point before it.
     void RefineExtremes(std::size_t t, double sign) {
         int steps = 0;
         for (std::size_t k = 1; k + 1 < Line.size() && steps < MaxRefinements; ++k) {
@@ -272,11 +286,59 @@ private:
                 continue;
             const std::optional<double> next = NextTowardsTop(
                 Line[k - 1].F, y1, Line[k].F, y2, Line[k + 1].F, y3, (Hi - Lo) / SmoothSpan);
-            if (next && Add(*next, t)) {
+            if (!next)
+                continue;
+            const std::optional<double> guided = CubicTop(k, sign);
+            if ((guided && Add(*guided, t)) || Add(*next, t)) {
                 ++steps;
                 k -= 1; // the next look is at k again, whichever side the point fell
             }
         }
+    }
+
+    // The top of the cubic through the turn at k and its nearer neighbouring point with a
+    // value, where it lies inside the turn's two neighbours and apart from its three points.
+    std::optional<double> CubicTop(std::size_t k, double sign) const {
+        const bool before = k >= 2 && Has(k - 2), after = k + 2 < Line.size() && Has(k + 2);
+        if (!before && !after)
+            return std::nullopt;
+        const std::size_t first =
+            before && (!after || Line[k].F - Line[k - 2].F < Line[k + 2].F - Line[k].F) ? k - 2
+                                                                                        : k - 1;
+        // Newton's divided differences over the four, about the turn's point.
+        const double centre = Line[k].F;
+        double a[4], d[4];
+        for (std::size_t i = 0; i < 4; ++i) {
+            a[i] = Line[first + i].F - centre;
+            d[i] = sign * Line[first + i].T;
+        }
+        for (int order = 1; order < 4; ++order)
+            for (int i = 3; i >= order; --i)
+                d[i] = (d[i] - d[i - 1]) / (a[i] - a[i - order]);
+        // The cubic's slope, qa u^2 + qb u + qc, and where it falls to zero with the cubic bending
+        // down.
+        const double qa = 3 * d[3], qb = 2 * d[2] - 2 * d[3] * (a[0] + a[1] + a[2]),
+                     qc = d[1] - d[2] * (a[0] + a[1]) +
+                          d[3] * (a[0] * a[1] + a[0] * a[2] + a[1] * a[2]);
+        double u;
+        if (qa == 0) {
+            if (!(qb < 0))
+                return std::nullopt;
+            u = -qc / qb;
+        } else {
+            const double discriminant = qb * qb - 4 * qa * qc;
+            if (!(discriminant >= 0))
+                return std::nullopt;
+            // Of the two roots, the one where the slope falls (2 qa u + qb < 0).
+            u = (-qb - std::sqrt(discriminant)) / (2 * qa);
+            if (!(2 * qa * u + qb < 0))
+                u = (-qb + std::sqrt(discriminant)) / (2 * qa);
+        }
+        const double x = centre + u, x1 = Line[k - 1].F, x3 = Line[k + 1].F;
+        const double apart = 0.01 * (x3 - x1);
+        if (!(x > x1 + apart && x < x3 - apart && std::fabs(u) > apart))
+            return std::nullopt;
+        return x;
     }
 
     // For three points of which the middle one is the highest: none when no concave curve
@@ -311,6 +373,7 @@ private:
     std::vector<double> Fs;          // as computed
     std::vector<std::size_t> Order;  // of Fs, increasing
     std::vector<double> Values;      // by point as computed, then temperature; NaN for none
+    std::vector<int> Flags;          // by point as computed: FlagsOf, or FaultFlags
     std::vector<std::size_t> Valued; // how many points give each temperature a value
     std::vector<TPoint> Line;        // the temperature being searched, in the order of F
     TAnalysisResult Scratch;

@@ -1,8 +1,10 @@
 // The Monte Carlo draws: the LEPR table (147 analyses) with 1000 draws each as zelk-run runs
 // it (report and CSV table, every core), which should take under 1 s; then 100,000 generated
 // analyses with 1000 draws each, computed only (no outputs), on one thread and on every core:
-// the rate in analyses x draws per second and the parallel efficiency, which should be at
-// least 70 %. `draws_bench [ANALYSES [THREADS]]` runs fewer analyses or fewer threads.
+// the rate in analyses x draws per second of each and the parallel efficiency (the rate on
+// every core over the single thread's times the threads), which should be at least 70 %, with
+// the load average before and after. `draws_bench [ANALYSES [THREADS]]` runs fewer analyses or
+// fewer threads.
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -95,21 +97,43 @@ void RunLepr(int threads) {
                 Draws, threads, best);
 }
 
+// The load averages of the last 1, 5 and 15 minutes, as the system tells them: the figures
+// depend on what else the machine runs.
+std::string LoadAverages() {
+    std::FILE* file = std::fopen("/proc/loadavg", "r");
+    double one = 0, five = 0, fifteen = 0;
+    const bool read = file && std::fscanf(file, "%lf %lf %lf", &one, &five, &fifteen) == 3;
+    if (file)
+        std::fclose(file);
+    if (!read)
+        return "unknown";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const long analyses = argc > 1 ? std::atol(argv[1]) : 100000;
     const int threads = zelk::ThreadsFor(argc > 2 ? std::atoi(argv[2]) : 0);
+    std::printf("load average before: %s (1, 5, 15 min), %d cores\n", LoadAverages().c_str(),
+                zelk::ThreadsFor(0));
     RunLepr(threads);
-    // The single thread's rate from a part of the analyses: the whole would take minutes.
-    const long part = std::max(1L, std::min(analyses, 5000L));
-    const double one = Rate(part, 1);
-    std::printf("%ld analyses x %ld draws on 1 thread: %.3g analyses x draws per second\n", part,
-                Draws, one);
+    // The single thread's rate from a part of the analyses, the best of three rounds: the whole
+    // would take minutes.
+    const long part = std::max(1L, std::min(analyses, 2000L));
+    double one = 0;
+    for (int round = 0; round < 3; ++round)
+        one = std::max(one, Rate(part, 1));
     const double all = Rate(analyses, threads);
-    std::printf("%ld analyses x %ld draws on %d threads: %.3g analyses x draws per second\n",
-                analyses, Draws, threads, all);
-    std::printf("parallel efficiency: %.0f %% of %d x the single thread's rate (goal: at least "
-                "70 %%)\n",
-                100 * all / (one * threads), threads);
+    std::printf("single thread:    %.3g analyses x draws per second (%ld analyses x %ld draws, "
+                "best of 3)\n",
+                one, part, Draws);
+    std::printf("%2d threads:       %.3g analyses x draws per second (%ld analyses x %ld draws)\n",
+                threads, all, analyses, Draws);
+    std::printf("threads:          %d\n", threads);
+    std::printf("efficiency:       %.0f %% = %.3g / (%d x %.3g) (goal: at least 70 %%)\n",
+                100 * all / (one * threads), all, threads, one);
+    std::printf("load average after: %s\n", LoadAverages().c_str());
 }

@@ -30,6 +30,8 @@ public:
         : DrawsAbout(std::move(drawsAbout)) {}
     bool WantsFerricIronRange() const override { return true; }
     bool WantsFerricIronEnvelope() const override { return true; }
+    /// For the results window's cloud of draws.
+    bool WantsDrawClouds() const override { return true; }
     /// Takes the run's names from InName and OutName and starts with no records.
     void Start() override;
     void InputColumns(const std::vector<std::string>& names) override {

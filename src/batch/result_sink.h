@@ -20,6 +20,9 @@ public:
     /// Whether it reads the envelope of the range too (the range comes with it): the lowest and
     /// highest of each temperature over the whole range, which costs a search an analysis.
     virtual bool WantsFerricIronEnvelope() const { return false; }
+    /// Whether it reads the P-T points of the draws (TDrawSummary::Clouds), when the run draws:
+    /// kept only for an output that draws them, since they cost memory an analysis.
+    virtual bool WantsDrawClouds() const { return false; }
     /// Before the report file is created, so that an output that cannot be made fails the run
     /// before anything is touched: opens the output's file without emptying it (an Abandon
     /// before Start then leaves it as it was, and removes one that Open made).

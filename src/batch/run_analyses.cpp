@@ -1,8 +1,10 @@
 #include "batch/run_analyses.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,10 +29,12 @@ void AddAnalysisPlace(ArithmeticError& e, const TAnalysisInput& input) {
     e.Title = ShownText(input.Title);
 }
 
-// What of the ferric-iron range the run computes: as much as its most demanding sink reads.
+// What of the ferric-iron range and of the draws the run keeps: as much as its most demanding
+// sink reads.
 struct TRangeWanted {
     bool Limits = false;
     bool Envelope = false;
+    bool Clouds = false;
 };
 
 TRangeWanted RangeWanted(std::span<TResultSink* const> sinks) {
@@ -38,6 +42,7 @@ TRangeWanted RangeWanted(std::span<TResultSink* const> sinks) {
     for (const TResultSink* sink : sinks) {
         wanted.Envelope = wanted.Envelope || sink->WantsFerricIronEnvelope();
         wanted.Limits = wanted.Limits || wanted.Envelope || sink->WantsFerricIronRange();
+        wanted.Clouds = wanted.Clouds || sink->WantsDrawClouds();
     }
     return wanted;
 }
@@ -76,89 +81,159 @@ bool ReadNext(TAnalysisSource& source, TAnalysisInput& input, const TPressureCho
 }
 
 // Analyses are read and computed a batch at a time when the envelope is wanted, so that the
-// envelopes of a batch are searched side by side; otherwise one at a time. Either way every
-// sink gets the analyses in the source's order, and a failure of reading or computing comes
-// after the analyses before it have gone to every sink.
+// envelopes of a batch are searched side by side, or when the run draws; otherwise one at a
+// time. Either way every sink gets the analyses in the source's order, and a failure of reading
+// or computing comes after the analyses before it have gone to every sink.
 constexpr std::size_t EnvelopeBatch = 256;
 
 bool Cancelled(const TRunProgress* progress) {
     return progress && progress->Cancelled();
 }
 
-// The analyses of a batch, each computed once more for its draws on every thread; the progress
-// hears of each as its draws are done.
-void ComputeDrawsSideBySide(std::span<TAnalysisRecord> records, long before,
-                            const TUncertaintyOptions& uncertainty, TWorkerPool& pool,
-                            std::vector<TDrawScratch>& scratch, TRunProgress* progress) {
-    std::atomic<long> done{0};
-    pool.ForEach(records.size(), [&](std::size_t k, int thread) {
-        // A cancelled run stops before it puts another record, so the rest is not computed.
-        if (Cancelled(progress))
-            return;
-        ComputeDraws(records[k], uncertainty, std::uint64_t(before) + k,
-                     scratch[std::size_t(thread)]);
-        if (progress)
-            progress->Done(before + ++done);
-    });
-}
+// A batch of analyses as the run reads, draws and puts it. Its records' storage is reused from
+// batch to batch; each input is read into its record.
+struct TBatch {
+    std::vector<TAnalysisRecord> Records;
+    std::size_t Read = 0;
+    long Before = 0;            // the analyses of the run before its first
+    bool More = true;           // whether the source may have analyses after it
+    std::exception_ptr Failure; // what reading or computing the analysis after its last met
+    std::atomic<long> Drawn{0}; // the analyses whose draws are done
+    std::function<void(std::size_t, int)> Draws; // the job of its draws, while the pool has it
 
-long PutBatches(TAnalysisSource& source, std::span<TResultSink* const> sinks, TRangeWanted wanted,
-                const TPressureChoices& pressure, const TUncertaintyOptions& uncertainty,
-                TRunProgress* progress) {
-    const bool drawing = uncertainty.Active();
-    // The draws' threads, only for a run that draws: enough analyses a batch that no thread
-    // waits long for the last of them.
-    std::optional<TWorkerPool> pool;
-    if (drawing)
-        pool.emplace(uncertainty.Threads);
-    std::vector<TDrawScratch> scratch(pool ? std::size_t(pool->Threads()) : 0);
-    std::size_t room = wanted.Envelope ? EnvelopeBatch : 1;
-    if (pool)
-        room = std::max(room, std::size_t(32 * pool->Threads()));
-    // The records' storage is reused from batch to batch; each input is read into its record.
-    std::vector<TAnalysisRecord> batch(room);
-    const unsigned threads = EnvelopeThreads();
-    long analyses = 0;
-    bool announced = false;
-    for (bool more = true; more;) {
-        std::size_t read = 0;
-        std::exception_ptr failure;
+    std::span<TAnalysisRecord> Computed() { return {Records.data(), Read}; }
+};
+
+// The run's batches. When it draws, the draws of one batch are computed on the pool while the
+// run's own thread reads the next and puts the last to the sinks, then shares in what is left
+// of the draws: the reading, the computing of the analyses themselves and the writing, which
+// are one thread's, keep the other threads waiting only for the last draws of a batch.
+class TBatches {
+public:
+    TBatches(TAnalysisSource& source, std::span<TResultSink* const> sinks, TRangeWanted wanted,
+             const TPressureChoices& pressure, const TUncertaintyOptions& uncertainty,
+             TRunProgress* progress)
+        : Source(source), Sinks(sinks), Wanted(wanted), Pressure(pressure),
+          Uncertainty(uncertainty), Progress(progress),
+          Scratch(uncertainty.Active() ? std::size_t(ThreadsFor(uncertainty.Threads)) : 0) {
+        if (uncertainty.Active())
+            Pool.emplace(uncertainty.Threads);
+        // Enough analyses a batch that the threads wait little for the last of them: half an
+        // analysis each at the end of a batch of 64 each.
+        std::size_t room = wanted.Envelope ? EnvelopeBatch : 1;
+        if (Pool)
+            room = std::max(room, std::size_t(64 * Pool->Threads()));
+        for (TBatch& batch : Batches)
+            batch.Records.resize(room);
+    }
+
+    long Run() {
+        TBatch* now = &Batches[0];
+        TBatch* next = &Batches[1];
+        Read(*now, 0);
         try {
-            while (read < batch.size()) {
-                more = ReadNext(source, batch[read].Result.Input, pressure);
-                // The first analysis read, the source knows its other columns.
-                if (!announced) {
-                    const std::vector<std::string> otherColumns = source.OtherColumnNames();
-                    for (TResultSink* sink : sinks)
-                        sink->InputColumns(otherColumns);
-                    announced = true;
-                }
-                if (!more)
-                    break;
-                ComputeRecord(batch[read], wanted);
-                ++read;
+            StartDraws(*now);
+            // Without draws there is nothing to do meanwhile: the next batch is read once this
+            // one is put.
+            const bool ahead = Pool.has_value();
+            for (;;) {
+                const bool last = now->Failure || !now->More;
+                if (ahead && !last)
+                    Read(*next, now->Before + long(now->Read));
+                FinishDraws();
+                if (ahead && !last)
+                    StartDraws(*next);
+                Put(*now);
+                if (now->Failure)
+                    std::rethrow_exception(now->Failure);
+                if (last)
+                    return Analyses;
+                if (!ahead)
+                    Read(*next, now->Before + long(now->Read));
+                std::swap(now, next);
             }
         } catch (...) {
-            failure = std::current_exception();
+            if (Pool)
+                Pool->FinishQuietly(); // the job's records and its work are about to go
+            throw;
         }
-        const std::span<TAnalysisRecord> computed(batch.data(), read);
-        if (wanted.Envelope)
-            ComputeEnvelopesSideBySide(computed, threads);
-        if (drawing)
-            ComputeDrawsSideBySide(computed, analyses, uncertainty, *pool, scratch, progress);
-        for (const TAnalysisRecord& record : computed) {
-            if (Cancelled(progress))
-                throw ZelkError(RunCancelledText);
-            PutToEverySink(record, sinks);
-            ++analyses;
-            if (progress)
-                progress->Done(analyses);
-        }
-        if (failure)
-            std::rethrow_exception(failure);
     }
-    return analyses;
-}
+
+private:
+    void Read(TBatch& batch, long before) {
+        batch.Read = 0;
+        batch.Before = before;
+        batch.Failure = nullptr;
+        try {
+            while (batch.Read < batch.Records.size()) {
+                TAnalysisRecord& record = batch.Records[batch.Read];
+                batch.More = ReadNext(Source, record.Result.Input, Pressure);
+                // The first analysis read, the source knows its other columns.
+                if (!Announced) {
+                    const std::vector<std::string> otherColumns = Source.OtherColumnNames();
+                    for (TResultSink* sink : Sinks)
+                        sink->InputColumns(otherColumns);
+                    Announced = true;
+                }
+                if (!batch.More)
+                    break;
+                ComputeRecord(record, Wanted);
+                ++batch.Read;
+            }
+        } catch (...) {
+            batch.Failure = std::current_exception();
+        }
+        if (Wanted.Envelope)
+            ComputeEnvelopesSideBySide(batch.Computed(), EnvelopeThreads());
+    }
+
+    // Each analysis of the batch computed once more for each draw, on every thread; the progress
+    // hears of each as its draws are done.
+    void StartDraws(TBatch& batch) {
+        if (!Pool)
+            return;
+        batch.Drawn = 0;
+        batch.Draws = [this, &batch](std::size_t k, int thread) {
+            // A cancelled run stops before it puts another record, so the rest is not computed.
+            if (Cancelled(Progress))
+                return;
+            ComputeDraws(batch.Records[k], Uncertainty, std::uint64_t(batch.Before) + k,
+                         Scratch[std::size_t(thread)], Wanted.Clouds);
+            if (Progress)
+                Progress->Done(batch.Before + ++batch.Drawn);
+        };
+        Pool->Start(batch.Read, batch.Draws);
+    }
+
+    void FinishDraws() {
+        if (Pool && Pool->Started())
+            Pool->Finish();
+    }
+
+    void Put(TBatch& batch) {
+        for (const TAnalysisRecord& record : batch.Computed()) {
+            if (Cancelled(Progress))
+                throw ZelkError(RunCancelledText);
+            PutToEverySink(record, Sinks);
+            ++Analyses;
+            if (Progress)
+                Progress->Done(Analyses);
+        }
+    }
+
+    TAnalysisSource& Source;
+    std::span<TResultSink* const> Sinks;
+    const TRangeWanted Wanted;
+    const TPressureChoices& Pressure;
+    const TUncertaintyOptions& Uncertainty;
+    TRunProgress* const Progress;
+    std::vector<TDrawScratch> Scratch; // by thread of the pool
+    std::array<TBatch, 2> Batches;
+    bool Announced = false;
+    long Analyses = 0;
+    // The draws' threads, only for a run that draws; the first to go, with no job left.
+    std::optional<TWorkerPool> Pool;
+};
 
 } // namespace
 
@@ -170,7 +245,8 @@ long RunAnalyses(TAnalysisSource& source, std::span<TResultSink* const> sinks,
         SetUpOxideTable();
         for (TResultSink* sink : sinks)
             sink->Start();
-        analyses = PutBatches(source, sinks, RangeWanted(sinks), pressure, uncertainty, progress);
+        analyses =
+            TBatches(source, sinks, RangeWanted(sinks), pressure, uncertainty, progress).Run();
         for (TResultSink* sink : sinks)
             sink->Finish();
     } catch (...) {

@@ -9,6 +9,7 @@
 #include "report/results_columns.h"
 #include "tables/table_cells.h"
 #include "tables/table_text.h"
+#include "uncertainty/sigmas.h"
 
 namespace zelk {
 
@@ -122,9 +123,10 @@ bool TTableSource::ReadNext(TAnalysisInput& input) {
 }
 
 // A σ cell reads as an oxide's does (a below-detection mark as 0); an empty one gives none, and
-// a negative one is refused, at its cell.
+// a negative one is refused, at its cell. The pressure's σ goes into kbar as the pressure does,
+// after the oxides' and X(ab)'s.
 void TTableSource::ReadSigmas(TAnalysisInput& input, bool decimalComma) const {
-    for (int field = 1; field <= XAbField; ++field) {
+    for (int field = 1; field <= PressureField; ++field) {
         const int column = Matched.Uncertainty[field];
         if (column == NoColumn)
             continue;
@@ -132,11 +134,15 @@ void TTableSource::ReadSigmas(TAnalysisInput& input, bool decimalComma) const {
         if (IsEmptyCell(cell))
             continue;
         try {
-            const double sigma = OxideCellValue(cell, decimalComma);
+            double sigma = OxideCellValue(cell, decimalComma);
             if (!(sigma >= 0))
                 throw InOutError(InvalidNumericInputText);
-            input.Sigma[std::size_t(field)] =
-                Matched.UncertaintyIsTwoSigma[field] ? sigma / 2 : sigma;
+            if (Matched.UncertaintyIsTwoSigma[field])
+                sigma /= 2;
+            if (field == PressureField)
+                input.Sigma[PressureSlot] = PressureInKbar(sigma, Matched.PressureUncertaintyUnit);
+            else
+                input.Sigma[std::size_t(field)] = sigma;
         } catch (ZelkError& e) {
             e.Line = Row.Line;
             e.Cell = Rows.CellPlace(Row, static_cast<std::size_t>(column));

@@ -543,17 +543,19 @@ py::str Report(const py::object& pathOrFrame, const py::object& map, const py::o
     return ReportText(report.Bytes);
 }
 
-py::object Columns() {
-    py::list names, units, descriptions;
-    for (const TResultColumn& column : ResultColumns) {
+py::object Columns(bool draws) {
+    py::list names, units, descriptions, groups;
+    for (const TResultColumn& column : TableColumns(draws)) {
         names.append(NameOf(column.Name));
         units.append(NameOf(column.Unit));
         descriptions.append(NameOf(column.Description));
+        groups.append(NameOf(ColumnGroupName(column.Group)));
     }
     py::dict data;
     data["name"] = names;
     data["unit"] = units;
     data["description"] = descriptions;
+    data["group"] = groups;
     return py::module_::import("pandas").attr("DataFrame")(data);
 }
 
@@ -606,6 +608,7 @@ PYBIND11_MODULE(zelk, m) {
           "The report of a data file, table, workbook or pandas.DataFrame: the bytes the .out\n"
           "file would hold, each byte one character (Latin-1), lines ended with CR LF. Writes\n"
           "nothing.");
-    m.def("columns", &Columns,
-          "The results table's columns as a pandas.DataFrame of name, unit and description.");
+    m.def("columns", &Columns, py::kw_only(), py::arg("draws") = false,
+          "The results table's columns as a pandas.DataFrame of name, unit, description and\n"
+          "group; with draws=True the draws' columns follow, as in a run with a sigma.");
 }

@@ -51,16 +51,13 @@ TResultCell OptionalCell(const std::optional<double>& value) {
     return value ? NumberCell(*value) : TResultCell{};
 }
 
-// The pressure given and each chosen barometer with both thermometers.
-void FillPressures(const TAnalysisRecord& record, TResultsRow& row) {
+// The pressure given and each chosen barometer with both thermometers, their numbers.
+void FillPressureNumbers(const TAnalysisRecord& record, TResultsRow& row) {
     const TPressureResults& p = record.Result.Pressures;
     auto& cells = row.Cells;
     cells[PressureColumn] = OptionalCell(p.Pressure);
     cells[TemperatureColumnsAtP] = OptionalCell(p.TEdTrAtP);
     cells[TemperatureColumnsAtP + 1] = OptionalCell(p.TEdRiAtP);
-    WritePressureWarnings(p, record.Result.Input.Barometers, row.PTWarningsText);
-    cells[PTWarningsColumn] =
-        row.PTWarningsText.empty() ? TResultCell{} : TextCell(row.PTWarningsText);
     auto temperature = [](const std::optional<TPressureTemperature>& pair) {
         return pair ? NumberCell(pair->T) : TResultCell{};
     };
@@ -85,6 +82,14 @@ void FillPressures(const TAnalysisRecord& record, TResultsRow& row) {
     }
 }
 
+void FillPressures(const TAnalysisRecord& record, TResultsRow& row) {
+    FillPressureNumbers(record, row);
+    WritePressureWarnings(record.Result.Pressures, record.Result.Input.Barometers,
+                          row.PTWarningsText);
+    row.Cells[PTWarningsColumn] =
+        row.PTWarningsText.empty() ? TResultCell{} : TextCell(row.PTWarningsText);
+}
+
 void FillDraws(const TDrawSummary& draws, TResultCell* first) {
     first[EdTrValidFractionColumn] = NumberCell(draws.EdTrValidFraction);
     first[EdRiValidFractionColumn] = NumberCell(draws.EdRiValidFraction);
@@ -100,6 +105,11 @@ void FillDraws(const TDrawSummary& draws, TResultCell* first) {
 }
 
 } // namespace
+
+void FillPropagatedCells(const TAnalysisRecord& record, TResultsRow& row) {
+    FillTemperatures(record.Result, &row.Cells[TemperatureColumns]);
+    FillPressureNumbers(record, row);
+}
 
 void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row) {
     const TAnalysisResult& r = record.Result;

@@ -69,4 +69,9 @@ inline TResultCell TextCell(std::string_view text) {
 /// use.
 void FillResultsRow(const TAnalysisRecord& record, TResultsRow& row);
 
+/// Of the cells FillResultsRow fills, those of PropagatedColumns only (the temperatures and
+/// pressures of the chosen F), for each Monte Carlo draw: the row's other cells stay as they
+/// were.
+void FillPropagatedCells(const TAnalysisRecord& record, TResultsRow& row);
+
 } // namespace zelk

@@ -73,12 +73,13 @@ void WriteDiagramFile(const QChart& diagram, const QString& path, TDiagramFormat
 }
 
 void WriteDiagramFile(std::span<const TTpAnalysis> analyses, qsizetype total, const QString& title,
-                      QSize size, const QString& path, TDiagramFormat format) {
+                      QSize size, const QString& path, TDiagramFormat format, TDrawsShown shown) {
     QGraphicsScene scene;
     auto* diagram = new TTpDiagram; // the scene's
     scene.addItem(diagram);
     diagram->setTitle(title);
     diagram->resize(size);
+    diagram->SetDrawsShown(shown);
     diagram->Draw(analyses, total);
     // The axes lay out their ticks in posted events, which no event loop may be there to run.
     QCoreApplication::sendPostedEvents();

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "batch/output_names.h"
+#include "results/tp_diagram.h"
 
 namespace zelk {
 
@@ -28,10 +29,11 @@ QImage DiagramImage(const QChart& diagram);
 /// is raised as the InOutError of the text-file layer ("File access denied", "Disk full").
 void WriteDiagramFile(const QChart& diagram, const QString& path, TDiagramFormat format);
 
-/// Draws `analyses` (taken from `total`, as TTpDiagram::Draw) in a diagram of `size` pixels
-/// captioned `title`, and writes it to `path` as above.
+/// Draws `analyses` (taken from `total`, as TTpDiagram::Draw, their draws `shown` so) in a
+/// diagram of `size` pixels captioned `title`, and writes it to `path` as above.
 void WriteDiagramFile(std::span<const TTpAnalysis> analyses, qsizetype total, const QString& title,
-                      QSize size, const QString& path, TDiagramFormat format);
+                      QSize size, const QString& path, TDiagramFormat format,
+                      TDrawsShown shown = TDrawsShown::Ellipses);
 
 /// Draws the histograms of `analyses` at `pressure` (TTpHistogram::Draw, captioned `caption`)
 /// in a picture of `size` pixels, and writes it to `path` as above.

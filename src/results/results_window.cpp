@@ -45,6 +45,8 @@ constexpr int MaxTitleWidth = 250, ColumnPadding = 14, SampledRows = 100;
 
 // Where the hidden groups of columns are remembered, by their numbers.
 const QString HiddenGroupsKey = QStringLiteral("results/hiddenColumnGroups");
+// Whether the diagram shows the draws of each P-T point as a cloud rather than their ellipse.
+const QString DrawCloudsKey = QStringLiteral("results/drawClouds");
 QString GroupKey(TColumnGroup group) {
     return QString::number(int(group));
 }
@@ -164,6 +166,13 @@ void TResultsWindow::CreateMenus() {
     ActionDrawChoices = draws->addAction(QStringLiteral("Analytical &errors..."));
     ActionDrawChoices->setObjectName(QStringLiteral("ResultsDrawChoices"));
     connect(ActionDrawChoices, &QAction::triggered, this, &TResultsWindow::DrawChoicesClicked);
+    ActionDrawClouds = draws->addAction(QStringLiteral("P\u2013T points as a &cloud of draws"));
+    ActionDrawClouds->setObjectName(QStringLiteral("ResultsDrawClouds"));
+    ActionDrawClouds->setCheckable(true);
+    ActionDrawClouds->setChecked(QSettings().value(DrawCloudsKey, false).toBool());
+    Diagram->SetDrawsShown(ActionDrawClouds->isChecked() ? TDrawsShown::Clouds
+                                                         : TDrawsShown::Ellipses);
+    connect(ActionDrawClouds, &QAction::toggled, this, &TResultsWindow::ShowDrawClouds);
 
     // Each group of columns by the letter of its name that no other group's begins with.
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
@@ -195,6 +204,12 @@ void TResultsWindow::CreateMenus() {
                 [this, group](bool shown) { ShowColumnGroup(group, shown); });
     }
     ApplyHiddenGroups();
+}
+
+void TResultsWindow::ShowDrawClouds(bool clouds) {
+    QSettings().setValue(DrawCloudsKey, clouds);
+    Diagram->SetDrawsShown(clouds ? TDrawsShown::Clouds : TDrawsShown::Ellipses);
+    DrawSoon();
 }
 
 void TResultsWindow::ShowColumnGroup(TColumnGroup group, bool shown) {
@@ -388,7 +403,7 @@ void TResultsWindow::SaveDiagramClick() {
                                DiagramFormatOf(chosen));
         else
             WriteDiagramFile(analyses, total, Diagram->title(), size, chosen,
-                             DiagramFormatOf(chosen));
+                             DiagramFormatOf(chosen), Diagram->Shown());
     } catch (const ZelkError& error) {
         ShowErrorBox(*Prompts, error);
     }

@@ -67,6 +67,9 @@ public:
     TResultsSortProxy* Proxy = nullptr;
     /// Draws > Analytical errors...: the dialog of the errors that the next runs draw.
     QAction* ActionDrawChoices = nullptr;
+    /// Draws > P-T points as a cloud of draws: checked, the diagram shows each P-T point's
+    /// draws themselves in place of their ellipse.
+    QAction* ActionDrawClouds = nullptr;
 
 signals:
     void DrawChoicesClicked();
@@ -80,6 +83,9 @@ public slots:
     /// Shows or hides the columns of `group` (never the title), and remembers the choice for
     /// the next time the program runs.
     void ShowColumnGroup(TColumnGroup group, bool shown);
+    /// Shows each P-T point's draws as a cloud, or as their ellipse, and remembers the choice
+    /// for the next time the program runs.
+    void ShowDrawClouds(bool clouds);
     /// Save diagram: PNG or SVG of the view shown (the lines or the histogram), at its size on
     /// the screen.
     void SaveDiagramClick();

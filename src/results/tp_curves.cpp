@@ -64,21 +64,32 @@ void AddSpread(const TAnalysisRecord& record, int first, TTpThermometer& thermom
     thermometer.Plus2Sd = plus;
 }
 
-// The ellipse of the draws of the barometer's pressure with the thermometer's temperature at
-// it (T_<barometer>_<thermometer>_C and its pressure column).
-std::optional<TPtEllipse> EllipseOfPoint(const TAnalysisRecord& record, TBarometer b, bool edTr) {
+// The propagated pair of the barometer's pressure with the thermometer's temperature at it
+// (T_<barometer>_<thermometer>_C and its pressure column), among the record's.
+std::optional<std::size_t> PairOfPoint(const TAnalysisRecord& record, TBarometer b, bool edTr) {
     if (!record.Draws)
         return std::nullopt;
     const std::string t = "T_" + std::string(BarometerName(b)) + (edTr ? "_edtr_C" : "_edri_C");
     const std::vector<TPropagatedPair>& pairs = PropagatedPairs();
     for (std::size_t k = 0; k < pairs.size() && k < record.Draws->Pairs.size(); ++k)
-        if (ResultColumns[std::size_t(PropagatedColumns()[pairs[k].T])].Name == t) {
-            const TDrawCovariance& c = record.Draws->Pairs[k];
-            if (c.Count < 2)
-                return std::nullopt;
-            return EllipseOf(c);
-        }
+        if (ResultColumns[std::size_t(PropagatedColumns()[pairs[k].T])].Name == t)
+            return k;
     return std::nullopt;
+}
+
+// The point with its ellipse and the cloud of its draws, when the record has them.
+TTpPoint PointOf(const TAnalysisRecord& record, TBarometer b, bool edTr,
+                 const TPressureTemperature& at) {
+    TTpPoint point{b, edTr, at.P, at.T};
+    const std::optional<std::size_t> pair = PairOfPoint(record, b, edTr);
+    if (!pair)
+        return point;
+    if (const TDrawCovariance& c = record.Draws->Pairs[*pair]; c.Count >= 2)
+        point.Ellipse = EllipseOf(c);
+    if (*pair < record.Draws->Clouds.size())
+        for (const TCloudPoint& draw : record.Draws->Clouds[*pair])
+            point.Cloud.push_back(QPointF(draw.T, draw.P));
+    return point;
 }
 
 std::vector<TTpPoint> PointsOf(const TAnalysisRecord& record) {
@@ -89,9 +100,9 @@ std::vector<TTpPoint> PointsOf(const TAnalysisRecord& record) {
         const TBarometerResult& r =
             record.Result.Pressures.Barometers[std::size_t(BarometerIndex(b))];
         if (r.EdTr)
-            points.push_back({b, true, r.EdTr->P, r.EdTr->T, EllipseOfPoint(record, b, true)});
+            points.push_back(PointOf(record, b, true, *r.EdTr));
         if (r.EdRi)
-            points.push_back({b, false, r.EdRi->P, r.EdRi->T, EllipseOfPoint(record, b, false)});
+            points.push_back(PointOf(record, b, false, *r.EdRi));
     }
     return points;
 }

@@ -188,6 +188,7 @@ void TTpDiagram::Draw(std::span<const TTpAnalysis> analyses, qsizetype total) {
     FitPressureAxis();
     // The curve spans the temperature axis, so it comes once the axis is fitted.
     AddAS95Curve();
+    AddClouds();
     AddEllipses();
     AddPoints();
     NoteItem->setText(Note());
@@ -224,6 +225,52 @@ void TTpDiagram::AddSpreads() {
         }
 }
 
+bool TTpDiagram::CloudShown(const TTpPoint& point) const {
+    return DrawsShown == TDrawsShown::Clouds && !point.Cloud.empty();
+}
+
+// Each P-T point's draws as small dots of the analysis's colour, light, so that many of them
+// read as a density: below the ellipses and the points. MaxCloudPoints are shared out evenly
+// among the clouds; the legend names them once.
+void TTpDiagram::AddClouds() {
+    qsizetype clouds = 0;
+    for (const TTpAnalysis& analysis : Analyses)
+        clouds += std::count_if(analysis.Points.begin(), analysis.Points.end(),
+                                [this](const TTpPoint& p) { return CloudShown(p); });
+    if (clouds == 0)
+        return;
+    const qsizetype each = std::max<qsizetype>(MaxCloudPoints / clouds, 1);
+    const auto dots = [this](const QColor& colour) {
+        auto* series = new QScatterSeries(this);
+        series->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+        series->setMarkerSize(3.5);
+        series->setColor(colour);
+        series->setPen(Qt::NoPen);
+        return series;
+    };
+    QColor grey = LegendGrey;
+    grey.setAlpha(0x90);
+    QScatterSeries* entry = dots(grey);
+    entry->setMarkerSize(6);
+    Place(entry, QStringLiteral("P\u2013T of the draws"));
+    for (QLegendMarker* marker : legend()->markers(entry))
+        marker->setShape(QLegend::MarkerShapeFromSeries);
+    for (std::size_t i = 0; i < Analyses.size(); ++i)
+        for (const TTpPoint& point : Analyses[i].Points) {
+            if (!CloudShown(point))
+                continue;
+            QColor colour = ColourOf(qsizetype(i));
+            colour.setAlpha(Crowded() ? 0x30 : 0x50);
+            QScatterSeries* cloud = dots(colour);
+            cloud->replace(QList<QPointF>(
+                point.Cloud.begin(),
+                point.Cloud.begin() + std::min<qsizetype>(each, qsizetype(point.Cloud.size()))));
+            Place(cloud, QString());
+            for (QLegendMarker* marker : legend()->markers(cloud))
+                marker->setVisible(false);
+        }
+}
+
 // Each P-T point's ellipse of its draws, below the points, in the analysis's colour; the legend
 // names them once.
 void TTpDiagram::AddEllipses() {
@@ -231,7 +278,7 @@ void TTpDiagram::AddEllipses() {
     bool named = false;
     for (std::size_t i = 0; i < Analyses.size(); ++i)
         for (const TTpPoint& point : Analyses[i].Points) {
-            if (!point.Ellipse)
+            if (!point.Ellipse || CloudShown(point))
                 continue;
             if (!named) {
                 auto* entry = new QLineSeries(this);

@@ -48,6 +48,8 @@ struct TTpPoint {
     double T = 0;     // °C
     /// The 95 % ellipse of the point's Monte Carlo draws, when the run drew.
     std::optional<TPtEllipse> Ellipse = std::nullopt;
+    /// The (T, P) of its draws (at most CloudDraws of them), when the run kept them.
+    std::vector<QPointF> Cloud = {};
 };
 
 /// One analysis as the diagram draws it.
@@ -62,6 +64,14 @@ struct TTpAnalysis {
 
 /// What a series of the diagram stands for.
 enum class TSeriesKind { EdTrLine, EdRiLine, EdTrBand, EdRiBand, Point, AS95Curve };
+
+/// How the diagram shows the draws about each P-T point: their 95 % ellipse, or the cloud of
+/// the draws themselves (the ellipse where a point has no cloud).
+enum class TDrawsShown { Ellipses, Clouds };
+
+/// The most points of the draws' clouds drawn at once, shared out among the clouds: each a
+/// random sample of its draws, as the first of them are.
+inline constexpr qsizetype MaxCloudPoints = 20000;
 
 /// The most analyses drawn at once; beyond them the diagram says how many it left out.
 inline constexpr qsizetype MaxDrawnAnalyses = 200;
@@ -85,6 +95,10 @@ public:
     /// Draws `analyses` (at most MaxDrawnAnalyses of them: the first), in place of what was
     /// drawn; `total` is the number they were taken from, which the note names when larger.
     void Draw(std::span<const TTpAnalysis> analyses, qsizetype total);
+
+    /// How the next Draw shows the draws about each P-T point; the ellipses unless set.
+    void SetDrawsShown(TDrawsShown shown) { DrawsShown = shown; }
+    TDrawsShown Shown() const { return DrawsShown; }
 
     /// What hovering over `series` at `point` shows: the analysis's title, the thermometer and
     /// its temperature (the band's two) at that pressure.
@@ -112,6 +126,7 @@ private:
     void CreateAxes();
     const TTpThermometer& ThermometerOf(TSeriesKind kind, qsizetype analysis) const;
     bool Crowded() const;
+    bool CloudShown(const TTpPoint& point) const;
     QPen LinePen(QColor colour, bool edRi) const;
     QColor BandColour(QColor colour) const;
     void Place(QAbstractSeries* series, const QString& name);
@@ -123,6 +138,7 @@ private:
     void AddPoints();
     void AddSpreads();
     void AddEllipses();
+    void AddClouds();
     void AddAS95Curve();
     void Register(QAbstractSeries* series, TDrawnSeries drawn);
     void FitTemperatureAxis();
@@ -132,6 +148,7 @@ private:
     std::vector<TTpAnalysis> Analyses; // those drawn
     QHash<const QAbstractSeries*, TDrawnSeries> Drawn;
     qsizetype Total = 0;
+    TDrawsShown DrawsShown = TDrawsShown::Ellipses;
     QGraphicsRectItem* NoteBox = nullptr;
     QGraphicsSimpleTextItem* NoteItem = nullptr;
 };

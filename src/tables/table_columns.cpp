@@ -282,6 +282,34 @@ bool IsNeededField(int field) {
     return field != Fe2O3 && field != TitleField && field != PressureField;
 }
 
+/// The unit a name gives in parentheses, brackets or after "_" ("P (GPa)", "P_kbar"); nothing
+/// for a name without one.
+std::optional<TPressureUnit> NamedPressureUnit(std::string_view name) {
+    const auto [bare, unit] = PressureNameAndUnit(name);
+    return bare.size() == WithoutBlanks(name).size() ? std::nullopt : std::optional(unit);
+}
+
+/// The unit of a pressure's uncertainty column: the one its name gives ("P (kbar) 2s",
+/// "P_sd (GPa)"), else the pressure column's.
+TPressureUnit PressureUncertaintyUnit(std::string_view name, std::string_view base,
+                                      TPressureUnit pressureUnit) {
+    if (const auto unit = NamedPressureUnit(base))
+        return *unit;
+    return NamedPressureUnit(name).value_or(pressureUnit);
+}
+
+/// Whether an uncertainty's base names the field's own column, as a user may have chosen it
+/// under any name ("Pexp_sd" beside "Pexp (GPa)"): a pressure's names compared without their
+/// units.
+bool NamesOwnColumn(const TTableRow& header, int field, int column, std::string_view base) {
+    if (column == NoColumn)
+        return false;
+    const std::string_view name = WithoutBlanks(header.Cells[column].Text);
+    if (field != PressureField)
+        return SameLetters(WithoutBlanks(base), name);
+    return SameLetters(PressureNameAndUnit(base).first, PressureNameAndUnit(name).first);
+}
+
 /// The first column that is the field's uncertainty, and whether it gives two sigma.
 void FindUncertainty(const TTableRow& header, int field, TTableColumns& matched) {
     matched.Uncertainty[field] = NoColumn;
@@ -298,9 +326,12 @@ void FindUncertainty(const TTableRow& header, int field, TTableColumns& matched)
                                  : AnswersBare(reading->Base, [field](std::string_view name) {
                                        return NamesOxide(name, field);
                                    });
-        if (answers) {
+        if (answers || NamesOwnColumn(header, field, matched.Column[field], reading->Base)) {
             matched.Uncertainty[field] = c;
             matched.UncertaintyIsTwoSigma[field] = reading->TwoSigma;
+            if (field == PressureField)
+                matched.PressureUncertaintyUnit = PressureUncertaintyUnit(
+                    header.Cells[c].Text, reading->Base, matched.PressureUnit);
             return;
         }
     }
@@ -400,11 +431,12 @@ TTableColumns MatchTableColumns(const TTableRow& header, const TColumnChoices& c
         error.Fields = std::move(unresolved);
         RefuseHeader(std::move(error), header);
     }
-    for (int field = 1; field <= TableFields; ++field)
-        FindUncertainty(header, field, matched);
     if (matched.Column[PressureField] != NoColumn)
         matched.PressureUnit =
             PressureNameAndUnit(header.Cells[matched.Column[PressureField]].Text).second;
+    matched.PressureUncertaintyUnit = matched.PressureUnit;
+    for (int field = 1; field <= TableFields; ++field)
+        FindUncertainty(header, field, matched);
     return matched;
 }
 

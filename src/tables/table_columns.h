@@ -55,6 +55,8 @@ struct TTableColumns {
     /// By field, whether its Uncertainty gives two standard deviations (an ending `_2s` or
     /// `_2sd`); one standard deviation otherwise.
     std::array<bool, TableFields + 1> UncertaintyIsTwoSigma{};
+    /// The unit of the pressure's Uncertainty: the one its name gives, else PressureUnit.
+    TPressureUnit PressureUncertaintyUnit = TPressureUnit::Kbar;
 };
 
 /// One field that a header leaves unresolved, with the columns that could be it.
@@ -107,7 +109,10 @@ bool IsHeaderRow(const TTableRow& row, const TColumnChoices& choices);
 /// (kbar when it names none). A name that is a field's
 /// followed by an uncertainty ending (_sd, _1sd, _1s, _2s, _2sd, _sigma, _1sigma, _err, _error,
 /// _stdev, _std or _unc, after a blank, "_" or "-", before or after a phase suffix) answers
-/// none: it is the field's Uncertainty. `choices` override the rules for their fields. Raises
+/// none: it is the field's Uncertainty, as is the field's own column's name (a chosen one's,
+/// a pressure's without its unit) with such an ending. A pressure's Uncertainty is in the unit
+/// its own name gives, else in the pressure column's. `choices` override the rules for their
+/// fields. Raises
 /// TableHeaderError, at the header's line, "Several columns could be X(ab):
 /// XAb_mean, XAb_median" for a field that more than one column answers, "No column could be
 /// SiO2, MgO" for oxides or X(ab) that none answers (Fe2O3, the title and P may have none), and

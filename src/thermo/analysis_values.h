@@ -34,9 +34,9 @@ struct TAnalysisInput {
     /// metadata), in the order of the source's names for them; none for a data file.
     std::vector<std::string> OtherCells;
     /// The 1σ that the source gives for each field (a table's uncertainty columns, halved where
-    /// they give 2σ): the oxides by index, then X(ab) at NumOxides + 1; nothing where its cell
-    /// is empty or it has none.
-    std::array<std::optional<double>, NumOxides + 2> Sigma{};
+    /// they give 2σ): the oxides by index, then X(ab) at NumOxides + 1 and the pressure (kbar)
+    /// at NumOxides + 2; nothing where its cell is empty or it has none.
+    std::array<std::optional<double>, NumOxides + 3> Sigma{};
 
     bool operator==(const TAnalysisInput&) const = default;
 };

@@ -28,6 +28,16 @@ struct TDrawCovariance {
     bool operator==(const TDrawCovariance&) const = default;
 };
 
+/// A draw's temperature and pressure of a P-T pair, as precise as a diagram needs.
+struct TCloudPoint {
+    float T = 0, P = 0;
+    bool operator==(const TCloudPoint&) const = default;
+};
+
+/// The most draws whose P-T points a cloud keeps: the first of them, a random sample of all
+/// since the draws are independent; the figures take every draw.
+inline constexpr long CloudDraws = 500;
+
 struct TDrawSummary {
     long Draws = 0;
     /// The share of the draws at which each thermometer is valid.
@@ -37,6 +47,9 @@ struct TDrawSummary {
     std::vector<TDrawStatistics> Columns;
     /// By the propagated P-T pairs, in their order.
     std::vector<TDrawCovariance> Pairs;
+    /// By the propagated P-T pairs, the points of the first CloudDraws draws at which both have
+    /// a value; empty unless an output asked for them (TResultSink::WantsDrawClouds).
+    std::vector<std::vector<TCloudPoint>> Clouds;
 
     bool operator==(const TDrawSummary&) const = default;
 };

@@ -1,5 +1,7 @@
 #include "uncertainty/compute_draws.h"
 
+#include <algorithm>
+
 #include "core/zelk_error.h"
 #include "report/uncertainty_columns.h"
 #include "thermo/compute_analysis.h"
@@ -10,20 +12,18 @@ namespace zelk {
 
 namespace {
 
-const TResultCell& PropagatedCell(const TResultsRow& row, std::size_t j) {
-    return row.Cells[std::size_t(PropagatedColumns()[j])];
-}
-
 void CollectValues(const TResultsRow& row, TDrawScratch& scratch) {
-    for (std::size_t j = 0; j < scratch.Values.size(); ++j) {
-        const TResultCell& cell = PropagatedCell(row, j);
-        if (cell.Kind == TResultCell::TKind::Number)
-            scratch.Values[j].push_back(cell.Number);
-    }
+    const std::vector<int>& columns = PropagatedColumns();
+    const auto cell = [&](std::size_t j) -> const TResultCell& {
+        return row.Cells[std::size_t(columns[j])];
+    };
+    for (std::size_t j = 0; j < scratch.Values.size(); ++j)
+        if (cell(j).Kind == TResultCell::TKind::Number)
+            scratch.Values[j].push_back(cell(j).Number);
     const std::vector<TPropagatedPair>& pairs = PropagatedPairs();
     for (std::size_t k = 0; k < pairs.size(); ++k) {
-        const TResultCell& t = PropagatedCell(row, pairs[k].T);
-        const TResultCell& p = PropagatedCell(row, pairs[k].P);
+        const TResultCell& t = cell(pairs[k].T);
+        const TResultCell& p = cell(pairs[k].P);
         if (t.Kind == TResultCell::TKind::Number && p.Kind == TResultCell::TKind::Number)
             scratch.PairValues[k].push_back({t.Number, p.Number});
     }
@@ -32,7 +32,7 @@ void CollectValues(const TResultsRow& row, TDrawScratch& scratch) {
 } // namespace
 
 void ComputeDraws(TAnalysisRecord& record, const TUncertaintyOptions& options,
-                  std::uint64_t analysis, TDrawScratch& scratch) {
+                  std::uint64_t analysis, TDrawScratch& scratch, bool clouds) {
     const TAnalysisInput& central = record.Result.Input;
     const TAbsoluteSigmas sigmas = SigmasOf(central, options.Sigmas);
     scratch.Values.resize(PropagatedColumns().size());
@@ -42,8 +42,11 @@ void ComputeDraws(TAnalysisRecord& record, const TUncertaintyOptions& options,
     for (auto& v : scratch.PairValues)
         v.clear();
     long edTrValid = 0, edRiValid = 0;
+    // Each draw sets every field it draws, so the rest (the title, the other cells) is copied
+    // once an analysis.
+    scratch.Input = central;
     for (long d = 0; d < options.Draws; ++d) {
-        DrawInput(central, sigmas, {options.Seed, analysis, std::uint32_t(d)}, scratch.Input);
+        DrawFields(central, sigmas, {options.Seed, analysis, std::uint32_t(d)}, scratch.Input);
         try {
             ComputeAnalysis(scratch.Input, scratch.Record.Result);
         } catch (const ArithmeticError&) {
@@ -52,7 +55,7 @@ void ComputeDraws(TAnalysisRecord& record, const TUncertaintyOptions& options,
         const TAnalysisResult& r = scratch.Record.Result;
         edTrValid += r.EdTrInvalid ? 0 : 1;
         edRiValid += r.EdRiInvalid ? 0 : 1;
-        FillResultsRow(scratch.Record, scratch.Row);
+        FillPropagatedCells(scratch.Record, scratch.Row);
         CollectValues(scratch.Row, scratch);
     }
     TDrawSummary& summary = record.Draws.emplace();
@@ -65,6 +68,15 @@ void ComputeDraws(TAnalysisRecord& record, const TUncertaintyOptions& options,
     summary.Pairs.clear();
     for (const auto& pairs : scratch.PairValues)
         summary.Pairs.push_back(Covariance(pairs));
+    summary.Clouds.clear();
+    if (clouds)
+        for (const auto& pairs : scratch.PairValues) {
+            const std::size_t kept = std::min(pairs.size(), std::size_t(CloudDraws));
+            std::vector<TCloudPoint>& cloud = summary.Clouds.emplace_back();
+            cloud.reserve(kept);
+            for (std::size_t d = 0; d < kept; ++d)
+                cloud.push_back({float(pairs[d][0]), float(pairs[d][1])});
+        }
 }
 
 } // namespace zelk

@@ -11,8 +11,9 @@
 
 namespace zelk {
 
-/// What one thread reuses from analysis to analysis.
-struct TDrawScratch {
+/// What one thread reuses from analysis to analysis. The threads' scratches lie side by side, and
+/// each draw writes its own: on cache lines of their own, no thread's writes slow another's.
+struct alignas(64) TDrawScratch {
     TAnalysisInput Input;
     TAnalysisRecord Record;
     TResultsRow Row;
@@ -25,9 +26,10 @@ struct TDrawScratch {
 /// Draws `options.Draws` inputs about record.Result.Input (the analysis at `analysis` in the
 /// run, from 0), computes each with ComputeAnalysis and its F rule, reads the propagated
 /// columns from its results row, and sets record.Draws to their figures and each thermometer's
-/// valid fraction. A draw that meets an arithmetic fault is valid for neither thermometer and
-/// gives no values. Uses the calling thread's analysis record; the oxide table must be set up.
+/// valid fraction, and with `clouds` the P-T points of each pair (TDrawSummary::Clouds). A draw
+/// that meets an arithmetic fault is valid for neither thermometer and gives no values. Uses the
+/// calling thread's analysis record; the oxide table must be set up.
 void ComputeDraws(TAnalysisRecord& record, const TUncertaintyOptions& options,
-                  std::uint64_t analysis, TDrawScratch& scratch);
+                  std::uint64_t analysis, TDrawScratch& scratch, bool clouds = false);
 
 } // namespace zelk

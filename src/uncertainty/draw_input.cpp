@@ -42,7 +42,7 @@ TAbsoluteSigmas SigmasOf(const TAnalysisInput& input, const TSigmas& given) {
         sigmas[oxide] = drawn ? sigmaOf(oxide, value) : 0;
     }
     sigmas[XAbSlot] = sigmaOf(XAbSlot, input.XAb);
-    sigmas[PressureSlot] = input.Pressure ? AbsoluteSigma(given[PressureSlot], *input.Pressure) : 0;
+    sigmas[PressureSlot] = input.Pressure ? sigmaOf(PressureSlot, *input.Pressure) : 0;
     return sigmas;
 }
 
@@ -53,6 +53,11 @@ double DrawDeviate(TDrawPlace place, int slot) {
 void DrawInput(const TAnalysisInput& central, const TAbsoluteSigmas& sigmas, TDrawPlace place,
                TAnalysisInput& draw) {
     draw = central;
+    DrawFields(central, sigmas, place, draw);
+}
+
+void DrawFields(const TAnalysisInput& central, const TAbsoluteSigmas& sigmas, TDrawPlace place,
+                TAnalysisInput& draw) {
     int block = -1;
     TPhiloxCounter words{};
     // The slots come in order, so each block is computed once.

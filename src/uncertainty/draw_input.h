@@ -33,4 +33,8 @@ double DrawDeviate(TDrawPlace place, int slot);
 void DrawInput(const TAnalysisInput& central, const TAbsoluteSigmas& sigmas, TDrawPlace place,
                TAnalysisInput& draw);
 
+/// DrawInput for a `draw` that holds `central` but for the fields with a σ: sets only those.
+void DrawFields(const TAnalysisInput& central, const TAbsoluteSigmas& sigmas, TDrawPlace place,
+                TAnalysisInput& draw);
+
 } // namespace zelk

@@ -15,6 +15,8 @@ namespace zelk {
 inline constexpr int XAbSlot = NumOxides + 1;
 inline constexpr int PressureSlot = NumOxides + 2;
 inline constexpr int SigmaSlots = PressureSlot + 1; // slot 0 unused
+static_assert(std::tuple_size_v<decltype(TAnalysisInput::Sigma)> == SigmaSlots,
+              "a source gives a σ for each slot but 0");
 
 /// One field's 1σ: in the field's unit, or as a per cent of its value.
 struct TSigma {

@@ -59,6 +59,11 @@ void TWorkerPool::Serve(int thread) {
 }
 
 void TWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_t, int)>& work) {
+    Start(count, work);
+    Finish();
+}
+
+void TWorkerPool::Start(std::size_t count, const std::function<void(std::size_t, int)>& work) {
     {
         std::lock_guard<std::mutex> lock(Mutex);
         Work = &work;
@@ -69,12 +74,24 @@ void TWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_
         ++Job;
     }
     Changed.notify_all();
+}
+
+void TWorkerPool::Finish() {
     Share(0);
     std::unique_lock<std::mutex> lock(Mutex);
     Changed.wait(lock, [this] { return Busy == 0; });
     Work = nullptr;
     if (Error)
         std::rethrow_exception(std::exchange(Error, nullptr));
+}
+
+void TWorkerPool::FinishQuietly() noexcept {
+    if (!Started())
+        return;
+    try {
+        Finish();
+    } catch (...) { // the failure already on its way out matters more
+    }
 }
 
 } // namespace zelk

@@ -29,6 +29,17 @@ public:
     /// every item is done; then raises the first exception a call raised.
     void ForEach(std::size_t count, const std::function<void(std::size_t, int)>& work);
 
+    /// ForEach in two halves, so that the calling thread does other work while the other
+    /// threads begin on the items: Start hands them the job and returns at once; Finish has the
+    /// calling thread share in what is left, and returns, or raises, as ForEach. `work` must
+    /// live until Finish returns, and every Start must have its Finish, also on the way out of a
+    /// failure (FinishQuietly, which raises nothing).
+    void Start(std::size_t count, const std::function<void(std::size_t, int)>& work);
+    void Finish();
+    void FinishQuietly() noexcept;
+    /// Whether a job is started and not finished.
+    bool Started() const { return Work != nullptr; }
+
 private:
     void Serve(int thread);
     void Share(int thread);

@@ -1,6 +1,7 @@
 // Takes the pictures of the analytical errors in docs/: the main window during a long run that
 // draws (its progress and Cancel), the errors' dialog, and the results window with the draws'
-// columns beside the diagram's ±2σ bands. Needs a display, for instance
+// columns beside the diagram's ±2σ bands, its P-T points' ellipses and then their clouds. Needs a
+// display, for instance
 //   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c 'openbox & sleep 1;
 //       build/tests/app/draws_screenshots docs ../shared/realdata/hbl_plag_LEPR_experiments.dat'
 // The data file is copied to a scratch folder first, so that its report lands there.
@@ -123,6 +124,17 @@ int main(int argc, char** argv) {
     QTest::qWait(500);
     if (!SaveScreenArea(results, results.frameGeometry().adjusted(-12, -12, 12, 12),
                         PathIn(argv[1], "results-window-draws.png").c_str()))
+        return 1;
+    // The same with each P-T point's draws as a cloud, the choice put back as it was.
+    const bool clouds = results.ActionDrawClouds->isChecked();
+    results.ActionDrawClouds->setChecked(true);
+    results.DrawSelection();
+    QTest::qWait(500);
+    const bool cloudShot =
+        SaveScreenArea(results, results.frameGeometry().adjusted(-12, -12, 12, 12),
+                       PathIn(argv[1], "results-window-cloud.png").c_str());
+    results.ActionDrawClouds->setChecked(clouds);
+    if (!cloudShot)
         return 1;
     zelk::TextWForm = nullptr;
     return 0;

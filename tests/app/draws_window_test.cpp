@@ -2,6 +2,8 @@
 // results window, its choices remembered, a run that draws, and a long run's progress and
 // Cancel while the windows stay responsive.
 #include <QLabel>
+#include <QLineSeries>
+#include <QScatterSeries>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
@@ -26,6 +28,7 @@ private slots:
     void dialogFromEitherWindow();
     void choicesRemembered();
     void runThatDraws();
+    void cloudOfDrawsSwitchedRememberedAndSaved();
     void longRunShowsProgressAndCancels();
 };
 
@@ -84,6 +87,57 @@ void DrawsWindowTest::runThatDraws() {
     b.Main.SetDrawChoices({});
     b.RunFile(b.Path("rim12.dat"));
     QCOMPARE(withDraws - results.Model->columnCount(), int(zelk::UncertaintyColumns().size()));
+}
+
+// Draws > P-T points as a cloud of draws: the AS95 points' draws in place of their ellipses,
+// the choice remembered for the next window, and Save diagram saving what is shown.
+void DrawsWindowTest::cloudOfDrawsSwitchedRememberedAndSaved() {
+    // The dots of the clouds, and the ellipses' outlines, as the diagram holds them.
+    const auto drawn = [](const zelk::TResultsWindow& results) {
+        int clouds = 0, outlines = 0;
+        for (QAbstractSeries* series : results.Diagram->series()) {
+            if (!series->name().isEmpty())
+                continue;
+            if (auto* dots = qobject_cast<QScatterSeries*>(series))
+                clouds += dots->count() > 1 ? 1 : 0;
+            else if (auto* line = qobject_cast<QLineSeries*>(series))
+                outlines += line->count() > 40 ? 1 : 0;
+        }
+        return QPair<int, int>(clouds, outlines);
+    };
+    TBench b;
+    {
+        zelk::TResultsWindow results(b.Prompts);
+        zelk::ConnectResultsWindow(results, b.Main, b.Text);
+        QVERIFY(!results.ActionDrawClouds->isChecked());
+        b.Main.SetDrawChoices({"oxides=1% XAb=0.02", 200, 1});
+        b.RunFile(b.Write("rim12.dat", TemplateBytes));
+        // The window's records keep the clouds: the AS95 pair of each thermometer.
+        const zelk::TDrawSummary& draws = *results.ShownRun()->Records[0].Draws;
+        QCOMPARE(draws.Clouds.size(), draws.Pairs.size());
+        results.DrawSelection();
+        const int points = drawn(results).second;
+        QVERIFY(points >= 1);
+        QCOMPARE(drawn(results).first, 0);
+        results.ActionDrawClouds->setChecked(true);
+        results.DrawSelection();
+        QCOMPARE(drawn(results), (QPair<int, int>(points, 0)));
+        // Saved as shown: the SVG of the clouds holds their dots, that of the ellipses not.
+        const QString clouds = b.Path("clouds.svg"), ellipses = b.Path("ellipses.svg");
+        b.Prompts.FileAnswers << clouds;
+        results.SaveDiagramClick();
+        results.ActionDrawClouds->setChecked(false);
+        results.DrawSelection();
+        b.Prompts.FileAnswers << ellipses;
+        results.SaveDiagramClick();
+        QVERIFY(ReadBytes(clouds).size() > ReadBytes(ellipses).size() + 200 * 50);
+        results.ActionDrawClouds->setChecked(true);
+    }
+    zelk::TResultsWindow again(b.Prompts);
+    QVERIFY(again.ActionDrawClouds->isChecked());
+    QCOMPARE(again.Diagram->Shown(), zelk::TDrawsShown::Clouds);
+    again.ActionDrawClouds->setChecked(false);
+    QCOMPARE(zelk::TResultsWindow(b.Prompts).Diagram->Shown(), zelk::TDrawsShown::Ellipses);
 }
 
 void DrawsWindowTest::longRunShowsProgressAndCancels() {

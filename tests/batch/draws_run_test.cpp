@@ -88,6 +88,42 @@ TEST(DrawsRun, SameBytesWithOneAndWithEightThreads) {
     EXPECT_NE(RunCopy(Lepr, "lepr.csv", Drawing(8, 200, 2)).Table, one.Table);
 }
 
+// The draws' P-T points are kept only when an output asks for them; the figures are the same.
+TEST(DrawsRun, CloudsOnlyForAnOutputThatAsks) {
+    struct TSeen : TResultSink {
+        explicit TSeen(bool wants) : Wants(wants) {}
+        bool WantsDrawClouds() const override { return Wants; }
+        void Put(const TAnalysisRecord& record) override { Draws.push_back(*record.Draws); }
+        void Finish() override {}
+        void Abandon() noexcept override {}
+        bool Wants;
+        std::vector<TDrawSummary> Draws;
+    };
+    TempDir dir;
+    const std::string data =
+        dir.Write("t.dat", test::TemplateHeaderLine + test::TemplateAnalysis + "*\r\n");
+    TSeen alone(false), without(false), with(true);
+    TResultSink* one[] = {&alone};
+    TResultSink* both[] = {&without, &with};
+    RunFile(data, one, {}, Drawing(2, 600)); // more draws than a cloud keeps
+    RunFile(data, both, {}, Drawing(2, 600));
+    ASSERT_EQ(alone.Draws.size(), 1u);
+    EXPECT_TRUE(alone.Draws[0].Clouds.empty());
+    const TDrawSummary& kept = with.Draws[0];
+    ASSERT_EQ(kept.Clouds.size(), kept.Pairs.size());
+    for (std::size_t k = 0; k < kept.Pairs.size(); ++k)
+        EXPECT_EQ(long(kept.Clouds[k].size()), std::min(kept.Pairs[k].Count, CloudDraws));
+    EXPECT_GT(std::max_element(kept.Pairs.begin(), kept.Pairs.end(),
+                               [](const TDrawCovariance& a, const TDrawCovariance& b) {
+                                   return a.Count < b.Count;
+                               })
+                  ->Count,
+              CloudDraws);
+    TDrawSummary figures = kept;
+    figures.Clouds.clear();
+    EXPECT_EQ(figures, alone.Draws[0]);
+}
+
 TEST(DrawsRun, TheReportAndTheCentralColumnsAreThoseOfTheRunWithoutDraws) {
     if (!std::filesystem::exists(Lepr))
         GTEST_SKIP() << "no real data in " ZELK_REALDATA_DIR;
@@ -206,6 +242,41 @@ TEST(DrawsRun, ATablesUncertaintyCellWinsOverSigma) {
     ASSERT_TRUE(raised);
     EXPECT_EQ(raised->Line, 2);
     EXPECT_EQ(raised->Column, "SiO2_sd");
+}
+
+TEST(DrawsRun, ThePressuresUncertaintyColumnGivesEachRowsPressureSigma) {
+    // Row a's σ from its cell, in GPa as its pressure (1 kbar), row b's from --sigma P (its cell
+    // empty), row c's from its cell again (3 kbar).
+    const std::string header = "title,SiO2,TiO2,Al2O3,Cr2O3,Fe2O3,FeO,MnO,MgO,CaO,Na2O,K2O,XAb,"
+                               "P (GPa),P_sd\r\n";
+    const std::string oxides = "41.07,2.46,12.79,0,0,11.89,0.29,15.07,11.08,2.29,0.41,0.37,";
+    TempDir dir;
+    const std::string table =
+        dir.Write("p.csv", header + "a," + oxides + "0.5,0.1\r\n" + "b," + oxides + "0.5,\r\n" +
+                               "c," + oxides + "0.5,0.3\r\n");
+    TUncertaintyOptions options;
+    ASSERT_TRUE(AddSigma("oxides=0", options.Sigmas));
+    ASSERT_TRUE(AddSigma("P=2", options.Sigmas));
+    options.Draws = 1000;
+    TResultsTableSink sink(dir.Path("p.results.csv"), TTableFormat::Csv, table, DefaultBarometers,
+                           DrawsAbout(options));
+    TResultSink* sinks[] = {&sink};
+    EXPECT_EQ(RunFile(table, sinks, {}, options), 3);
+    const std::vector<std::string> lines = Lines(ReadFile(dir.Path("p.results.csv")));
+    ASSERT_EQ(lines.size(), 4u);
+    const std::vector<std::string> names = Fields(lines[0]);
+    const auto column = [&names](const std::string& name) {
+        const auto at = std::find(names.begin(), names.end(), name);
+        EXPECT_NE(at, names.end()) << name;
+        return std::size_t(at - names.begin());
+    };
+    const std::size_t p = column("P_kbar"), sd = column("P_kbar_sd");
+    const double expected[] = {1.0, 2.0, 3.0};
+    for (std::size_t row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(Fields(lines[row + 1])[p], "5");
+        EXPECT_NEAR(std::stod(Fields(lines[row + 1])[sd]), expected[row], 0.1 * expected[row]);
+    }
 }
 
 TEST(DrawsAbout, SaysDrawsSeedAndSigmas) {

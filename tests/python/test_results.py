@@ -41,9 +41,16 @@ def test_run_and_compute_of_a_table_give_the_runners_table(table, map, tmp_path)
 def test_columns_are_typed_as_the_list_says():
     results = zelk.run(EXAMPLES[1], barometers=ALL_BAROMETERS)
     columns = zelk.columns()
-    assert list(columns.columns) == ["name", "unit", "description"]
+    assert list(columns.columns) == ["name", "unit", "description", "group"]
     assert list(columns["name"]) == list(results.columns)
-    assert columns.set_index("name").loc["T_edtr_5kbar_C", "unit"] == "°C"
+    by_name = columns.set_index("name")
+    assert by_name.loc["T_edtr_5kbar_C", "unit"] == "°C"
+    assert by_name.loc["T_edtr_5kbar_C_lowest", "group"] == "Ferric-iron range"
+    # A run that draws has the draws' columns after the results', as columns(draws=True) lists.
+    drawn = zelk.run(EXAMPLES[1], barometers=ALL_BAROMETERS, sigma={"oxides": "2%"}, draws=20)
+    with_draws = zelk.columns(draws=True)
+    assert list(with_draws["name"]) == list(drawn.columns)
+    assert set(with_draws["group"][len(columns):]) == {"Draws of the analytical errors"}
     kinds = {name: str(dtype) for name, dtype in results.dtypes.items()}
     assert kinds.pop("title") == kinds.pop("warnings") == kinds.pop("pt_warnings") == "object"
     assert kinds.pop("edtr_valid") == kinds.pop("edri_valid") == "bool"

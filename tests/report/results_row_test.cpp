@@ -148,6 +148,30 @@ TEST(FillResultsRow, NoWarningsLeaveTheCellEmpty) {
     ExpectEmpty(row.Cells[WarningsColumn]);
 }
 
+// The draws read their columns from the propagated cells alone: each as the whole row has it,
+// whatever the row held before, for records with and without a pressure, flags and barometers.
+TEST(FillResultsRow, PropagatedCellsAsTheWholeRowHasThem) {
+    TAnalysisRecord atP = RecordOf(Template5264, 0.37);
+    atP.Result.Input.Pressure = 5;
+    atP.Result.Input.Barometers.set();
+    atP.Result = ComputeAnalysis(atP.Result.Input);
+    const std::vector<TAnalysisRecord> records = {RecordOf(Template5264, 0.37),
+                                                  RecordOf(Template5264, 0.05), atP};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        TResultsRow whole, propagated;
+        FillResultsRow(records[i], whole);
+        // A row that held another analysis, as a draw's does.
+        FillResultsRow(records[(i + 1) % records.size()], propagated);
+        FillPropagatedCells(records[i], propagated);
+        for (const int column : PropagatedColumns()) {
+            SCOPED_TRACE(ResultColumns[column].Name);
+            const TResultCell &w = whole.Cells[column], &p = propagated.Cells[column];
+            EXPECT_EQ(p.Kind, w.Kind);
+            EXPECT_EQ(p.Number, w.Number);
+        }
+    }
+}
+
 // Outputs that type a column as a whole (the Python module's arrays) trust the list's kind, so a
 // cell of another kind would be lost there: every cell agrees with its column, or is empty.
 TEST(FillResultsRow, EveryCellIsOfItsColumnsKind) {

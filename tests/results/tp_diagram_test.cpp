@@ -90,6 +90,7 @@ private slots:
     void pressureAxis();
     void pointsOfTheBarometers();
     void ellipsesOfTheDraws();
+    void cloudsOfTheDraws();
     void spreadBandsOfTheDraws();
     void recordWithDrawsGivesBandsAndEllipses();
 };
@@ -388,6 +389,72 @@ void TpDiagramTest::ellipsesOfTheDraws() {
                  .contains(QString("P\u2013T, 95 % of the draws")));
 }
 
+// With the clouds shown, a point that has its draws is drawn as them in place of its ellipse, and
+// one without keeps its ellipse; many clouds share MaxCloudPoints. Ellipses unless asked.
+void TpDiagramTest::cloudsOfTheDraws() {
+    using zelk::TBarometer;
+    using zelk::TDrawsShown;
+    std::vector<QPointF> draws;
+    for (int k = 0; k < 300; ++k)
+        draws.push_back(QPointF(940 + k % 20, 5 + 0.01 * k));
+    const zelk::TPtEllipse e{950, 6, 30, 0.5, 0};
+    TTpAnalysis a = Analysis("a", true, true, false);
+    a.Points = {{TBarometer::S92, true, 6, 950, e, draws}, {TBarometer::S92, false, 6, 960, e}};
+    // The clouds' dots and the ellipses' outlines, and the legend's names.
+    struct TSeen {
+        QList<QList<QPointF>> Clouds;
+        int Outlines = 0;
+        QStringList Names;
+    };
+    const auto seen = [](const TTpDiagram& diagram) {
+        TSeen s;
+        for (QAbstractSeries* series : diagram.series()) {
+            s.Names << series->name();
+            if (!series->name().isEmpty())
+                continue;
+            if (auto* dots = qobject_cast<const QScatterSeries*>(series))
+                s.Clouds << dots->points();
+            else if (PointsOf(series).size() > 40)
+                ++s.Outlines;
+        }
+        return s;
+    };
+    TTpDiagram diagram;
+    QCOMPARE(diagram.Shown(), TDrawsShown::Ellipses);
+    diagram.Draw({&a, 1}, 1);
+    TSeen s = seen(diagram);
+    QCOMPARE(s.Outlines, 2);
+    QVERIFY(s.Clouds.isEmpty());
+    QVERIFY(!s.Names.contains(QString("P\u2013T of the draws")));
+
+    diagram.SetDrawsShown(TDrawsShown::Clouds);
+    diagram.Draw({&a, 1}, 1);
+    s = seen(diagram);
+    QCOMPARE(s.Outlines, 1);
+    QCOMPARE(s.Clouds.size(), 1);
+    QCOMPARE(s.Clouds.front(), QList<QPointF>(draws.begin(), draws.end()));
+    QCOMPARE(s.Names.count(QString("P\u2013T of the draws")), 1);
+    QCOMPARE(s.Names.count(QString("P\u2013T, 95 % of the draws")), 1);
+
+    // The most analyses drawn, four clouds each: the points are shared out evenly.
+    TTpAnalysis four = a;
+    four.Points = {{TBarometer::S92, true, 6, 950, e, draws},
+                   {TBarometer::S92, false, 6, 960, e, draws},
+                   {TBarometer::AS95, true, 5, 950, e, draws},
+                   {TBarometer::AS95, false, 5, 960, e, draws}};
+    const QList<TTpAnalysis> many(zelk::MaxDrawnAnalyses, four);
+    diagram.Draw(many, many.size());
+    s = seen(diagram);
+    QCOMPARE(s.Clouds.size(), 4 * zelk::MaxDrawnAnalyses);
+    qsizetype dots = 0;
+    for (const QList<QPointF>& cloud : s.Clouds) {
+        QCOMPARE(cloud.size(), zelk::MaxCloudPoints / (4 * zelk::MaxDrawnAnalyses));
+        dots += cloud.size();
+    }
+    QVERIFY(dots <= zelk::MaxCloudPoints);
+    QCOMPARE(s.Outlines, 0);
+}
+
 // A line with draws gets the band of two sds about it, named once in the legend.
 void TpDiagramTest::spreadBandsOfTheDraws() {
     TTpAnalysis a = Analysis("a", true, false, false);
@@ -424,6 +491,11 @@ void TpDiagramTest::recordWithDrawsGivesBandsAndEllipses() {
     options.Draws = 300;
     zelk::TDrawScratch scratch;
     zelk::ComputeDraws(record, options, 0, scratch);
+    QVERIFY(record.Draws->Clouds.empty());
+    QVERIFY(zelk::TpAnalysisOf(record).Points.front().Cloud.empty());
+    // Asked for, each point's cloud holds every draw at which it has a value (fewer than
+    // CloudDraws here), the same draws as its ellipse's.
+    zelk::ComputeDraws(record, options, 0, scratch, true);
     const TTpAnalysis a = zelk::TpAnalysisOf(record);
     QVERIFY(a.EdTr.Line && a.EdTr.Minus2Sd && a.EdTr.Plus2Sd);
     for (int k = 0; k < 4; ++k) {
@@ -436,6 +508,11 @@ void TpDiagramTest::recordWithDrawsGivesBandsAndEllipses() {
         QVERIFY(point.Ellipse->A > 0);
         QVERIFY(std::fabs(point.Ellipse->CentreT - point.T) < 3 * point.Ellipse->A);
         QVERIFY(std::fabs(point.Ellipse->CentreP - point.P) < 3 * point.Ellipse->A);
+        QVERIFY(point.Cloud.size() > 250 && point.Cloud.size() <= 300);
+        double sumT = 0;
+        for (const QPointF& draw : point.Cloud)
+            sumT += draw.x();
+        QVERIFY(std::fabs(sumT / double(point.Cloud.size()) - point.Ellipse->CentreT) < 0.01);
     }
 }
 

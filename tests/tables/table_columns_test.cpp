@@ -142,6 +142,47 @@ TEST(TableColumns, PressureSpellingsAndUnits) {
     EXPECT_EQ(withSd.Uncertainty[PressureField], 12);
 }
 
+// The pressure's uncertainty beside the column the rules or a choice take, in the unit its own
+// name gives, else in the pressure's; never a candidate for the pressure, before it or after.
+TEST(TableColumns, ThePressuresUncertaintyBesideItsColumn) {
+    struct Row {
+        const char* pressure;
+        const char* uncertainty;
+        bool chosen;
+        bool twoSigma;
+        TPressureUnit unit;
+    };
+    const Row rows[] = {
+        {"P_kbar", "P_kbar_sd", false, false, TPressureUnit::Kbar},
+        {"P (GPa)", "P_sd", false, false, TPressureUnit::GPa},
+        {"P (kbar)", "P (kbar) 2s", false, true, TPressureUnit::Kbar},
+        {"P_MPa", "P_sd (GPa)", false, false, TPressureUnit::GPa},
+        {"Pressure", "Pressure_2sd", false, true, TPressureUnit::Kbar},
+        {"Pexp (GPa)", "Pexp_sd", true, false, TPressureUnit::GPa},
+        {"Pexp", "Pexp_2s_bar", true, true, TPressureUnit::Bar},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.uncertainty);
+        const TColumnChoices choices =
+            row.chosen ? TColumnChoices{{PressureField, row.pressure}} : TColumnChoices{};
+        for (const std::string& names : {Eleven + ",XAb," + row.pressure + "," + row.uncertainty,
+                                         Eleven + ",XAb," + row.uncertainty + "," + row.pressure}) {
+            const TTableRow header = HeaderOf(names);
+            const TTableColumns columns = MatchTableColumns(header, choices);
+            ASSERT_NE(columns.Column[PressureField], NoColumn);
+            EXPECT_EQ(header.Cells[columns.Column[PressureField]].Text, row.pressure);
+            ASSERT_NE(columns.Uncertainty[PressureField], NoColumn);
+            EXPECT_EQ(header.Cells[columns.Uncertainty[PressureField]].Text, row.uncertainty);
+            EXPECT_EQ(columns.UncertaintyIsTwoSigma[PressureField], row.twoSigma);
+            EXPECT_EQ(columns.PressureUncertaintyUnit, row.unit);
+        }
+    }
+    // Another column's uncertainty is not the chosen pressure's.
+    EXPECT_EQ(MatchTableColumns(HeaderOf(Eleven + ",XAb,Pexp,Pcalc_sd"), {{PressureField, "Pexp"}})
+                  .Uncertainty[PressureField],
+              NoColumn);
+}
+
 TEST(TableColumns, PressureInKbar) {
     EXPECT_EQ(PressureInKbar(5.5, TPressureUnit::Kbar), 5.5);
     EXPECT_EQ(PressureInKbar(1.25, TPressureUnit::GPa), 12.5);

@@ -9,10 +9,12 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include <xlsxwriter.h>
 #include <zip.h>
@@ -136,11 +138,22 @@ std::string ReadAll(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A folder of the run's own, so that runs side by side do not share their files.
+std::filesystem::path MakeFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zelk-table-bench-XXXXXX");
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    return pattern;
+}
+
 } // namespace
 
-int main() {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zelk-table-bench";
-    std::filesystem::create_directories(dir);
+// With --keep the files stay, their folder printed, for a profiler to run zelk-run on.
+int main(int argc, char** argv) {
+    const bool keep = argc > 1 && std::string_view(argv[1]) == "--keep";
+    const std::filesystem::path dir = MakeFolder();
     const std::string tablePath = (dir / "bench.csv").string();
     const std::string dataPath = (dir / "bench_dat.dat").string();
     const std::string workbookPath = (dir / "bench_xls.xlsx").string();
@@ -184,5 +197,8 @@ int main() {
                 bestWorkbook / bestTable, sameOfWorkbook ? "" : "  THE REPORTS DIFFER");
     std::printf("ratio       %8.2f  (.ods / table; the goal is at most 3)%s\n", bestOds / bestTable,
                 sameOfOds ? "" : "  THE REPORTS DIFFER");
-    std::filesystem::remove_all(dir);
+    if (keep)
+        std::printf("files kept in %s\n", dir.c_str());
+    else
+        std::filesystem::remove_all(dir);
 }

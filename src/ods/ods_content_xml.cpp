@@ -43,17 +43,12 @@ std::string BareFormula(std::string formula) {
     return formula;
 }
 
-std::string AttributeOr(const TXmlAttributes& attributes, std::string_view name) {
-    const char* value = attributes.FindQualified(name);
-    return value != nullptr ? value : "";
-}
-
 } // namespace
 
 TOdsContentXml::TOdsContentXml(TXlsxPart& part, const std::string& sheet,
-                               const TWorkbookLimits& limits)
-    : TXmlPartReader(part, limits.XmlDepth, limits.XmlTokenBytes), Wanted(sheet), Limits(limits),
-      Paragraph(limits.TextChars, part.Name()) {}
+                               const TWorkbookLimits& limits, TXmlReading reading)
+    : TXmlPartReader(part, limits.XmlDepth, limits.XmlTokenBytes, reading), Wanted(sheet),
+      Limits(limits), Paragraph(limits.TextChars, part.Name()) {}
 
 bool TOdsContentXml::NextRow(TWorkbookRow& row) {
     if (RowsLeft > 0) {
@@ -83,6 +78,7 @@ bool TOdsContentXml::NextRow(TWorkbookRow& row) {
 }
 
 void TOdsContentXml::StartElement(std::string_view name, const TXmlAttributes& attributes) {
+    Prefixes.Enter(attributes);
     if (name == "table") {
         if (TableDepth++ == 0)
             StartTable(attributes);
@@ -99,7 +95,8 @@ void TOdsContentXml::StartElement(std::string_view name, const TXmlAttributes& a
                     Paragraph.Append("\n");
                 InParagraph = true;
             } else if (InParagraph && name == "s") {
-                const std::uint64_t blanks = RepeatCount(attributes.Find("c"), Limits.TextChars);
+                const std::uint64_t blanks = RepeatCount(
+                    Prefixes.Find(attributes, TOdsNamespace::Text, "c"), Limits.TextChars);
                 Paragraph.Append(std::string(blanks, ' '));
             } else if (InParagraph && name == "tab") {
                 Paragraph.Append("\t");
@@ -116,6 +113,11 @@ void TOdsContentXml::StartElement(std::string_view name, const TXmlAttributes& a
 }
 
 void TOdsContentXml::EndElement(std::string_view name) {
+    EndOf(name);
+    Prefixes.Leave();
+}
+
+void TOdsContentXml::EndOf(std::string_view name) {
     if (name == "table") {
         if (--TableDepth == 0 && Reading) {
             Reading = false;
@@ -144,7 +146,8 @@ void TOdsContentXml::Text(std::string_view text) {
 }
 
 void TOdsContentXml::StartTable(const TXmlAttributes& attributes) {
-    const std::string name = AttributeOr(attributes, "table:name");
+    const char* given = Prefixes.Find(attributes, TOdsNamespace::Table, "name");
+    const std::string name = given != nullptr ? given : "";
     Names.push_back(name);
     if (!Chosen.empty() || Done || (!Wanted.empty() && name != Wanted))
         return;
@@ -153,8 +156,9 @@ void TOdsContentXml::StartTable(const TXmlAttributes& attributes) {
 }
 
 void TOdsContentXml::StartRow(const TXmlAttributes& attributes) {
-    Repeats = static_cast<long>(RepeatCount(attributes.FindQualified("table:number-rows-repeated"),
-                                            static_cast<std::uint64_t>(MaxSheetRows)));
+    Repeats = static_cast<long>(
+        RepeatCount(Prefixes.Find(attributes, TOdsNamespace::Table, "number-rows-repeated"),
+                    static_cast<std::uint64_t>(MaxSheetRows)));
     Row.Cells.clear();
     Column = 0;
     InRow = true;
@@ -184,10 +188,49 @@ void TOdsContentXml::EndRow() {
     Pause();
 }
 
+// A cell's attributes, found in one pass: they are met for every cell. No name comes twice.
+struct TCellAttributes {
+    const char* Repeated = nullptr;
+    const char* ValueType = nullptr;
+    const char* CalcValueType = nullptr;
+    const char* Formula = nullptr;
+    const char* Value = nullptr;
+    const char* BooleanValue = nullptr;
+    const char* DateValue = nullptr;
+    const char* TimeValue = nullptr;
+    const char* StringValue = nullptr;
+
+    TCellAttributes(const TXmlAttributes& attributes, TOdsNames& names) {
+        attributes.ForEach([&](std::string_view name, const char* value) {
+            const auto [ns, local] = names.Split(name);
+            if (ns == TOdsNamespace::Table && local == "number-columns-repeated")
+                Repeated = value;
+            else if (ns == TOdsNamespace::Table && local == "formula")
+                Formula = value;
+            else if (ns == TOdsNamespace::Calcext && local == "value-type")
+                CalcValueType = value;
+            else if (ns != TOdsNamespace::Office)
+                return;
+            else if (local == "value-type")
+                ValueType = value;
+            else if (local == "value")
+                Value = value;
+            else if (local == "boolean-value")
+                BooleanValue = value;
+            else if (local == "date-value")
+                DateValue = value;
+            else if (local == "time-value")
+                TimeValue = value;
+            else if (local == "string-value")
+                StringValue = value;
+        });
+    }
+};
+
 void TOdsContentXml::StartCell(const TXmlAttributes& attributes, bool covered) {
+    const TCellAttributes cell(attributes, Prefixes);
     InCell = true;
-    CellRepeats = static_cast<std::size_t>(
-        RepeatCount(attributes.FindQualified("table:number-columns-repeated"), MaxSheetColumns));
+    CellRepeats = static_cast<std::size_t>(RepeatCount(cell.Repeated, MaxSheetColumns));
     Paragraph.Clear();
     Paragraphs = 0;
     NoteDepth = 0;
@@ -195,24 +238,24 @@ void TOdsContentXml::StartCell(const TXmlAttributes& attributes, bool covered) {
     HasValue = false;
     Value.clear();
     // A covered cell is the hidden part of a merged one: whatever it holds is not shown.
-    ValueType = covered ? "covered" : AttributeOr(attributes, "office:value-type");
-    IsError = AttributeOr(attributes, "calcext:value-type") == "error";
-    Formula = AttributeOr(attributes, "table:formula");
+    ValueType = covered ? "covered" : cell.ValueType != nullptr ? cell.ValueType : "";
+    IsError = cell.CalcValueType != nullptr && std::string_view(cell.CalcValueType) == "error";
+    Formula = cell.Formula != nullptr ? cell.Formula : "";
     const char* value = nullptr;
     if (ValueType == "float" || ValueType == "percentage" || ValueType == "currency")
-        value = attributes.FindQualified("office:value");
+        value = cell.Value;
     else if (ValueType == "boolean")
-        value = attributes.FindQualified("office:boolean-value");
+        value = cell.BooleanValue;
     else if (ValueType == "date")
-        value = attributes.FindQualified("office:date-value");
+        value = cell.DateValue;
     else if (ValueType == "time")
-        value = attributes.FindQualified("office:time-value");
+        value = cell.TimeValue;
     else if (ValueType == "string")
-        value = attributes.FindQualified("office:string-value");
+        value = cell.StringValue;
     if (value != nullptr) {
         HasValue = true;
         Paragraph.Append(value); // bounded as a text is; read back in CellRead
-        Value = std::move(Paragraph.Str());
+        std::swap(Value, Paragraph.Str());
         Paragraph.Clear();
     }
 }

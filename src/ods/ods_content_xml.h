@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ods/ods_names.h"
 #include "xlsx/workbook_limits.h"
 #include "xlsx/workbook_row.h"
 #include "xlsx/xlsx_xml.h"
@@ -17,14 +18,16 @@ class TOdsContentXml : public TXmlPartReader {
 public:
     /// Reads the table named `sheet` (exactly, with case) of `part`, or its first table when
     /// `sheet` is empty. `part` and `limits` must outlive the reader.
-    TOdsContentXml(TXlsxPart& part, const std::string& sheet, const TWorkbookLimits& limits);
+    TOdsContentXml(TXlsxPart& part, const std::string& sheet, const TWorkbookLimits& limits,
+                   TXmlReading reading);
 
     /// Reads the table's next row that holds a value into `row`; false after the last. Cells
     /// are placed by their columns, covered (merged) cells are empty; a number cell gives its
     /// stored value (office:value), a formula its saved value, a text cell its paragraphs
     /// joined by line feeds, notes left out. Raises "Workbook too large" past the limits, a
     /// row past row 1048576 or a cell past column XFD that holds a value (repeats counted),
-    /// and, at the end of the part, the error naming the tables when no table has the name.
+    /// and, at the end of the part, the error naming the tables when no table has the name;
+    /// read plainly first, TNotPlainXml where the plain reading leaves the part.
     bool NextRow(TWorkbookRow& row);
 
     /// The name of the table being read; known once NextRow has given a row.
@@ -38,6 +41,7 @@ protected:
     void Text(std::string_view text) override;
 
 private:
+    void EndOf(std::string_view name);
     void StartTable(const TXmlAttributes& attributes);
     void StartRow(const TXmlAttributes& attributes);
     void EndRow();
@@ -49,6 +53,7 @@ private:
 
     std::string Wanted;
     const TWorkbookLimits& Limits;
+    TOdsNames Prefixes;
     std::vector<std::string> Names;
     std::string Chosen;
 

@@ -9,6 +9,8 @@
 #include "core/open_for_reading.h"
 #include "ods/ods_content_xml.h"
 #include "ods/ods_errors.h"
+#include "ods/ods_names.h"
+#include "xlsx/plain_xml.h"
 #include "xlsx/workbook_errors.h"
 #include "xlsx/xlsx_archive.h"
 
@@ -65,19 +67,22 @@ public:
 
 protected:
     void StartElement(std::string_view name, const TXmlAttributes& attributes) override {
+        Prefixes.Enter(attributes);
         if (name != "table" || Depth++ > 0)
             return;
-        const char* tableName = attributes.FindQualified("table:name");
+        const char* tableName = Prefixes.Find(attributes, TOdsNamespace::Table, "name");
         Names.emplace_back(tableName != nullptr ? tableName : "");
     }
     void EndElement(std::string_view name) override {
         if (name == "table")
             --Depth;
+        Prefixes.Leave();
     }
     void Text(std::string_view) override {}
 
 private:
     int Depth = 0;
+    TOdsNames Prefixes;
 };
 
 } // namespace
@@ -86,8 +91,11 @@ private:
 struct TOdsRows::TOpenSpreadsheet {
     TWorkbookLimits Limits;
     TXlsxArchive Archive;
+    std::string Sheet;
     std::optional<TXlsxPart> ContentPart;
     std::optional<TOdsContentXml> Content;
+    // The rows given, for the parser to pass over when it reads the part again.
+    long RowsGiven = 0;
 };
 
 TOdsRows::TOdsRows() = default;
@@ -148,9 +156,10 @@ void TOdsRows::Start(const std::string& sheet, const TWorkbookLimits& limits) {
         TOpenSpreadsheet& book = *Book;
         book.Limits = limits;
         RefuseOtherDocuments(book.Archive, book.Limits);
+        book.Sheet = sheet;
         book.ContentPart.emplace(
             book.Archive.OpenPart(ContentPartName, book.Limits.SheetPartBytes));
-        book.Content.emplace(*book.ContentPart, sheet, book.Limits);
+        book.Content.emplace(*book.ContentPart, book.Sheet, book.Limits, TXmlReading::PlainFirst);
     } catch (...) {
         Close();
         throw;
@@ -162,7 +171,30 @@ void TOdsRows::Close() {
 }
 
 bool TOdsRows::NextRow(TWorkbookRow& row) {
-    return Book && Book->Content->NextRow(row);
+    if (!Book)
+        return false;
+    try {
+        if (!Book->Content->NextRow(row))
+            return false;
+    } catch (const TNotPlainXml&) {
+        ReadByParser();
+        if (!Book->Content->NextRow(row))
+            return false;
+    }
+    ++Book->RowsGiven;
+    return true;
+}
+
+// The parser gives the same rows as the plain reading up to where that left the part; those
+// already given are passed over.
+void TOdsRows::ReadByParser() {
+    TOpenSpreadsheet& book = *Book;
+    book.Content.reset();
+    book.ContentPart.emplace(book.Archive.OpenPart(ContentPartName, book.Limits.SheetPartBytes));
+    book.Content.emplace(*book.ContentPart, book.Sheet, book.Limits, TXmlReading::Parser);
+    TWorkbookRow passed;
+    for (long given = 0; given < book.RowsGiven; ++given)
+        book.Content->NextRow(passed);
 }
 
 const std::string& TOdsRows::SheetName() const {

@@ -49,6 +49,8 @@ public:
 private:
     struct TOpenSpreadsheet;
     void Start(const std::string& sheet, const TWorkbookLimits& limits);
+    /// Reads the content part again from its start with the parser, to the row after those given.
+    void ReadByParser();
 
     std::unique_ptr<TOpenSpreadsheet> Book;
 };

@@ -3,40 +3,45 @@
 #include <utility>
 
 #include "core/zelk_error.h"
-#include "tables/workbook_table_rows.h"
-#include "xlsx/cell_reference.h"
+#include "ods/ods_reader.h"
 
 namespace zelk {
 
-TOdsRowReader::TOdsRowReader(int descriptor, std::string sheet)
-    : Descriptor(descriptor), Sheet(std::move(sheet)) {}
+namespace {
 
-bool TOdsRowReader::NextRow(TTableRow& row) {
-    if (!Opened) {
-        Opened = true;
-        Book.OpenDescriptor(Descriptor, Sheet);
+class TOdsSheetRows : public TSheetRows {
+public:
+    void OpenDescriptor(int descriptor, const std::string& sheet) override {
+        Rows.OpenDescriptor(descriptor, sheet);
     }
-    if (!Book.NextRow(Read))
-        return false;
-    TakeWorkbookRow(Read, row, Width);
-    return true;
+    bool NextRow(TWorkbookRow& row) override { return Rows.NextRow(row); }
+    const std::string& SheetName() const override { return Rows.SheetName(); }
+    // Only the whole content part tells them.
+    std::vector<std::string> SheetNamesOpened() const override { return {}; }
+
+private:
+    TOdsRows Rows;
+};
+
+std::unique_ptr<TSheetRows> OdsSheetRows() {
+    return std::make_unique<TOdsSheetRows>();
 }
 
-std::string TOdsRowReader::CellPlace(const TTableRow& row, std::size_t column) const {
-    return CellReference(Book.SheetName(), row.SheetRow, column);
-}
+} // namespace
 
-// Only a refusal asks, so reading the content part once more costs nothing that matters.
+TOdsRowReader::TOdsRowReader(int descriptor, std::string sheet)
+    : TWorkbookRowReader(descriptor, std::move(sheet), OdsSheetRows) {}
+
+// Only a refusal asks, so reading the content part once more costs nothing that matters. It is
+// read apart from the rows, which may still be read ahead.
 std::vector<std::string> TOdsRowReader::SheetNames() const {
     try {
-        return Book.SheetNames();
+        TOdsRows book;
+        book.OpenDescriptor(Descriptor());
+        return book.SheetNames();
     } catch (const ZelkError&) {
         return {};
     }
-}
-
-std::string TOdsRowReader::SheetName() const {
-    return Book.SheetName();
 }
 
 } // namespace zelk

@@ -50,12 +50,13 @@ void TakeWorkbookRow(TWorkbookRow& read, TTableRow& row, std::size_t& width) {
     }
 }
 
-TWorkbookRowReader::TWorkbookRowReader(int descriptor, std::string sheet)
-    : Descriptor(descriptor), Sheet(std::move(sheet)) {}
+TWorkbookRowReader::TWorkbookRowReader(int descriptor, std::string sheet,
+                                       std::unique_ptr<TSheetRows> (*rows)())
+    : File(descriptor), Sheet(std::move(sheet)), Rows(rows) {}
 
 bool TWorkbookRowReader::NextRow(TTableRow& row) {
     if (!Book)
-        Book.emplace(Descriptor, Sheet);
+        Book.emplace(File, Sheet, Rows());
     if (!Book->NextRow(Read))
         return false;
     TakeWorkbookRow(Read, row, Width);

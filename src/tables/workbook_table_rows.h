@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,8 +26,10 @@ public:
     /// worksheet when `sheet` is empty, ahead in a thread of its own (TWorkbookReadAhead). The
     /// workbook is opened at the first row asked for, so that its refusals come where a table's
     /// failures of reading come, after the report's headings. The descriptor stays the caller's
-    /// and must stay open as long as the reader.
-    TWorkbookRowReader(int descriptor, std::string sheet);
+    /// and must stay open as long as the reader. A reader of another format gives its rows
+    /// through `rows`.
+    TWorkbookRowReader(int descriptor, std::string sheet,
+                       std::unique_ptr<TSheetRows> (*rows)() = WorkbookSheetRows);
 
     /// Cells keep their kinds; a boolean's text is TRUE or FALSE, a formula without a value
     /// its formula with "=". A missing cell is an empty one, and each row is given at least as
@@ -39,9 +42,13 @@ public:
     std::vector<std::string> SheetNames() const override;
     std::string SheetName() const override;
 
+protected:
+    int Descriptor() const { return File; }
+
 private:
-    int Descriptor;
+    int File;
     std::string Sheet;
+    std::unique_ptr<TSheetRows> (*Rows)();
     std::optional<TWorkbookReadAhead> Book;
     TWorkbookRow Read;
     std::size_t Width = 0;

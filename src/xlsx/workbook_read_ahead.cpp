@@ -13,14 +13,32 @@ constexpr std::size_t BatchRows = 256;
 constexpr std::size_t BatchCells = 64 * 1024;
 constexpr std::size_t BatchesAhead = 4;
 
+class TWorkbookSheetRows : public TSheetRows {
+public:
+    void OpenDescriptor(int descriptor, const std::string& sheet) override {
+        Rows.OpenDescriptor(descriptor, sheet);
+    }
+    bool NextRow(TWorkbookRow& row) override { return Rows.NextRow(row); }
+    const std::string& SheetName() const override { return Rows.SheetName(); }
+    std::vector<std::string> SheetNamesOpened() const override { return Rows.SheetNames(); }
+
+private:
+    TWorkbookRows Rows;
+};
+
 } // namespace
+
+std::unique_ptr<TSheetRows> WorkbookSheetRows() {
+    return std::make_unique<TWorkbookSheetRows>();
+}
 
 #if ZELK_ONE_THREAD
 
 // Without threads (the browser's build) the rows are read as they are asked for, with the same
 // failures at the same rows.
-TWorkbookReadAhead::TWorkbookReadAhead(int descriptor, const std::string& sheet)
-    : Descriptor(descriptor), SheetAsked(sheet) {}
+TWorkbookReadAhead::TWorkbookReadAhead(int descriptor, const std::string& sheet,
+                                       std::unique_ptr<TSheetRows> rows)
+    : Descriptor(descriptor), SheetAsked(sheet), Rows(std::move(rows)) {}
 
 TWorkbookReadAhead::~TWorkbookReadAhead() = default;
 
@@ -30,12 +48,14 @@ bool TWorkbookReadAhead::NextRow(TWorkbookRow& row) {
     try {
         if (!Opened) {
             Opened = true;
-            Rows.OpenDescriptor(Descriptor, SheetAsked);
-            Sheet = Rows.SheetName();
-            Sheets = Rows.SheetNames();
+            Rows->OpenDescriptor(Descriptor, SheetAsked);
+            Sheet = Rows->SheetName();
+            Sheets = Rows->SheetNamesOpened();
         }
-        if (Rows.NextRow(row))
+        if (Rows->NextRow(row)) {
+            Sheet = Rows->SheetName(); // known to some readers only once they give a row
             return true;
+        }
     } catch (...) {
         Ended = true;
         throw;
@@ -46,8 +66,10 @@ bool TWorkbookReadAhead::NextRow(TWorkbookRow& row) {
 
 #else
 
-TWorkbookReadAhead::TWorkbookReadAhead(int descriptor, const std::string& sheet)
-    : Reader([this, descriptor, sheet] { Read(descriptor, sheet); }) {}
+TWorkbookReadAhead::TWorkbookReadAhead(int descriptor, const std::string& sheet,
+                                       std::unique_ptr<TSheetRows> rows)
+    : Rows(std::move(rows)), Reader([this, descriptor, sheet] { Read(descriptor, sheet, *Rows); }) {
+}
 
 TWorkbookReadAhead::~TWorkbookReadAhead() {
     {
@@ -58,17 +80,16 @@ TWorkbookReadAhead::~TWorkbookReadAhead() {
     Reader.join();
 }
 
-void TWorkbookReadAhead::Read(int descriptor, const std::string& sheet) {
+void TWorkbookReadAhead::Read(int descriptor, const std::string& sheet, TSheetRows& rows) {
     // Nothing may leave the thread, running out of memory included: whatever fails goes to the
     // reader, after the rows read before it.
     TBatch batch;
     try {
-        TWorkbookRows rows;
         rows.OpenDescriptor(descriptor, sheet);
         {
             std::lock_guard lock(Lock);
             Sheet = rows.SheetName();
-            Sheets = rows.SheetNames();
+            Sheets = rows.SheetNamesOpened();
         }
         while (ReadBatch(rows, batch)) {
         }
@@ -78,7 +99,7 @@ void TWorkbookReadAhead::Read(int descriptor, const std::string& sheet) {
     }
 }
 
-bool TWorkbookReadAhead::ReadBatch(TWorkbookRows& rows, TBatch& batch) {
+bool TWorkbookReadAhead::ReadBatch(TSheetRows& rows, TBatch& batch) {
     batch.resize(BatchRows);
     std::size_t filled = 0;
     std::size_t cells = 0;
@@ -92,6 +113,13 @@ bool TWorkbookReadAhead::ReadBatch(TWorkbookRows& rows, TBatch& batch) {
         more = false;
     }
     batch.resize(filled);
+    // A reader that knows its sheet's name only once it has given a row (an .ods file's) tells
+    // it with the first batch; the reader reads it once it has taken rows.
+    if (filled > 0 && !SheetTold) {
+        std::lock_guard lock(Lock);
+        Sheet = rows.SheetName();
+        SheetTold = true;
+    }
     return Hand(batch, !more, failure) && more;
 }
 

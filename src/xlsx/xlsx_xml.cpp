@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "xlsx/plain_xml.h"
 #include "xlsx/workbook_errors.h"
 
 namespace zelk {
@@ -21,6 +22,11 @@ std::string_view LocalName(const char* name) {
     return std::string_view(local, static_cast<std::size_t>(end - local));
 }
 
+std::string_view LocalName(std::string_view name) {
+    const std::size_t colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
 bool IsUtf8Continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
@@ -34,13 +40,6 @@ const char* TXmlAttributes::Find(std::string_view name) const {
     return nullptr;
 }
 
-const char* TXmlAttributes::FindQualified(std::string_view qualifiedName) const {
-    for (const char** a = Attributes; a[0] != nullptr; a += 2)
-        if (qualifiedName == a[0])
-            return a[1];
-    return nullptr;
-}
-
 void TBoundedText::Append(std::string_view piece) {
     for (char c : piece)
         Chars += IsUtf8Continuation(c) ? 0 : 1;
@@ -50,9 +49,12 @@ void TBoundedText::Append(std::string_view piece) {
     Text += piece;
 }
 
-TXmlPartReader::TXmlPartReader(TXlsxPart& part, int maxDepth, std::size_t maxTokenBytes)
+TXmlPartReader::TXmlPartReader(TXlsxPart& part, int maxDepth, std::size_t maxTokenBytes,
+                               TXmlReading reading)
     : Part(part), MaxDepth(maxDepth), MaxTokenBytes(maxTokenBytes),
       Parser(XML_ParserCreate(nullptr)) {
+    if (reading == TXmlReading::PlainFirst)
+        Plain = std::make_unique<TPlainXml>(part);
     if (Parser == nullptr)
         throw std::bad_alloc();
     XML_SetUserData(Parser, this);
@@ -68,6 +70,8 @@ TXmlPartReader::~TXmlPartReader() {
 bool TXmlPartReader::Parse() {
     if (Ended)
         return false;
+    if (Plain)
+        return ParsePlainly();
     XML_Status status = XML_STATUS_OK;
     if (Suspended) {
         Suspended = false;
@@ -122,8 +126,51 @@ void TXmlPartReader::CheckUnfinishedToken() {
     }
 }
 
+bool TXmlPartReader::ParsePlainly() {
+    try {
+        for (;;) {
+            switch (Plain->Next()) {
+            case TPlainXml::TEvent::Start:
+                Started(Plain->Name().data(), Plain->Attributes());
+                break;
+            case TPlainXml::TEvent::End:
+                Ending(LocalName(Plain->Name()));
+                break;
+            case TPlainXml::TEvent::Text:
+                Text(Plain->Text());
+                break;
+            case TPlainXml::TEvent::Done:
+                Ended = true;
+                return false;
+            }
+            if (PlainPaused) {
+                PlainPaused = false;
+                return true;
+            }
+        }
+    } catch (...) {
+        Ended = true;
+        throw;
+    }
+}
+
 void TXmlPartReader::Pause() {
-    XML_StopParser(Parser, XML_TRUE);
+    if (Plain)
+        PlainPaused = true;
+    else
+        XML_StopParser(Parser, XML_TRUE);
+}
+
+void TXmlPartReader::Started(const char* name, const char** attributes) {
+    if (++Depth > MaxDepth)
+        throw WorkbookTooLargeError(PartName() + " nests elements deeper than " +
+                                    std::to_string(MaxDepth));
+    StartElement(LocalName(name), TXmlAttributes(attributes));
+}
+
+void TXmlPartReader::Ending(std::string_view name) {
+    --Depth;
+    EndElement(name);
 }
 
 template <typename Handler> void TXmlPartReader::Guard(Handler&& handler) {
@@ -153,20 +200,12 @@ void TXmlPartReader::RaiseParseError() {
 
 void TXmlPartReader::OnStart(void* self, const char* name, const char** attributes) {
     auto* reader = static_cast<TXmlPartReader*>(self);
-    reader->Guard([&] {
-        if (++reader->Depth > reader->MaxDepth)
-            throw WorkbookTooLargeError(reader->PartName() + " nests elements deeper than " +
-                                        std::to_string(reader->MaxDepth));
-        reader->StartElement(LocalName(name), TXmlAttributes(attributes));
-    });
+    reader->Guard([&] { reader->Started(name, attributes); });
 }
 
 void TXmlPartReader::OnEnd(void* self, const char* name) {
     auto* reader = static_cast<TXmlPartReader*>(self);
-    reader->Guard([&] {
-        --reader->Depth;
-        reader->EndElement(LocalName(name));
-    });
+    reader->Guard([&] { reader->Ending(LocalName(name)); });
 }
 
 void TXmlPartReader::OnText(void* self, const char* text, int size) {

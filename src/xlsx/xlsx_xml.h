@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,15 +15,23 @@ struct XML_ParserStruct;
 
 namespace zelk {
 
+class TPlainXml;
+
+/// How a part is read: by the parser, or plainly first (TPlainXml), which leaves what it does
+/// not read plainly with TNotPlainXml for the part to be read again by the parser.
+enum class TXmlReading { Parser, PlainFirst };
+
 /// The attributes of an element as the parser gives them.
 class TXmlAttributes {
 public:
     explicit TXmlAttributes(const char** attributes) : Attributes(attributes) {}
     /// The value of the first attribute whose name without its namespace is `name`, or null.
     const char* Find(std::string_view name) const;
-    /// The value of the attribute named `qualifiedName` with its prefix ("calcext:value-type"),
-    /// or null: for a format whose attributes of the same local name differ by namespace.
-    const char* FindQualified(std::string_view qualifiedName) const;
+    /// Calls `visit(name, value)` for each attribute in order, the name with its prefix.
+    template <typename Visit> void ForEach(Visit&& visit) const {
+        for (const char** a = Attributes; a[0] != nullptr; a += 2)
+            visit(std::string_view(a[0]), a[1]);
+    }
 
 private:
     const char** Attributes;
@@ -57,7 +66,8 @@ public:
     /// `maxDepth` bounds the elements open at once, `maxTokenBytes` the bytes of one tag,
     /// comment, processing instruction or reference that the parser has not yet seen the end
     /// of, checked at each chunk it is given (ChunkBytes).
-    TXmlPartReader(TXlsxPart& part, int maxDepth, std::size_t maxTokenBytes);
+    TXmlPartReader(TXlsxPart& part, int maxDepth, std::size_t maxTokenBytes,
+                   TXmlReading reading = TXmlReading::Parser);
     virtual ~TXmlPartReader();
     TXmlPartReader(const TXmlPartReader&) = delete;
     TXmlPartReader& operator=(const TXmlPartReader&) = delete;
@@ -66,7 +76,8 @@ public:
     /// false at the end of the part. Raises "is malformed" naming the part for what is no
     /// well-formed XML or holds a DOCTYPE, "Workbook too large" for elements nested deeper
     /// than the bound and, before it is parsed, for a token longer than its bound, and what a
-    /// handler raised. After an error the part counts as ended.
+    /// handler raised. After an error the part counts as ended. Read plainly first, the same,
+    /// or TNotPlainXml where the plain reading leaves the part.
     bool Parse();
     /// Parses the whole part.
     void ParseAll() {
@@ -84,6 +95,10 @@ protected:
     void Pause();
 
 private:
+    bool ParsePlainly();
+    /// An element's start and end as the handlers hear of them, its nesting bounded.
+    void Started(const char* name, const char** attributes);
+    void Ending(std::string_view name);
     static void OnStart(void* self, const char* name, const char** attributes);
     static void OnEnd(void* self, const char* name);
     static void OnText(void* self, const char* text, int size);
@@ -107,6 +122,8 @@ private:
     bool Suspended = false;
     bool InputDone = false;
     bool Ended = false;
+    std::unique_ptr<TPlainXml> Plain;
+    bool PlainPaused = false;
 };
 
 } // namespace zelk

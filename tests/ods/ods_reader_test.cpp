@@ -120,6 +120,58 @@ TEST(OdsReader, RepeatsAndMergedCells) {
                          "1000003: Tsame|N7\n1000004: Tsame|N7\n1000005: Tsame|N7\n");
 }
 
+// The content part is read plainly as far as it has the shape spreadsheet programs write, and by
+// the parser from the start where it leaves it (TPlainXml): the rows are each given once, in
+// order, and the parser's verdict comes at its place.
+TEST(OdsReader, ReadByTheParserWhereThePlainReadingLeaves) {
+    std::string rows;
+    std::string shown;
+    for (int r = 1; r <= 300; ++r) {
+        rows += OdsRow(NumberCell(std::to_string(r)));
+        shown += std::to_string(r) + ": N" + std::to_string(r) + "\n";
+    }
+    rows += "<table:table-row table:number-rows-repeated=\"2\">" + TextCell("twice") +
+            "</table:table-row><!-- a comment, which only the parser reads -->" +
+            OdsRow(TextCell("a &amp; b"));
+    shown += "301: Ttwice\n302: Ttwice\n303: Ta & b\n";
+    EXPECT_EQ(Read(OdsTable("Sheet1", rows)), shown);
+
+    TOdsRows malformed;
+    malformed.OpenBytes(OdsBytes(OdsTable("Sheet1", rows + "<table:table-row a=\"1\" a=\"2\"/>")));
+    TWorkbookRow row;
+    for (int r = 1; r <= 303; ++r)
+        ASSERT_TRUE(malformed.NextRow(row));
+    EXPECT_EQ(row.Number, 303);
+    EXPECT_RAISES(InOutError, malformed.NextRow(row),
+                  "Workbook part content.xml is malformed (duplicate attribute, line 1)");
+    EXPECT_FALSE(malformed.NextRow(row));
+}
+
+// A document may bind the namespaces to prefixes of its own; the names are read by their
+// namespaces, and a prefix bound elsewhere names nothing of the spreadsheet.
+TEST(OdsReader, NamesByTheirNamespacesWhateverThePrefixes) {
+    const std::string content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><o:document-content "
+        "xmlns:o=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:t=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:x=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:c=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\" "
+        "xmlns:office=\"urn:example:other\"><o:body><o:spreadsheet>"
+        "<t:table t:name=\"Rims\"><t:table-row t:number-rows-repeated=\"2\">"
+        "<t:table-cell o:value-type=\"float\" o:value=\"41.069999999999993\" "
+        "office:value=\"1\"><x:p>41.07</x:p></t:table-cell>"
+        "<t:table-cell t:number-columns-repeated=\"2\" o:value-type=\"string\" "
+        "c:value-type=\"error\"><x:p>#N/A</x:p></t:table-cell></t:table-row>"
+        "</t:table></o:spreadsheet></o:body></o:document-content>";
+    TOdsRows rows;
+    rows.OpenBytes(Zip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                        {"content.xml", content}}));
+    EXPECT_EQ(Shown(rows),
+              "1: N41.069999999999993|E#N/A|E#N/A\n2: N41.069999999999993|E#N/A|E#N/A\n");
+    EXPECT_EQ(rows.SheetName(), "Rims");
+    EXPECT_EQ(rows.SheetNames(), std::vector<std::string>{"Rims"});
+}
+
 TEST(OdsReader, TheSheetChosenByName) {
     const std::string tables = OdsTable("Notes", OdsRow(TextCell("see Data"))) +
                                OdsTable("Data", OdsRow(NumberCell("1"))) +

@@ -97,28 +97,13 @@ void RunLepr(int threads) {
                 Draws, threads, best);
 }
 
-// The load averages of the last 1, 5 and 15 minutes, as the system tells them: the figures
-// depend on what else the machine runs.
-std::string LoadAverages() {
-    std::FILE* file = std::fopen("/proc/loadavg", "r");
-    double one = 0, five = 0, fifteen = 0;
-    const bool read = file && std::fscanf(file, "%lf %lf %lf", &one, &five, &fifteen) == 3;
-    if (file)
-        std::fclose(file);
-    if (!read)
-        return "unknown";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
-    return text;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     const long analyses = argc > 1 ? std::atol(argv[1]) : 100000;
     const int threads = zelk::ThreadsFor(argc > 2 ? std::atoi(argv[2]) : 0);
-    std::printf("load average before: %s (1, 5, 15 min), %d cores\n", LoadAverages().c_str(),
-                zelk::ThreadsFor(0));
+    std::printf("load average before: %s (1, 5, 15 min), %d cores\n",
+                zelk::bench::LoadAverages().c_str(), zelk::ThreadsFor(0));
     RunLepr(threads);
     // The single thread's rate from a part of the analyses, the best of three rounds: the whole
     // would take minutes.
@@ -135,5 +120,5 @@ int main(int argc, char** argv) {
     std::printf("threads:          %d\n", threads);
     std::printf("efficiency:       %.0f %% = %.3g / (%d x %.3g) (goal: at least 70 %%)\n",
                 100 * all / (one * threads), all, threads, one);
-    std::printf("load average after: %s\n", LoadAverages().c_str());
+    std::printf("load average after: %s\n", zelk::bench::LoadAverages().c_str());
 }

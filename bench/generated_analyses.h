@@ -1,4 +1,5 @@
-// What the benchmarks share: generated analyses around a common hornblende, and a stopwatch.
+// What the benchmarks share: generated analyses around a common hornblende, a stopwatch, and
+// the load of the machine.
 #pragma once
 
 #include <array>
@@ -40,6 +41,21 @@ template <typename F> double Seconds(F&& step) {
     const auto start = std::chrono::steady_clock::now();
     step();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The load averages of the last 1, 5 and 15 minutes, as the system tells them: the figures
+// depend on what else the machine runs.
+inline std::string LoadAverages() {
+    std::FILE* file = std::fopen("/proc/loadavg", "r");
+    double one = 0, five = 0, fifteen = 0;
+    const bool read = file && std::fscanf(file, "%lf %lf %lf", &one, &five, &fifteen) == 3;
+    if (file)
+        std::fclose(file);
+    if (!read)
+        return "unknown";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
+    return text;
 }
 
 } // namespace zelk::bench

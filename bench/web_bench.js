@@ -1,7 +1,7 @@
 // The browser page's times in Debian's chromium, from disk as a user opens it: the page until
 // its module is ready, the LEPR table until its report, table and diagram are shown, and a table
 // of 100,000 rows (the LEPR table's rows over and over) with the longest time the page did not
-// answer meanwhile.
+// answer meanwhile, then until its results tables, written after the rest, are there too.
 //   tools/build-web && (cd tests/web && npm ci) && node bench/web_bench.js [SITE]
 'use strict';
 const fs = require('fs');
@@ -64,10 +64,16 @@ async function main() {
       console.log(`LEPR table (147 rows) to report, table and diagram: ${run.seconds.toFixed(3)} s  [${worker}]`);
     }
     const big = manyRows(scratch, 100000);
+    const started = process.hrtime.bigint();
     const { result: run, pause } = await withLongestPause(page, () => timed(() => runFile(page, big)));
     const status = await page.evaluate(() => document.getElementById('status').textContent);
     console.log(`100,000 rows to report, table and diagram: ${run.seconds.toFixed(2)} s; ` +
                 `the page's longest pause ${(pause / 1000).toFixed(2)} s  [${status}]`);
+    const workbook = await withLongestPause(page, () => page.waitForFunction(
+      () => document.body.dataset.xlsx, { timeout: 600000 }));
+    const done = await page.evaluate(() => document.getElementById('status').textContent);
+    console.log(`and its CSV table and workbook: ${(Number(process.hrtime.bigint() - started) / 1e9).toFixed(2)} s ` +
+                `from the start; the page's longest pause meanwhile ${(workbook.pause / 1000).toFixed(2)} s  [${done}]`);
   } finally {
     await browser.close();
     fs.rmSync(browser.profile, { recursive: true, force: true });

@@ -1,6 +1,7 @@
 #include "batch/envelopes_side_by_side.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <thread>
 #include <vector>
@@ -13,10 +14,16 @@ namespace zelk {
 namespace {
 
 constexpr unsigned MostThreads = 4;
+// The records a thread takes at a time: few, so that where the machine is busy and one thread
+// waits for a core, the others take on what it has not begun.
+constexpr std::size_t Share = 8;
 
-void ComputeEnvelopes(std::span<TAnalysisRecord> records) {
-    for (TAnalysisRecord& record : records)
-        ComputeFerricIronEnvelope(record, ResultTemperatures);
+// Takes shares of the records until none is left.
+void ComputeEnvelopes(std::span<TAnalysisRecord> records, std::atomic<std::size_t>& next) {
+    for (std::size_t from; (from = next.fetch_add(Share)) < records.size();)
+        for (TAnalysisRecord& record :
+             records.subspan(from, std::min(Share, records.size() - from)))
+            ComputeFerricIronEnvelope(record, ResultTemperatures);
 }
 
 } // namespace
@@ -30,23 +37,21 @@ unsigned EnvelopeThreads() {
 }
 
 void ComputeEnvelopesSideBySide(std::span<TAnalysisRecord> records, unsigned threads) {
-    threads = std::clamp<unsigned>(threads, 1, unsigned(std::max<std::size_t>(records.size(), 1)));
-    const std::size_t share = (records.size() + threads - 1) / threads;
+    const std::size_t shares = (records.size() + Share - 1) / Share;
+    threads = std::clamp<unsigned>(threads, 1, unsigned(std::max<std::size_t>(shares, 1)));
+    std::atomic<std::size_t> next{0};
     std::vector<std::exception_ptr> failures(threads);
     std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; ++t) {
-        const std::size_t from = std::min(records.size(), t * share);
-        const std::size_t to = std::min(records.size(), from + share);
-        helpers.emplace_back([records, from, to, &failure = failures[t]] {
+    for (unsigned t = 1; t < threads; ++t)
+        helpers.emplace_back([records, &next, &failure = failures[t]] {
             try {
-                ComputeEnvelopes(records.subspan(from, to - from));
+                ComputeEnvelopes(records, next);
             } catch (...) {
                 failure = std::current_exception();
             }
         });
-    }
     try {
-        ComputeEnvelopes(records.subspan(0, std::min(records.size(), share)));
+        ComputeEnvelopes(records, next);
     } catch (...) {
         failures[0] = std::current_exception();
     }

@@ -1,5 +1,5 @@
 // The ferric-iron envelopes of many analyses computed on a few threads at once: the search
-// costs some twenty computations an analysis, and the analyses do not depend on each other.
+// costs some fifteen computations an analysis, and the analyses do not depend on each other.
 #pragma once
 
 #include <span>

@@ -46,11 +46,15 @@ void TResultsTableSink::InputColumns(const std::vector<std::string>& names) {
 }
 
 void TResultsTableSink::Put(const TAnalysisRecord& record) {
+    FillResultsRow(record, Row);
+    PutRow(Row);
+}
+
+void TResultsTableSink::PutRow(const TResultsRow& row) {
     if (!Writer)
         StartWriter({});
-    FillResultsRow(record, Row);
     try {
-        Writer->WriteRow(Row);
+        Writer->WriteRow(row);
     } catch (InOutError& e) {
         if (e.File.empty())
             e.File = TablePath;

@@ -36,6 +36,9 @@ public:
     /// table given records without it (or abandoned before it) has the results' columns only.
     void InputColumns(const std::vector<std::string>& names) override;
     void Put(const TAnalysisRecord& record) override;
+    /// The row of one analysis, as Put fills it: for rows kept from a run whose table is
+    /// written after it (the browser page's workbook), with the same bytes.
+    void PutRow(const TResultsRow& row);
     /// Closes the file; a workbook is written into it only now, and removed when it cannot be
     /// written whole. Errors name the table's file.
     void Finish() override;

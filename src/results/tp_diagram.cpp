@@ -262,9 +262,10 @@ void TTpDiagram::AddClouds() {
             QColor colour = ColourOf(qsizetype(i));
             colour.setAlpha(Crowded() ? 0x30 : 0x50);
             QScatterSeries* cloud = dots(colour);
-            cloud->replace(QList<QPointF>(
-                point.Cloud.begin(),
-                point.Cloud.begin() + std::min<qsizetype>(each, qsizetype(point.Cloud.size()))));
+            QList<QPointF> draws;
+            for (qsizetype k = 0; k < std::min<qsizetype>(each, qsizetype(point.Cloud.size())); ++k)
+                draws << QPointF(point.Cloud[std::size_t(k)].T, point.Cloud[std::size_t(k)].P);
+            cloud->replace(draws);
             Place(cloud, QString());
             for (QLegendMarker* marker : legend()->markers(cloud))
                 marker->setVisible(false);

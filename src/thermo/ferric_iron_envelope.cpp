@@ -27,35 +27,58 @@ constexpr double DefaultSlope = 2e4;
 // How far from a boundary a point may be and still tell the slope there, in widths of the
 // bracket around the boundary.
 constexpr double ProbeReach = 4;
-// How much steeper than the chord beside it a temperature may be at a boundary: three times,
-// room enough for one that ends in a square root (AS95's pressure where its root vanishes).
-constexpr double SlopeSafety = 3;
+// How much steeper than the chord beside it a temperature may be at a boundary: room enough
+// for one that ends in a square root (AS95's pair where its root vanishes), whose rise over the
+// bracket is 4 / (sqrt(5) - 1) = 3.24 times the chord's over it from ProbeReach widths away.
+constexpr double SlopeSafety = 3.5;
 constexpr double None = std::numeric_limits<double>::quiet_NaN();
 // Over three points no wider than this part of the range, a temperature is as good as a
 // parabola, and the parabola's top is trusted.
 constexpr double SmoothSpan = 8;
+// How far to each side of a check's boundary, as two computed points place it, the range is
+// computed: some ten thousand units in the last place of F, far more than the rounding of the
+// checked quantities moves the boundary (a few units), and so little that across it no
+// temperature that is smooth there changes by a thousandth of the tolerance (at DefaultSlope,
+// some 4e-8 °C).
+constexpr double PinStep = 0x1p-40;
+// How many points a search computes, as a rule: room enough that they are seldom moved.
+constexpr std::size_t TypicalPoints = 32;
 
-// The computations made so far in the order of F, each with the value of every temperature.
+// The computations made so far, each with the value of every temperature; read in the order
+// of F.
 class TEnvelopeSearch {
 public:
     TEnvelopeSearch(const TAnalysisResult& chosen, std::span<const TTemperatureOf> temperatures)
         : Chosen(chosen), Temperatures(temperatures), Count(temperatures.size()),
-          Lo(chosen.Estimate.Flow), Hi(chosen.Estimate.Fup) {}
+          Lo(chosen.Estimate.Flow), Hi(chosen.Estimate.Fup), Valued(Count, 0) {
+        Fs.reserve(TypicalPoints);
+        Order.reserve(TypicalPoints);
+        Flags.reserve(TypicalPoints);
+        Values.reserve(TypicalPoints * Count);
+        Line.reserve(TypicalPoints);
+    }
 
     // `result` is the computation at F, or none where it met an arithmetic fault.
     void Take(double F, const TAnalysisResult* result) {
-        const std::size_t at = std::size_t(std::lower_bound(Fs.begin(), Fs.end(), F) - Fs.begin());
-        Fs.insert(Fs.begin() + long(at), F);
-        const auto values = Values.begin() + long(at * Count);
-        Values.insert(values, Count, None);
-        if (result)
-            for (std::size_t t = 0; t < Count; ++t)
-                Values[at * Count + t] = Temperatures[t](*result).value_or(None);
+        const std::size_t at = PlaceOf(F);
+        Order.insert(Order.begin() + long(at), Fs.size());
+        Fs.push_back(F);
+        const std::size_t first = Values.size();
+        Values.resize(first + Count, None);
+        Flags.push_back(result ? FlagsOf(*result) : FaultFlags);
+        if (!result)
+            return;
+        for (std::size_t t = 0; t < Count; ++t)
+            if (const std::optional<double> v = Temperatures[t](*result)) {
+                Values[first + t] = *v;
+                ++Valued[t];
+            }
     }
 
     // Computes the point at F unless it is known; whether it was new.
     bool Compute(double F) {
-        if (std::binary_search(Fs.begin(), Fs.end(), F))
+        const std::size_t at = PlaceOf(F);
+        if (at < Order.size() && Fs[Order[at]] == F)
             return false;
         try {
             ComputeAnalysisAtFactor(Chosen, F, Scratch);
@@ -66,28 +89,107 @@ public:
         return true;
     }
 
+    // Each check that F moves is affine in F (see ComputeFerricIronEnvelope), so two
+    // computations place where it fails: both sides of each end of a thermometer's valid part
+    // that falls inside the range are computed, and a little inside it, as at the range's ends.
+    void PinCheckBoundaries(const TAnalysisResult& a, const TAnalysisResult& b) {
+        const double Fa = a.Estimate.F, Fb = b.Estimate.F;
+        if (!(Hi - Lo > 4 * PinStep) || Fa == Fb)
+            return;
+        const TSiteFractions xa = SiteFractionsOf(a.Cats, a.TotalCats),
+                             xb = SiteFractionsOf(b.Cats, b.TotalCats);
+        for (const bool edTr : {true, false}) {
+            double from = Lo, to = Hi; // where every check of the thermometer holds
+            for (const TValidityCheck& check : ValidityChecks()) {
+                if (!(edTr ? check.FlagsEdTr : check.FlagsEdRi))
+                    continue;
+                const double qa = check.Quantity(xa, a.Cats, a.Input.XAb),
+                             qb = check.Quantity(xb, b.Cats, b.Input.XAb);
+                const double bound = double(check.Bound);
+                if (qa == qb) {
+                    if (check.AtLeast ? qa < bound : qa > bound)
+                        from = std::numeric_limits<double>::infinity();
+                    continue;
+                }
+                const double boundary = Fa + (bound - qa) * (Fb - Fa) / (qb - qa);
+                const bool rising = (qb > qa) == (Fb > Fa);
+                if (rising == check.AtLeast)
+                    from = std::max(from, boundary);
+                else
+                    to = std::min(to, boundary);
+            }
+            if (!(from < to))
+                continue;
+            if (from > Lo)
+                Pin(from, 1);
+            if (to < Hi)
+                Pin(to, -1);
+        }
+    }
+
     std::optional<TTemperatureRange> RangeOf(std::size_t t) {
+        if (Valued[t] == 0)
+            return std::nullopt;
+        Line.clear();
+        for (const std::size_t p : Order)
+            Line.push_back({Fs[p], Values[p * Count + t]});
         FindBoundaries(t);
         RefineExtremes(t, 1);
         RefineExtremes(t, -1);
         std::optional<TTemperatureRange> range;
-        for (std::size_t k = 0; k < Fs.size(); ++k) {
-            if (!Has(k, t))
+        for (const TPoint& point : Line) {
+            if (std::isnan(point.T))
                 continue;
-            const double v = Value(k, t);
             if (!range)
-                range = TTemperatureRange{v, v};
-            range->Lowest = std::min(range->Lowest, v);
-            range->Highest = std::max(range->Highest, v);
+                range = TTemperatureRange{point.T, point.T};
+            range->Lowest = std::min(range->Lowest, point.T);
+            range->Highest = std::max(range->Highest, point.T);
         }
         return range;
     }
 
 private:
-    double Value(std::size_t k, std::size_t t) const { return Values[k * Count + t]; }
-    bool Has(std::size_t k, std::size_t t) const { return !std::isnan(Value(k, t)); }
+    // A point as one temperature's search reads it: none where T is NaN.
+    struct TPoint {
+        double F;
+        double T;
+    };
+
     std::size_t PlaceOf(double F) const {
-        return std::size_t(std::lower_bound(Fs.begin(), Fs.end(), F) - Fs.begin());
+        return std::size_t(std::lower_bound(Order.begin(), Order.end(), F,
+                                            [this](std::size_t p, double f) { return Fs[p] < f; }) -
+                           Order.begin());
+    }
+    std::size_t LinePlaceOf(double F) const {
+        return std::size_t(
+            std::lower_bound(Line.begin(), Line.end(), F,
+                             [](const TPoint& point, double f) { return point.F < f; }) -
+            Line.begin());
+    }
+    bool Has(std::size_t k) const { return !std::isnan(Line[k].T); }
+
+    // Which thermometers the checks flag at a point, or that it met a fault.
+    static constexpr int FaultFlags = 4;
+    static int FlagsOf(const TAnalysisResult& result) {
+        return int(result.EdTrInvalid) | int(result.EdRiInvalid) << 1;
+    }
+    int FlagsAt(double F) const { return Flags[Order[PlaceOf(F)]]; }
+
+    // Computes the point at F unless it is known, and puts it in temperature t's line; whether
+    // it was new.
+    bool Add(double F, std::size_t t) {
+        if (!Compute(F))
+            return false;
+        Line.insert(Line.begin() + long(LinePlaceOf(F)), {F, Values[(Fs.size() - 1) * Count + t]});
+        return true;
+    }
+
+    // The boundary at F of a valid part that lies above it (`inward` 1) or below (-1).
+    void Pin(double F, int inward) {
+        const double step = inward * PinStep;
+        Compute(std::clamp(F + step, Lo, Hi));
+        Compute(std::clamp(F - step, Lo, Hi));
+        Compute(std::clamp(F + step + inward * (Hi - Lo) * EndStep, Lo, Hi));
     }
 
     // Where temperature t has a value at one point and none at the next, the boundary between
@@ -95,9 +197,10 @@ private:
     // at the boundary.
     void FindBoundaries(std::size_t t) {
         std::vector<std::pair<double, double>> changes; // (with a value, without)
-        for (std::size_t k = 0; k + 1 < Fs.size(); ++k)
-            if (Has(k, t) != Has(k + 1, t))
-                changes.emplace_back(Has(k, t) ? Fs[k] : Fs[k + 1], Has(k, t) ? Fs[k + 1] : Fs[k]);
+        for (std::size_t k = 0; k + 1 < Line.size(); ++k)
+            if (Has(k) != Has(k + 1))
+                changes.emplace_back(Has(k) ? Line[k].F : Line[k + 1].F,
+                                     Has(k) ? Line[k + 1].F : Line[k].F);
         for (const auto& [with, without] : changes)
             Bisect(t, with, without);
     }
@@ -109,13 +212,16 @@ private:
     void Bisect(std::size_t t, double with, double without) {
         for (int step = 0; step < MaxBisections; ++step) {
             const double width = std::fabs(without - with);
+            // A check's boundary, once pinned, is closed: the temperature is smooth across it.
+            if (width <= 3 * PinStep && FlagsAt(with) != FlagsAt(without))
+                return;
             if (width * SlopeNear(t, with, without) <= Tolerance)
                 return;
             const double middle = with + (without - with) / 2;
             if (middle == with || middle == without)
                 return;
-            Compute(middle);
-            (Has(PlaceOf(middle), t) ? with : without) = middle;
+            Add(middle, t);
+            (Has(LinePlaceOf(middle)) ? with : without) = middle;
         }
     }
 
@@ -126,64 +232,113 @@ private:
     double SlopeNear(std::size_t t, double at, double away) {
         const double width = std::fabs(away - at);
         const double step = at < away ? -width : width;
-        std::optional<std::size_t> near = NearestWithValue(t, at, step < 0 ? -1 : 1);
-        if (!near || std::fabs(Fs[*near] - at) > ProbeReach * width) {
+        std::optional<std::size_t> near = NearestWithValue(at, step < 0 ? -1 : 1);
+        if (!near || std::fabs(Line[*near].F - at) > ProbeReach * width) {
             const double probe = at + step;
             if (probe >= Lo && probe <= Hi) {
-                Compute(probe);
-                if (Has(PlaceOf(probe), t))
-                    near = PlaceOf(probe);
+                Add(probe, t);
+                if (Has(LinePlaceOf(probe)))
+                    near = LinePlaceOf(probe);
             }
         }
-        const std::size_t k = PlaceOf(at);
         if (near)
-            return SlopeSafety * std::fabs(Value(*near, t) - Value(k, t)) /
-                   std::fabs(Fs[*near] - at);
+            return SlopeSafety * std::fabs(Line[*near].T - Line[LinePlaceOf(at)].T) /
+                   std::fabs(Line[*near].F - at);
         return 2 * std::max(SteepestSeen(), DefaultSlope / 2);
     }
 
-    std::optional<std::size_t> NearestWithValue(std::size_t t, double at, int direction) const {
-        const long n = long(Fs.size());
-        for (long k = long(PlaceOf(at)) + direction; k >= 0 && k < n; k += direction)
-            if (Has(std::size_t(k), t))
+    std::optional<std::size_t> NearestWithValue(double at, int direction) const {
+        const long n = long(Line.size());
+        for (long k = long(LinePlaceOf(at)) + direction; k >= 0 && k < n; k += direction)
+            if (Has(std::size_t(k)))
                 return std::size_t(k);
         return std::nullopt;
     }
 
     double SteepestSeen() const {
         double steepest = 0;
-        for (std::size_t k = 0; k + 1 < Fs.size(); ++k)
-            for (std::size_t t = 0; t < Count; ++t)
-                if (Has(k, t) && Has(k + 1, t))
-                    steepest = std::max(steepest, std::fabs(Value(k + 1, t) - Value(k, t)) /
-                                                      (Fs[k + 1] - Fs[k]));
+        for (std::size_t k = 0; k + 1 < Order.size(); ++k)
+            for (std::size_t t = 0; t < Count; ++t) {
+                const double v = Values[Order[k] * Count + t], w = Values[Order[k + 1] * Count + t];
+                if (!std::isnan(v) && !std::isnan(w))
+                    steepest =
+                        std::max(steepest, std::fabs(w - v) / (Fs[Order[k + 1]] - Fs[Order[k]]));
+            }
         return steepest;
     }
 
     // Where the points computed so far say that t turns (a point higher than both its
     // neighbours, for `sign` 1; lower, for -1), the turn is closed in on: a point at the top of
-    // the parabola through the three, or where that would hardly narrow them, the golden-section
-    // point of the wider side, until the bound that a concave curve through the three gives for
-    // its top is within the tolerance, or the three are close enough (SmoothSpan) for the
-    // parabola's own top to be trusted. A corner (where a floor of the checks begins to hold)
-    // is closed in on alike.
+    // the cubic through the three and the nearer point beyond them, or else of the parabola
+    // through the three, or where that would hardly narrow them, the golden-section point of the
+    // wider side, until the bound that a concave curve through the three gives for its top is
+    // within the tolerance, or the three are close enough (SmoothSpan) for the parabola's own top
+    // to be trusted: where the next point goes changes how soon the look ends, not when. A corner
+    // (where a floor of the checks begins to hold) is closed in on alike. A new point changes only
+    // the turn it closes in on, so the look goes on from the point before it.
     void RefineExtremes(std::size_t t, double sign) {
-        for (int step = 0; step < MaxRefinements; ++step) {
-            bool computed = false;
-            for (std::size_t k = 1; k + 1 < Fs.size() && !computed; ++k) {
-                if (!Has(k - 1, t) || !Has(k, t) || !Has(k + 1, t))
-                    continue;
-                const double y1 = sign * Value(k - 1, t), y2 = sign * Value(k, t),
-                             y3 = sign * Value(k + 1, t);
-                if (y2 < y1 || y2 < y3)
-                    continue;
-                const std::optional<double> next =
-                    NextTowardsTop(Fs[k - 1], y1, Fs[k], y2, Fs[k + 1], y3, (Hi - Lo) / SmoothSpan);
-                computed = next && Compute(*next);
+        int steps = 0;
+        for (std::size_t k = 1; k + 1 < Line.size() && steps < MaxRefinements; ++k) {
+            const double y1 = sign * Line[k - 1].T, y2 = sign * Line[k].T,
+                         y3 = sign * Line[k + 1].T;
+            // Not a turn, or not three values (a comparison with NaN is false).
+            if (!(y2 >= y1 && y2 >= y3))
+                continue;
+            const std::optional<double> next = NextTowardsTop(
+                Line[k - 1].F, y1, Line[k].F, y2, Line[k + 1].F, y3, (Hi - Lo) / SmoothSpan);
+            if (!next)
+                continue;
+            const std::optional<double> guided = CubicTop(k, sign);
+            if ((guided && Add(*guided, t)) || Add(*next, t)) {
+                ++steps;
+                k -= 1; // the next look is at k again, whichever side the point fell
             }
-            if (!computed)
-                return;
         }
+    }
+
+    // The top of the cubic through the turn at k and its nearer neighbouring point with a
+    // value, where it lies inside the turn's two neighbours and apart from its three points.
+    std::optional<double> CubicTop(std::size_t k, double sign) const {
+        const bool before = k >= 2 && Has(k - 2), after = k + 2 < Line.size() && Has(k + 2);
+        if (!before && !after)
+            return std::nullopt;
+        const std::size_t first =
+            before && (!after || Line[k].F - Line[k - 2].F < Line[k + 2].F - Line[k].F) ? k - 2
+                                                                                        : k - 1;
+        // Newton's divided differences over the four, about the turn's point.
+        const double centre = Line[k].F;
+        double a[4], d[4];
+        for (std::size_t i = 0; i < 4; ++i) {
+            a[i] = Line[first + i].F - centre;
+            d[i] = sign * Line[first + i].T;
+        }
+        for (int order = 1; order < 4; ++order)
+            for (int i = 3; i >= order; --i)
+                d[i] = (d[i] - d[i - 1]) / (a[i] - a[i - order]);
+        // The cubic's slope, qa u^2 + qb u + qc, and where it falls to zero with the cubic bending
+        // down.
+        const double qa = 3 * d[3], qb = 2 * d[2] - 2 * d[3] * (a[0] + a[1] + a[2]),
+                     qc = d[1] - d[2] * (a[0] + a[1]) +
+                          d[3] * (a[0] * a[1] + a[0] * a[2] + a[1] * a[2]);
+        double u;
+        if (qa == 0) {
+            if (!(qb < 0))
+                return std::nullopt;
+            u = -qc / qb;
+        } else {
+            const double discriminant = qb * qb - 4 * qa * qc;
+            if (!(discriminant >= 0))
+                return std::nullopt;
+            // Of the two roots, the one where the slope falls (2 qa u + qb < 0).
+            u = (-qb - std::sqrt(discriminant)) / (2 * qa);
+            if (!(2 * qa * u + qb < 0))
+                u = (-qb + std::sqrt(discriminant)) / (2 * qa);
+        }
+        const double x = centre + u, x1 = Line[k - 1].F, x3 = Line[k + 1].F;
+        const double apart = 0.01 * (x3 - x1);
+        if (!(x > x1 + apart && x < x3 - apart && std::fabs(u) > apart))
+            return std::nullopt;
+        return x;
     }
 
     // For three points of which the middle one is the highest: none when no concave curve
@@ -214,9 +369,13 @@ private:
     const TAnalysisResult& Chosen;
     std::span<const TTemperatureOf> Temperatures;
     std::size_t Count;
-    double Lo, Hi;              // the range
-    std::vector<double> Fs;     // increasing
-    std::vector<double> Values; // by point, then temperature; NaN for none
+    double Lo, Hi;                   // the range
+    std::vector<double> Fs;          // as computed
+    std::vector<std::size_t> Order;  // of Fs, increasing
+    std::vector<double> Values;      // by point as computed, then temperature; NaN for none
+    std::vector<int> Flags;          // by point as computed: FlagsOf, or FaultFlags
+    std::vector<std::size_t> Valued; // how many points give each temperature a value
+    std::vector<TPoint> Line;        // the temperature being searched, in the order of F
     TAnalysisResult Scratch;
 };
 
@@ -241,6 +400,10 @@ void ComputeFerricIronEnvelope(TAnalysisRecord& record,
             else
                 search.Compute(lo + (hi - lo) * k / GridIntervals);
         }
+        // The checks are placed from the two results farthest apart in F.
+        const TAnalysisResult* a = record.AtFe3Max ? &*record.AtFe3Max : &r;
+        const TAnalysisResult* b = record.AtFe3Min ? &*record.AtFe3Min : &r;
+        search.PinCheckBoundaries(*a, *b);
     }
     for (std::size_t t = 0; t < temperatures.size(); ++t)
         record.Envelope[t] = search.RangeOf(t);

@@ -6,9 +6,12 @@
 namespace zelk {
 
 TSiteFractions CalcSiteFractions() {
-    const auto& c = Analysis.Cats;
+    return SiteFractionsOf(Analysis.Cats, Analysis.TotalCats);
+}
+
+TSiteFractions SiteFractionsOf(const OxideArray<double>& c, double totalCats) {
     TSiteFractions x;
-    x.FeMgM4 = Store(Real(Analysis.TotalCats) - 13 - c[K] - c[Na] - c[Ca]);
+    x.FeMgM4 = Store(Real(totalCats) - 13 - c[K] - c[Na] - c[Ca]);
     x.XSiT1 = Store((Real(c[Si]) - 4) / 4);
     x.XAlT1 = Store((8 - Real(c[Si])) / 4);
     x.XAlM2 = Store((Real(c[Al]) + c[Si] - 8) / 2);
@@ -20,12 +23,16 @@ TSiteFractions CalcSiteFractions() {
     return x;
 }
 
-void CheckValidity(TSiteFractions& x) {
-    const Real VacancyFloor = 0.001_r;
-    const Real NaAMin = 0.02_r, NaM4Min = 0.03_r;
-    const Real SiWarnLow = 6.0_r, SiLow = 5.9_r, SiWarnHigh = 7.7_r, SiHigh = 7.8_r;
-    const Real XAbLow = 0.1_r, XAbHigh = 0.9_r;
+namespace {
 
+const Real VacancyFloor = 0.001_r;
+const Real NaAMin = 0.02_r, NaM4Min = 0.03_r;
+const Real SiWarnLow = 6.0_r, SiLow = 5.9_r, SiWarnHigh = 7.7_r, SiHigh = 7.8_r;
+const Real XAbLow = 0.1_r, XAbHigh = 0.9_r;
+
+} // namespace
+
+void CheckValidity(TSiteFractions& x) {
     TAnalysis& a = Analysis;
     const double si = a.Cats[Si];
     if (x.XvA < VacancyMin) {
@@ -61,6 +68,27 @@ void CheckValidity(TSiteFractions& x) {
         a.EdRiInvalid = true;
         a.Warnings += "   xAn<0.1";
     }
+}
+
+std::span<const TValidityCheck> ValidityChecks() {
+    using TCats = OxideArray<double>;
+    static const TValidityCheck checks[] = {
+        {[](const TSiteFractions& x, const TCats&, double) { return x.XvA; }, VacancyMin, true,
+         true, false},
+        {[](const TSiteFractions& x, const TCats&, double) { return x.XNaA; }, NaAMin, true, true,
+         false},
+        {[](const TSiteFractions& x, const TCats&, double) { return x.XNaM4; }, NaM4Min, true,
+         false, true},
+        {[](const TSiteFractions&, const TCats& c, double) { return c[Si]; }, SiLow, true, true,
+         false},
+        {[](const TSiteFractions&, const TCats& c, double) { return c[Si]; }, SiHigh, false, true,
+         true},
+        {[](const TSiteFractions&, const TCats&, double xab) { return xab; }, XAbLow, true, true,
+         true},
+        {[](const TSiteFractions&, const TCats&, double xab) { return xab; }, XAbHigh, false, false,
+         true},
+    };
+    return checks;
 }
 
 namespace {

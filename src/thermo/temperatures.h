@@ -1,6 +1,8 @@
 // Site fractions, validity checks and the two amphibole-plagioclase thermometers.
 #pragma once
 
+#include <span>
+
 #include "thermo/checked_math.h"
 #include "thermo/oxide_table.h"
 
@@ -55,10 +57,28 @@ struct TThermometerLine {
 
 /// The site fractions of the structural formula that Cats and TotalCats hold.
 TSiteFractions CalcSiteFractions();
+/// The same of the cations `cats` summing to `totalCats` (a result's Cats and TotalCats give
+/// the site fractions before the checks raise them to their floors).
+TSiteFractions SiteFractionsOf(const OxideArray<double>& cats, double totalCats);
 
 /// Checks the analysis against the thermometers' range of validity: sets EdTrInvalid and
 /// EdRiInvalid, appends to Warnings, and raises XvA, XNaA and XNaM4 to their floors.
 void CheckValidity(TSiteFractions& x);
+
+/// One of those checks as data: the quantity it compares (of the site fractions before their
+/// floors, the cations and X(ab)), the bound that the quantity may not fall below (AtLeast) or
+/// rise above, and the thermometers that fail where it does.
+struct TValidityCheck {
+    double (*Quantity)(const TSiteFractions& x, const OxideArray<double>& cats, double xab);
+    Real Bound;
+    bool AtLeast;
+    bool FlagsEdTr;
+    bool FlagsEdRi;
+};
+
+/// Every check that CheckValidity makes: a thermometer is flagged exactly where one of its
+/// checks fails.
+std::span<const TValidityCheck> ValidityChecks();
 
 /// Evaluates both thermometers at 0, 5, 10 and 15 kbar into TEdTr and TEdRi.
 TThermometerTerms CalcThermometers(const TSiteFractions& x);

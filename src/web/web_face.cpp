@@ -1,10 +1,15 @@
 // The browser page's one way into the program: the run of a data file in the in-memory file
-// system, as zelk-run runs it with --table csv --table xlsx, and the results rows for the page
-// to show. The page computes nothing; every byte it offers is written here.
+// system, as zelk-run runs it with --table csv --table xlsx, the results rows and the diagram's
+// figures for the page to show, and the tables written from the rows. The page computes nothing;
+// every byte it offers is written here.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <charconv>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,10 +17,13 @@
 #include "batch/output_names.h"
 #include "batch/results_table_sink.h"
 #include "batch/run_files.h"
+#include "core/error_texts.h"
 #include "core/zelk_error.h"
 #include "report/results_columns.h"
+#include "report/uncertainty_columns.h"
 #include "tables/table_columns.h"
 #include "thermo/barometers.h"
+#include "uncertainty/draws_about.h"
 #include "web/web_rows_sink.h"
 
 using emscripten::val;
@@ -31,16 +39,39 @@ val StringArray(const std::vector<std::string>& texts) {
     return array;
 }
 
-/// The one column list, with each column's group, for the page's table and downloads.
+// A copy out of the module's memory, which may move as it grows.
+template <typename T> val ArrayOf(const std::vector<T>& values) {
+    return val(emscripten::typed_memory_view(values.size(), values.data())).call<val>("slice");
+}
+
+val BytesOf(const std::string& bytes) {
+    return val(emscripten::typed_memory_view(bytes.size(),
+                                             reinterpret_cast<const std::uint8_t*>(bytes.data())))
+        .call<val>("slice");
+}
+
+const char* KindName(TResultKind kind) {
+    switch (kind) {
+    case TResultKind::Flag:
+        return "flag";
+    case TResultKind::Text:
+        return "text";
+    case TResultKind::Number:
+        break;
+    }
+    return "number";
+}
+
+/// The one column list with the draws' columns, each column's group, for the page's table.
 val Columns() {
     val columns = val::array();
-    for (int i = 0; i < ResultColumnCount; ++i) {
+    for (const TResultColumn& c : TableColumns(true)) {
         val column = val::object();
-        column.set("name", std::string(ResultColumns[i].Name));
-        column.set("unit", std::string(ResultColumns[i].Unit));
-        column.set("description", std::string(ResultColumns[i].Description));
-        column.set("group", std::string(ColumnGroupName(ResultColumns[i].Group)));
-        column.set("text", TWebRowsSink::IsTextColumn(i));
+        column.set("name", std::string(c.Name));
+        column.set("unit", std::string(c.Unit));
+        column.set("description", std::string(c.Description));
+        column.set("group", std::string(ColumnGroupName(c.Group)));
+        column.set("kind", std::string(KindName(c.Kind)));
         columns.call<void>("push", column);
     }
     return columns;
@@ -65,22 +96,101 @@ val HeaderOf(const TableHeaderError& e) {
     return header;
 }
 
-val RowsOf(const TWebRowsSink& rows) {
+val RowOf(const std::optional<TPressureRow>& row) {
+    if (!row)
+        return val::null();
+    val temperatures = val::array();
+    for (const double t : *row)
+        temperatures.call<void>("push", t);
+    return temperatures;
+}
+
+val ThermometerOf(const TTpThermometer& t) {
+    val thermometer = val::object();
+    thermometer.set("line", RowOf(t.Line));
+    thermometer.set("lowest", RowOf(t.Lowest));
+    thermometer.set("highest", RowOf(t.Highest));
+    thermometer.set("minus2sd", RowOf(t.Minus2Sd));
+    thermometer.set("plus2sd", RowOf(t.Plus2Sd));
+    return thermometer;
+}
+
+val PointOf(const TTpPoint& p) {
+    val point = val::object();
+    point.set("barometer", std::string(BarometerName(p.Barometer)));
+    point.set("edtr", p.EdTr);
+    point.set("P", p.P);
+    point.set("T", p.T);
+    if (p.Ellipse) {
+        val ellipse = val::object();
+        ellipse.set("T", p.Ellipse->CentreT);
+        ellipse.set("P", p.Ellipse->CentreP);
+        ellipse.set("a", p.Ellipse->A);
+        ellipse.set("b", p.Ellipse->B);
+        ellipse.set("angle", p.Ellipse->Angle);
+        point.set("ellipse", ellipse);
+    } else {
+        point.set("ellipse", val::null());
+    }
+    return point;
+}
+
+/// What the diagram draws of each of the first analyses: both thermometers' lines, envelopes
+/// and ±2σ, and the P-T points with their 95 % ellipses.
+val FiguresOf(const TWebRowsSink& rows) {
+    val figures = val::array();
+    for (const TWebFigure& f : rows.Figures) {
+        val figure = val::object();
+        figure.set("edtr", ThermometerOf(f.EdTr));
+        figure.set("edri", ThermometerOf(f.EdRi));
+        val points = val::array();
+        for (const TTpPoint& p : f.Points)
+            points.call<void>("push", PointOf(p));
+        figure.set("points", points);
+        figures.call<void>("push", figure);
+    }
+    return figures;
+}
+
+// The rows, packed: the numbers by row and column, and the texts' bytes with where each ends.
+val RowsOf(const TWebRowsSink& rows, const std::vector<int>& written) {
     val result = val::object();
     result.set("count", rows.Rows);
-    // Copied out of the module's memory, which may move as it grows.
-    result.set("numbers",
-               val(emscripten::typed_memory_view(rows.Numbers.size(), rows.Numbers.data()))
-                   .call<val>("slice"));
-    result.set("texts", StringArray(rows.Texts));
+    result.set("width", rows.Width());
+    result.set("numbers", ArrayOf(rows.Numbers));
+    result.set("textBytes", BytesOf(rows.TextBytes));
+    result.set("textEnds", ArrayOf(rows.TextEnds));
+    result.set("textsPerRow", rows.TextsPerRow());
     result.set("otherNames", StringArray(rows.OtherNames));
+    val textColumns = val::array();
+    for (const int column : TWebRowsSink::TextColumns)
+        textColumns.call<void>("push", column);
+    result.set("textColumns", textColumns);
+    result.set("columns", ArrayOf(written));
+    result.set("figures", FiguresOf(rows));
     return result;
 }
+
+// A whole number from `least` to `most`, all of `text`, as the runner reads its options.
+template <typename T> bool ReadWhole(const std::string& text, T least, T most, T& value) {
+    const char* end = text.data() + text.size();
+    T read{};
+    const auto [stop, error] = std::from_chars(text.data(), end, read);
+    if (error != std::errc() || stop != end || text.empty() || read < least || read > most)
+        return false;
+    value = read;
+    return true;
+}
+
+/// A choice of the page that the runner would refuse as a usage error, in its words.
+struct TChoiceError {
+    std::string Text;
+};
 
 /// The page's choices as the runner's options: `sheet` (empty for the first), `choices` (an
 /// array of [field, column] pairs, as --map gives them), `pressure` (kbar, or null for none, as
 /// --pressure) and `barometers` (their names, as --barometer; the runner's default when empty).
-TTableOptions OptionsOf(const val& options) {
+TTableOptions TableOptionsOf(const val& options) {
     TTableOptions table;
     table.Sheet = options["sheet"].as<std::string>();
     const val choices = options["choices"];
@@ -102,44 +212,117 @@ TTableOptions OptionsOf(const val& options) {
     return table;
 }
 
-/// Runs the data file at `path` with the page's `options` (OptionsOf), as zelk-run --table csv
-/// --table xlsx runs it: the report and both results tables beside it. The answer names the
-/// files written, holds the rows and the columns written, or the failure as zelk-run words it
-/// (with the header's choices when a table's header was refused); `progress` is called with
-/// the analyses done.
-val Run(const std::string& path, val options, val progress) {
-    TTableOptions table = OptionsOf(options);
-    TSkippedRows skipped;
-    table.Skipped = &skipped;
-    const TBarometerSet& barometers = table.Pressures.Barometers;
+/// `sigma` (blank-separated FIELD=VALUE or FIELD=VALUE%, each as one --sigma), `draws` and
+/// `seed` (texts, as --draws and --seed; empty for the runner's default).
+TUncertaintyOptions UncertaintyOptionsOf(const val& options) {
+    TUncertaintyOptions uncertainty;
+    std::istringstream sigmas(options["sigma"].as<std::string>());
+    for (std::string sigma; sigmas >> sigma;)
+        if (!AddSigma(sigma, uncertainty.Sigmas))
+            throw TChoiceError{std::string("\u03c3 ") + SigmaTakesText};
+    const std::string draws = options["draws"].as<std::string>();
+    if (!draws.empty() && !ReadWhole(draws, 1L, MaxDraws, uncertainty.Draws))
+        throw TChoiceError{std::string("Draws ") + DrawsTakesText};
+    const std::string seed = options["seed"].as<std::string>();
+    if (!seed.empty() && !ReadWhole(seed, std::uint64_t(0), UINT64_MAX, uncertainty.Seed))
+        throw TChoiceError{std::string("Seed ") + SeedTakesText};
+    return uncertainty;
+}
 
-    val answer = val::object();
-    TWebRowsSink rows([&progress](long done) { progress(done); });
+/// One run of a data file and what it leaves for the page: the report and the rows, and the
+/// results tables, which are written from the rows once the page has shown the rest (their
+/// shortest numbers and a workbook's deflate cost as much as the analyses do).
+class TWebRun {
+public:
+    /// Runs the data file at `path` with the page's `options` (TableOptionsOf and
+    /// UncertaintyOptionsOf), as zelk-run --table csv --table xlsx runs it, the tables left for
+    /// WriteTable; `progress` is called with the analyses done.
+    TWebRun(const std::string& path, val options, val progress);
+
+    /// The files written and to be written, the rows and the columns written, or the failure as
+    /// zelk-run words it (with the header's choices when a table's header was refused).
+    val Answer() const { return Outcome; }
+
+    /// Writes the run's results table `kind` ("csv" or "xlsx") from its rows, as the run's own
+    /// table sink would have: the answer names the file, or gives the failure as zelk-run words
+    /// it. Each table is written once; the rows go with the last.
+    val WriteTable(const std::string& kind);
+
+private:
+    std::string Path;
+    val Outcome = val::object();
+    std::unique_ptr<TWebRowsSink> Rows;
+    std::unique_ptr<TResultsTableSink> Csv, Workbook;
+};
+
+TWebRun::TWebRun(const std::string& path, val options, val progress) : Path(path) {
     try {
-        TResultsTableSink csv(MakeTableName(path, TTableFormat::Csv), TTableFormat::Csv, path,
-                              barometers);
-        TResultsTableSink workbook(MakeTableName(path, TTableFormat::Workbook),
-                                   TTableFormat::Workbook, path, barometers);
-        TResultSink* sinks[] = {&csv, &workbook, &rows};
-        answer.set("analyses", RunFile(path, sinks, table));
-        answer.set("report", OutName);
-        answer.set("csv", csv.Path());
-        answer.set("xlsx", workbook.Path());
-        answer.set("skipped", skipped.Count);
-        val rowsOf = RowsOf(rows);
-        val written = val::array();
-        for (const int column : WrittenColumns(barometers))
-            written.call<void>("push", column);
-        rowsOf.set("columns", written);
-        answer.set("rows", rowsOf);
+        TTableOptions table = TableOptionsOf(options);
+        const TUncertaintyOptions uncertainty = UncertaintyOptionsOf(options);
+        TSkippedRows skipped;
+        table.Skipped = &skipped;
+        const TBarometerSet& barometers = table.Pressures.Barometers;
+        const std::optional<std::string> drawsAbout = DrawsAbout(uncertainty);
+        Rows = std::make_unique<TWebRowsSink>([progress](long done) mutable { progress(done); },
+                                              uncertainty.Active());
+        // Made before the run, so that a table that could not be made fails it as it would
+        // fail zelk-run's.
+        Csv = std::make_unique<TResultsTableSink>(MakeTableName(path, TTableFormat::Csv),
+                                                  TTableFormat::Csv, path, barometers, drawsAbout);
+        Workbook = std::make_unique<TResultsTableSink>(MakeTableName(path, TTableFormat::Workbook),
+                                                       TTableFormat::Workbook, path, barometers,
+                                                       drawsAbout);
+        TResultSink* sinks[] = {Rows.get()};
+        Outcome.set("analyses", RunFile(path, sinks, table, uncertainty));
+        Outcome.set("report", OutName);
+        Outcome.set("csv", Csv->Path());
+        Outcome.set("xlsx", Workbook->Path());
+        Outcome.set("skipped", skipped.Count);
+        std::vector<int> written = WrittenColumns(barometers);
+        if (drawsAbout) {
+            const std::vector<int> draws = DrawColumnsOf(written);
+            written.insert(written.end(), draws.begin(), draws.end());
+        }
+        Outcome.set("rows", RowsOf(*Rows, written));
+    } catch (const TChoiceError& e) {
+        Outcome.set("failure", e.Text);
+        Csv.reset();
+        Workbook.reset();
     } catch (const ZelkError& e) {
-        answer.set("failure", e.FailureLine(path));
+        Outcome.set("failure", e.FailureLine(path));
         if (const auto* header = dynamic_cast<const TableHeaderError*>(&e))
-            answer.set("header", HeaderOf(*header));
+            Outcome.set("header", HeaderOf(*header));
         // What was written before the failure stays in the report, as zelk-run leaves it.
         if (!OutName.empty())
-            answer.set("report", OutName);
+            Outcome.set("report", OutName);
+        Csv.reset();
+        Workbook.reset();
     }
+}
+
+val TWebRun::WriteTable(const std::string& kind) {
+    std::unique_ptr<TResultsTableSink>& table = kind == "csv" ? Csv : Workbook;
+    val answer = val::object();
+    if (!table)
+        return answer;
+    try {
+        table->Open();
+        table->Start();
+        table->InputColumns(Rows->OtherNames);
+        TResultsRow row;
+        for (long r = 0; r < Rows->Rows; ++r) {
+            Rows->RowAt(r, row);
+            table->PutRow(row);
+        }
+        table->Finish();
+        answer.set("file", table->Path());
+    } catch (const ZelkError& e) {
+        table->Abandon();
+        answer.set("failure", e.FailureLine(Path));
+    }
+    table.reset();
+    if (!Csv && !Workbook)
+        Rows.reset();
     return answer;
 }
 
@@ -157,12 +340,24 @@ val BarometerChoices() {
     return answer;
 }
 
+/// What the page's draws fields take when left empty: the runner's defaults.
+val DrawDefaults() {
+    val answer = val::object();
+    answer.set("draws", std::to_string(DefaultDraws));
+    answer.set("seed", std::to_string(DefaultSeed));
+    return answer;
+}
+
 } // namespace
 
 } // namespace zelk
 
 EMSCRIPTEN_BINDINGS(zelk) {
     emscripten::function("columns", &zelk::Columns);
-    emscripten::function("run", &zelk::Run);
     emscripten::function("barometers", &zelk::BarometerChoices);
+    emscripten::function("drawDefaults", &zelk::DrawDefaults);
+    emscripten::class_<zelk::TWebRun>("Run")
+        .constructor<const std::string&, emscripten::val, emscripten::val>()
+        .function("answer", &zelk::TWebRun::Answer)
+        .function("writeTable", &zelk::TWebRun::WriteTable);
 }

@@ -394,9 +394,12 @@ void TpDiagramTest::ellipsesOfTheDraws() {
 void TpDiagramTest::cloudsOfTheDraws() {
     using zelk::TBarometer;
     using zelk::TDrawsShown;
-    std::vector<QPointF> draws;
-    for (int k = 0; k < 300; ++k)
-        draws.push_back(QPointF(940 + k % 20, 5 + 0.01 * k));
+    std::vector<zelk::TCloudPoint> draws;
+    QList<QPointF> drawn; // as the diagram draws them
+    for (int k = 0; k < 300; ++k) {
+        draws.push_back({float(940 + k % 20), float(5 + 0.01 * k)});
+        drawn << QPointF(draws.back().T, draws.back().P);
+    }
     const zelk::TPtEllipse e{950, 6, 30, 0.5, 0};
     TTpAnalysis a = Analysis("a", true, true, false);
     a.Points = {{TBarometer::S92, true, 6, 950, e, draws}, {TBarometer::S92, false, 6, 960, e}};
@@ -432,7 +435,7 @@ void TpDiagramTest::cloudsOfTheDraws() {
     s = seen(diagram);
     QCOMPARE(s.Outlines, 1);
     QCOMPARE(s.Clouds.size(), 1);
-    QCOMPARE(s.Clouds.front(), QList<QPointF>(draws.begin(), draws.end()));
+    QCOMPARE(s.Clouds.front(), drawn);
     QCOMPARE(s.Names.count(QString("P\u2013T of the draws")), 1);
     QCOMPARE(s.Names.count(QString("P\u2013T, 95 % of the draws")), 1);
 
@@ -510,8 +513,8 @@ void TpDiagramTest::recordWithDrawsGivesBandsAndEllipses() {
         QVERIFY(std::fabs(point.Ellipse->CentreP - point.P) < 3 * point.Ellipse->A);
         QVERIFY(point.Cloud.size() > 250 && point.Cloud.size() <= 300);
         double sumT = 0;
-        for (const QPointF& draw : point.Cloud)
-            sumT += draw.x();
+        for (const zelk::TCloudPoint& draw : point.Cloud)
+            sumT += draw.T;
         QVERIFY(std::fabs(sumT / double(point.Cloud.size()) - point.Ellipse->CentreT) < 0.01);
     }
 }

@@ -15,11 +15,15 @@
 #include "report/results_columns.h"
 #include "support/template_analysis.h"
 #include "thermo/compute_analysis.h"
+#include "thermo/temperatures.h"
 
 namespace zelk::test {
 namespace {
 
 constexpr int EdTr0 = 0, EdRi0 = 4; // places among ResultTemperatures
+
+// Alonso-Perez2009 RP88, the LEPR table's first analysis.
+constexpr Oxides Rp88 = {0, 41.40, 1.67, 13.60, 0.00, 0.00, 18.10, 0.49, 8.48, 10.40, 1.73, 0.69};
 
 TAnalysisRecord EnvelopeOf(const Oxides& wt, double xab) {
     SetUpOxideTable();
@@ -121,8 +125,7 @@ TEST(ComputeFerricIronEnvelope, WorkedExample) {
 // Alonso-Perez2009 RP88, the LEPR table's first analysis: ed-tr at 0 kbar is 678.8 °C at
 // Fe3min, 672.3 °C at Fe3max and 744.8 °C at the chosen F, a turn inside the range.
 TEST(ComputeFerricIronEnvelope, ATurnInsideTheRange) {
-    const Oxides rp88 = {0, 41.40, 1.67, 13.60, 0.00, 0.00, 18.10, 0.49, 8.48, 10.40, 1.73, 0.69};
-    const TAnalysisRecord record = EnvelopeOf(rp88, 0.4939);
+    const TAnalysisRecord record = EnvelopeOf(Rp88, 0.4939);
     ASSERT_TRUE(record.AtFe3Min && record.AtFe3Max && record.Envelope[EdTr0]);
     EXPECT_EQ(Tenth(record.AtFe3Min->TEdTr[1]), 678.8);
     EXPECT_EQ(Tenth(record.AtFe3Max->TEdTr[1]), 672.3);
@@ -130,6 +133,63 @@ TEST(ComputeFerricIronEnvelope, ATurnInsideTheRange) {
     EXPECT_EQ(record.Envelope[EdTr0]->Lowest, record.AtFe3Max->TEdTr[1]);
     EXPECT_GE(record.Envelope[EdTr0]->Highest, record.Result.TEdTr[1]);
     ExpectEnvelopeReaches(record);
+}
+
+// The RP88 analysis with potassium in place of much of its sodium: vacancy and sodium share the
+// A site, so the part of the range where both pass their checks is a narrow window.
+Oxides NarrowWindow(double na2o) {
+    Oxides wt = Rp88;
+    wt[Na2O] = na2o;
+    wt[K2O] = 5.05;
+    return wt;
+}
+
+// Every quantity that a check compares is affine in F: the cations other than iron scale with F,
+// and the site fractions are sums of them, so the checks hold on an interval of F that two
+// computations place. Checked here to the rounding of the stored values, over the range and
+// beyond it, for analyses of every kind of boundary.
+TEST(ComputeFerricIronEnvelope, TheChecksAreAffineInF) {
+    for (const auto& [wt, xab] : {std::pair{Template5264, 0.37}, std::pair{Rp88, 0.4939},
+                                  std::pair{NarrowWindow(1.50), 0.4939}}) {
+        const TAnalysisRecord record = EnvelopeOf(wt, xab);
+        const TAnalysisResult& r = record.Result;
+        ASSERT_TRUE(record.AtFe3Min && record.AtFe3Max);
+        const TAnalysisResult &a = *record.AtFe3Max, &b = *record.AtFe3Min;
+        const TSiteFractions xa = SiteFractionsOf(a.Cats, a.TotalCats),
+                             xb = SiteFractionsOf(b.Cats, b.TotalCats);
+        const double lo = r.Estimate.Flow, hi = r.Estimate.Fup;
+        TAnalysisResult at;
+        for (int k = -4; k <= 14; ++k) {
+            const double F = lo + (hi - lo) * k / 10;
+            ComputeAnalysisAtFactor(r, F, at);
+            const TSiteFractions x = SiteFractionsOf(at.Cats, at.TotalCats);
+            for (const TValidityCheck& check : ValidityChecks()) {
+                const double qa = check.Quantity(xa, a.Cats, xab),
+                             qb = check.Quantity(xb, b.Cats, xab);
+                const double line = qa + (qb - qa) * (F - lo) / (hi - lo);
+                EXPECT_NEAR(check.Quantity(x, at.Cats, xab), line, 1e-13);
+            }
+        }
+    }
+}
+
+// Where ed-tr passes its checks only in a window narrower than the spacing of the first points
+// (flagged at both limits, at the chosen F and at the quarters), the window is found.
+TEST(ComputeFerricIronEnvelope, AWindowOfValidityBetweenThePoints) {
+    for (const double na2o : {1.45, 1.50}) {
+        const TAnalysisRecord record = EnvelopeOf(NarrowWindow(na2o), 0.4939);
+        const TAnalysisResult& r = record.Result;
+        ASSERT_TRUE(record.AtFe3Min && record.AtFe3Max);
+        EXPECT_TRUE(record.AtFe3Min->EdTrInvalid && record.AtFe3Max->EdTrInvalid && r.EdTrInvalid);
+        TAnalysisResult at;
+        for (const double quarter : {0.25, 0.75}) {
+            ComputeAnalysisAtFactor(
+                r, r.Estimate.Flow + (r.Estimate.Fup - r.Estimate.Flow) * quarter, at);
+            EXPECT_TRUE(at.EdTrInvalid);
+        }
+        ASSERT_TRUE(record.Envelope[EdTr0]);
+        ExpectEnvelopeReaches(record);
+    }
 }
 
 // Where ed-tr's K divides by zero at Fup the rest of the range still counts, up to the

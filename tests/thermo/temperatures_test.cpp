@@ -119,10 +119,20 @@ TEST(CheckValidity, EachCheckAndItsFlag) {
         x.XvA = row.XvA;
         x.XNaA = row.XNaA;
         x.XNaM4 = row.XNaM4;
+        // The checks as data say the same of each row, and so of the record.
+        bool edTr = false, edRi = false;
+        for (const TValidityCheck& check : ValidityChecks()) {
+            const Real q = check.Quantity(x, Analysis.Cats, row.XAb);
+            const bool fails = check.AtLeast ? q < check.Bound : q > check.Bound;
+            edTr = edTr || (fails && check.FlagsEdTr);
+            edRi = edRi || (fails && check.FlagsEdRi);
+        }
         CheckValidity(x);
         EXPECT_EQ(Analysis.Warnings, row.warnings);
         EXPECT_EQ(Analysis.EdTrInvalid, row.edTr);
         EXPECT_EQ(Analysis.EdRiInvalid, row.edRi);
+        EXPECT_EQ(edTr, row.edTr);
+        EXPECT_EQ(edRi, row.edRi);
     }
 }
 

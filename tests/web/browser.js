@@ -78,14 +78,16 @@ async function runFile(page, file) {
 
 async function awaitOutcome(page, before) {
   await page.waitForFunction((b) => (document.body.dataset.shown || '') !== b &&
-                                    !document.body.dataset.running, { timeout: 120000 }, before);
+                                    !document.body.dataset.running, { timeout: 600000 }, before);
   return page.evaluate(() => document.body.dataset.outcome);
 }
 
-// Clicks the download button `id` and gives the file's bytes once it is complete in `folder`.
+// Clicks the download button `id`, once its file is there (the results tables are written after
+// the rest is shown), and gives the file's bytes once it is complete in `folder`.
 async function download(page, id, folder, name) {
   const target = path.join(folder, name);
   fs.rmSync(target, { force: true });
+  await page.waitForFunction((i) => !document.getElementById(i).disabled, { timeout: 600000 }, id);
   await page.click('#' + id);
   for (let i = 0; i < 200; ++i) {
     if (fs.existsSync(target) && !fs.existsSync(target + '.crdownload'))

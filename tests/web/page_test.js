@@ -63,7 +63,9 @@ function nativeOutputs(file, extra = []) {
   assert.strictEqual(failure !== '', Failures.has(path.basename(file)), `zelk-run ${file}: ${failure}`);
   const out = fs.readdirSync(folder).find((n) => n.endsWith('.out'));
   const csv = fs.readdirSync(folder).find((n) => n.endsWith('.results.csv'));
-  return { out, csv, outBytes: fs.readFileSync(path.join(folder, out)),
+  const xlsx = fs.readdirSync(folder).find((n) => n.endsWith('.results.xlsx'));
+  return { out, csv, xlsx, xlsxPath: xlsx && path.join(folder, xlsx),
+           outBytes: fs.readFileSync(path.join(folder, out)),
            csvBytes: csv && fs.readFileSync(path.join(folder, csv)) };
 }
 
@@ -134,6 +136,71 @@ async function checkOptions(page, route) {
   console.log(`${route}: pressure and barometers as zelk-run --pressure --barometer`);
 }
 
+// The σ, draws and seed chosen on the page, as zelk-run's --sigma, --draws and --seed (with the
+// pressure and barometers checkOptions chose), on the last file: the report and the CSV table
+// with the draws' columns as the runner's, and the diagram with the P-T points' ellipses and the
+// lines' ±2σ.
+async function checkDraws(page, route) {
+  const file = dataFiles[dataFiles.length - 1];
+  const native = nativeOutputs(file, ['--pressure', '5', '--barometer', 'AS95', '--barometer', 'HZ86',
+                                      '--sigma', 'oxides=2%', '--sigma', 'XAb=0.02',
+                                      '--sigma', 'P=0.5', '--draws', '200', '--seed', '7',
+                                      '--table', 'xlsx']);
+  const set = async (id, value) => {
+    const before = await page.evaluate(() => document.body.dataset.shown);
+    await page.evaluate((i, v) => {
+      const input = document.getElementById(i);
+      input.value = v;
+      input.dispatchEvent(new Event('change'));
+    }, id, value);
+    return awaitOutcome(page, before);
+  };
+  assert.strictEqual(await set('sigma', 'oxides=2% XAb=0.0x'), 'failure');
+  assert.strictEqual(await page.$eval('#failure', (e) => e.textContent),
+                     'σ takes FIELD=VALUE or FIELD=VALUE%, FIELD an oxide name, XAb, oxides or P, ' +
+                     'VALUE a number of at least 0', `${route}: a σ the runner refuses`);
+  await set('draws', '200');
+  await set('seed', '7');
+  assert.strictEqual(await set('sigma', 'oxides=2% XAb=0.02 P=0.5'), 'done');
+  const out = await download(page, 'save-out', downloads, native.out);
+  const csv = await download(page, 'save-csv', downloads, native.csv);
+  assert(out.equals(native.outBytes), `${route}: the report with draws differs from zelk-run's`);
+  assert(csv.equals(native.csvBytes), `${route}: the CSV table with draws differs from zelk-run's`);
+  // The workbook, written after the rest from the run's rows: its sheets as the runner's.
+  const xlsx = await download(page, 'save-xlsx', downloads, native.xlsx);
+  const xlsxCopy = path.join(scratch, 'page.xlsx');
+  fs.writeFileSync(xlsxCopy, xlsx);
+  for (const sheet of ['xl/worksheets/sheet1.xml', 'xl/worksheets/sheet2.xml'])
+    assert(execFileSync('unzip', ['-p', xlsxCopy, sheet], { maxBuffer: 1 << 28 })
+      .equals(execFileSync('unzip', ['-p', native.xlsxPath, sheet], { maxBuffer: 1 << 28 })),
+           `${route}: the workbook's ${sheet} differs from zelk-run's`);
+  const shown = await page.evaluate(() => tableView.shown.map((c) => c.name));
+  assert(shown.includes('T_edtr_5kbar_C_sd') && shown.includes('edtr_valid_fraction'),
+         `${route}: the table has the draws' columns`);
+
+  await page.click('#views button[data-view="diagram"]');
+  const name = path.basename(native.out, '.out');
+  const svg = (await download(page, 'save-svg', downloads, name + '.tp.svg')).toString();
+  const count = (pattern) => (svg.match(pattern) || []).length;
+  const figures = await page.evaluate(() => {
+    let points = 0, ellipses = 0, spreads = 0;
+    for (const f of page.outcome.answer.rows.figures) {
+      points += f.points.length;
+      ellipses += f.points.filter((p) => p.ellipse).length;
+      spreads += ['edtr', 'edri'].filter((t) => f[t].minus2sd).length;
+    }
+    return { points, ellipses, spreads };
+  });
+  assert(figures.ellipses > 0 && figures.spreads > 0, `${route}: the run gives ellipses and spreads`);
+  assert.strictEqual(count(/<ellipse class="pt-ellipse"/g), figures.ellipses, `${route}: the SVG's ellipses`);
+  assert.strictEqual(count(/<path class="pt-point"/g), figures.points, `${route}: the SVG's P-T points`);
+  assert(svg.includes('±2σ of the draws') && svg.includes('P–T, 95 % of the draws') &&
+         svg.includes('HZ86 P–T') && svg.includes('AS95 P–T'), `${route}: the diagram's legend`);
+  await page.click('#views button[data-view="report"]');
+  console.log(`${route}: σ, draws and seed as zelk-run --sigma --draws --seed; ` +
+              `${figures.ellipses} ellipses and ${figures.points} P-T points in the diagram's SVG`);
+}
+
 // The last file run: the report's find, the table's sort, the diagram's files.
 async function checkViews(page, route) {
   await page.type('#find', 'ed-ri');
@@ -201,6 +268,7 @@ async function main() {
       const page = await openPage(browser, url, downloads);
       await checkRuns(page, route);
       await checkOptions(page, route);
+      await checkDraws(page, route);
       await checkViews(page, route);
       assert.deepStrictEqual(page.requestsAfterLoad, [], `${route}: requests after load`);
       console.log(`${route}: no request after load`);

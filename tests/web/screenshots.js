@@ -1,4 +1,5 @@
-// The pictures of the page's three views in docs/, taken in Debian's chromium on the LEPR table:
+// The pictures of the page's three views in docs/, taken in Debian's chromium: the report and the
+// table of the LEPR table, the diagram of the examples' several analyses with their draws:
 //   node tests/web/screenshots.js SITE DOCS
 'use strict';
 const fs = require('fs');
@@ -23,6 +24,8 @@ async function main() {
     await page.click('#results th[data-column="27"]');
     await page.evaluate(() => { document.getElementById('table-scroll').scrollLeft = 0; });
     await page.screenshot({ path: path.join(docs, 'web-table.png') });
+    await page.evaluate(() => { document.getElementById('sigma').value = 'oxides=2% XAb=0.02'; });
+    await runFile(page, path.join(top, 'examples/several.dat'));
     await page.click('#views button[data-view="diagram"]');
     await page.screenshot({ path: path.join(docs, 'web-diagram.png') });
   } finally {

@@ -50,6 +50,8 @@ async function startWorker() {
     if (data.type === 'ready') {
       page.columns = data.columns;
       offerBarometers(data.barometers);
+      $('draws').placeholder = data.drawDefaults.draws;
+      $('seed').placeholder = data.drawDefaults.seed;
       // How long the module took to load, for the bench.
       document.body.dataset.moduleSeconds = data.seconds;
       document.body.dataset.pageSeconds = performance.now() / 1000;
@@ -59,6 +61,8 @@ async function startWorker() {
       setStatus(`Running ${page.file.name}: ${data.done.toLocaleString('en')} analyses…`);
     } else if (data.type === 'done') {
       showOutcome(data);
+    } else if (data.type === 'table') {
+      takeTable(data);
     }
   };
 }
@@ -72,7 +76,9 @@ function runFile() {
   const options = { sheet: page.sheet, choices: page.choices,
                     pressure: pressure === '' ? null : Number(pressure),
                     barometers: [...document.querySelectorAll('#barometers input:checked')]
-                      .map((b) => b.value) };
+                      .map((b) => b.value),
+                    sigma: $('sigma').value.trim(), draws: $('draws').value.trim(),
+                    seed: $('seed').value.trim() };
   page.worker.postMessage({ type: 'run', name: page.file.name, bytes: page.file.bytes.slice(0),
                             options });
 }
@@ -128,8 +134,15 @@ function offerColumns(header) {
 
 function showOutcome({ answer, files, seconds }) {
   delete document.body.dataset.running;
+  delete document.body.dataset.csv;
+  delete document.body.dataset.xlsx;
   $('progress').hidden = true;
   page.outcome = { answer, files };
+  for (const kind of ['csv', 'xlsx']) {
+    $(`save-${kind}`).disabled = true;
+    $(`save-${kind}`).title = answer[kind] ? 'Being written…' : '';
+  }
+  page.tablesWritten = [];
   if (answer.header) {
     offerSheets(answer.header);
     offerColumns(answer.header);
@@ -144,7 +157,8 @@ function showOutcome({ answer, files, seconds }) {
     let text = `${files.report.name}: ${n} ${n === 1 ? 'analysis' : 'analyses'}`;
     if (answer.skipped > 0)
       text += `; ${answer.skipped} ${answer.skipped === 1 ? 'row' : 'rows'} without values skipped`;
-    setStatus(`${text} (${seconds.toFixed(2)} s).`);
+    page.summary = `${text} (${seconds.toFixed(2)} s)`;
+    setStatus(`${page.summary}; the results tables are being written…`);
     document.body.dataset.outcome = 'done';
   }
   $('views').hidden = !files.report;
@@ -152,10 +166,29 @@ function showOutcome({ answer, files, seconds }) {
   if (answer.rows) {
     const rows = tableRows(page.columns, answer.rows);
     showTable(page.columns, rows);
-    showDiagram(rows);
+    showDiagram(rows, answer.rows.figures);
   }
   showView(currentView());
   document.body.dataset.shown = String(Date.now());
+}
+
+// A results table, written by the worker from the run's rows once the rest was shown. A run
+// begun meanwhile keeps its own status; the table is still the shown run's.
+function takeTable({ kind, file, failure, seconds }) {
+  const say = (text) => document.body.dataset.running || setStatus(text);
+  $(`save-${kind}`).title = '';
+  if (file) {
+    page.outcome.files[kind] = file;
+    $(`save-${kind}`).disabled = false;
+    page.tablesWritten.push(file.name);
+    const more = kind === 'csv' && page.outcome.answer.xlsx ? '; the workbook is being written…' : '';
+    say(`${page.summary}; ${page.tablesWritten.join(' and ')} written (${seconds.toFixed(2)} s in all)${more}`);
+  } else if (failure) {
+    $('failure').textContent = failure;
+    $('failure').hidden = false;
+    say(`${page.summary}; the results table failed.`);
+  }
+  document.body.dataset[kind] = file ? 'done' : 'failure';
 }
 
 function currentView() {
@@ -203,6 +236,8 @@ function wire() {
     button.addEventListener('click', () => showView(button.dataset.view));
   $('pressure').addEventListener('change', () => page.file && runFile());
   $('barometers').addEventListener('change', () => page.file && runFile());
+  for (const id of ['sigma', 'draws', 'seed'])
+    $(id).addEventListener('change', () => page.file && runFile());
   wireFind();
   wireDownloads();
 }

@@ -4,7 +4,6 @@
 'use strict';
 
 const RowHeight = 21;
-const FlagColumns = new Set(['edtr_valid', 'edri_valid']);
 // Shown as the report shows them; the full value is the cell's tooltip and the CSV's.
 const Decimals = { '°C': 1, 'wt%': 2, 'apfu': 3 };
 
@@ -13,21 +12,43 @@ const Decimals = { '°C': 1, 'wt%': 2, 'apfu': 3 };
 // the text's place among the row's texts.
 const tableView = { shown: [], rows: null, order: [], sortColumn: -1, descending: false };
 
-// The rows of a run as the views read them: a cell's number (NaN when empty) or text.
+// A text's bytes as the data file has them: UTF-8, or else the 8-bit text of older files.
+const utf8 = new TextDecoder('utf-8', { fatal: true });
+const eightBit = new TextDecoder('windows-1252');
+function decodeText(bytes) {
+  try {
+    return utf8.decode(bytes);
+  } catch {
+    return eightBit.decode(bytes);
+  }
+}
+
+// The rows of a run as the views read them: a cell's number (NaN when empty) or text, each text
+// decoded when first read.
 function tableRows(columns, rows) {
-  const textColumns = columns.map((c, i) => (c.text ? i : -1)).filter((i) => i >= 0);
-  const perRow = textColumns.length + rows.otherNames.length;
-  const width = columns.length;
-  const warnings = textColumns.indexOf(columns.findIndex((c) => c.name === 'warnings'));
+  const perRow = rows.textsPerRow;
+  const texts = new Array(rows.count * perRow);
+  const text = (r, t) => {
+    const k = r * perRow + t;
+    if (texts[k] === undefined) {
+      const start = k === 0 ? 0 : rows.textEnds[k - 1];
+      texts[k] = start === rows.textEnds[k] ? '' : decodeText(rows.textBytes.subarray(start, rows.textEnds[k]));
+    }
+    return texts[k];
+  };
+  const warnings = rows.textColumns.indexOf(columns.findIndex((c) => c.name === 'warnings'));
   return {
     count: rows.count,
     otherNames: rows.otherNames,
-    written: rows.columns,
-    textOf: (c) => textColumns.indexOf(c),
-    firstOther: textColumns.length,
-    number: (r, c) => rows.numbers[r * width + c],
-    text: (r, t) => rows.texts[r * perRow + t],
-    warned: (r) => rows.texts[r * perRow + warnings] !== '',
+    written: Array.from(rows.columns),
+    textOf: (c) => rows.textColumns.indexOf(c),
+    firstOther: rows.textColumns.length,
+    number: (r, c) => rows.numbers[r * rows.width + c],
+    text,
+    warned: (r) => {
+      const k = r * perRow + warnings;
+      return rows.textEnds[k] !== (k === 0 ? 0 : rows.textEnds[k - 1]);
+    },
   };
 }
 
@@ -54,7 +75,7 @@ function cellText(r, s) {
   const value = rows.number(r, column.column);
   if (Number.isNaN(value))
     return '';
-  if (FlagColumns.has(column.name))
+  if (column.kind === 'flag')
     return value ? 'true' : 'false';
   return value.toFixed(Decimals[column.unit] ?? 4);
 }

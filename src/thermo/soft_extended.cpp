@@ -1,72 +1,95 @@
 #include "thermo/soft_extended.h"
 
-#include <cstdlib>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace zelk {
 
-namespace {
-
-using Spare16 = boost::multiprecision::number<
-    boost::multiprecision::cpp_bin_float<80, boost::multiprecision::digit_base_2, void,
-                                         std::int32_t, -16382, 16383>,
-    boost::multiprecision::et_off>;
-
-using Wide = boost::multiprecision::number<
-    boost::multiprecision::cpp_bin_float<128, boost::multiprecision::digit_base_2, void,
-                                         std::int32_t, -16382, 16383>,
-    boost::multiprecision::et_off>;
-
-constexpr int ExponentMin = -16382, ExponentMax = 16383;
-
-// The binary exponent of a finite number other than zero, else none.
-bool Exponent(const SoftExtended::Number& x, int& exponent) {
-    exponent = x.backend().exponent();
-    return exponent >= ExponentMin && exponent <= ExponentMax;
-}
-
-bool IsPowerOfTwo(const SoftExtended::Number& x) {
-    int e;
-    return frexp(abs(x), &e) == 0.5;
-}
-
-// Whether the 16 bits below the 64 of a result lie so near half a unit that the error of the
-// logarithm (a few units of the 80th bit) could put the exact value on the other side.
-bool NearHalfway(const Spare16& y) {
-    constexpr unsigned Half = 0x8000, Margin = 64;
-    const unsigned below = static_cast<unsigned>(y.backend().bits().limbs()[0] & 0xFFFF);
-    return below > Half - Margin && below < Half + Margin;
-}
-
-} // namespace
-
-// When the smaller of two numbers of opposite sign lies 65 binades below the larger, Boost
-// subtracts one unit in the last place and rounds the tie that makes to even, which goes down
-// from a larger number with an odd significand; the exact difference lies above that tie, less
-// than half a unit below the larger. Only a larger power of two, whose unit below is half as
-// big, has its predecessor nearer, and that case Boost gets right.
-SoftExtended SoftExtended::Sum(const SoftExtended& a, const SoftExtended& b, bool subtract) {
-    int ea, eb;
-    const bool oppositeSigns = (a.value_.backend().sign() != b.value_.backend().sign()) != subtract;
-    if (oppositeSigns && Exponent(a.value_, ea) && Exponent(b.value_, eb) &&
-        std::abs(ea - eb) == 65) {
-        const SoftExtended larger = ea > eb ? a : (subtract ? -b : b);
-        if (!IsPowerOfTwo(larger.value_))
-            return larger;
+SoftExtended SoftExtended::SumNotFinite(const SoftExtended& a, const SoftExtended& b,
+                                        bool negativeB) {
+    if (a.kind_ == TKind::NotANumber || b.kind_ == TKind::NotANumber)
+        return Special(TKind::NotANumber, false);
+    if (a.kind_ == TKind::Infinite) {
+        if (b.kind_ == TKind::Infinite && a.negative_ != negativeB)
+            return Special(TKind::NotANumber, true);
+        return a;
     }
-    return SoftExtended(subtract ? a.value_ - b.value_ : a.value_ + b.value_);
+    if (b.kind_ == TKind::Infinite)
+        return Special(TKind::Infinite, negativeB);
+    if (b.kind_ == TKind::Zero) {
+        if (a.kind_ == TKind::Zero)
+            return Special(TKind::Zero, a.negative_ && negativeB);
+        return a;
+    }
+    SoftExtended bSigned = b;
+    bSigned.negative_ = negativeB;
+    return bSigned;
 }
 
-// Computed with 16 bits to spare, the logarithm rounds to 64 bits as the exact value does except
-// next to half a unit (one argument in 500), where 128 bits decide.
-SoftExtended SoftLn(const SoftExtended& x) {
-    const Spare16 y = log(Spare16(x.Value()));
-    if (!NearHalfway(y))
-        return SoftExtended(SoftExtended::Number(y));
-    return SoftExtended(SoftExtended::Number(log(Wide(x.Value()))));
+SoftExtended::SoftExtended(const Number& x) {
+    negative_ = x.backend().sign();
+    if (boost::multiprecision::isnan(x)) {
+        kind_ = TKind::NotANumber;
+    } else if (boost::multiprecision::isinf(x)) {
+        kind_ = TKind::Infinite;
+    } else if (x != 0) {
+        int exponent;
+        const Number fraction = frexp(abs(x), &exponent);
+        kind_ = TKind::Finite;
+        significand_ = ldexp(fraction, 64).convert_to<std::uint64_t>();
+        exponent_ = exponent - 1;
+    }
 }
 
+SoftExtended::operator long double() const {
+    long double x = 0;
+    if (kind_ == TKind::NotANumber)
+        x = std::numeric_limits<long double>::quiet_NaN();
+    else if (kind_ == TKind::Infinite)
+        x = std::numeric_limits<long double>::infinity();
+    else if (kind_ == TKind::Finite)
+        x = std::ldexp(static_cast<long double>(significand_), exponent_ - 63);
+    return negative_ ? -x : x;
+}
+
+SoftExtended::Number SoftExtended::Value() const {
+    Number x;
+    if (kind_ == TKind::NotANumber)
+        x = std::numeric_limits<Number>::quiet_NaN();
+    else if (kind_ == TKind::Infinite)
+        x = std::numeric_limits<Number>::infinity();
+    else if (kind_ == TKind::Finite)
+        x = ldexp(Number(significand_), exponent_ - 63);
+    return negative_ ? -x : x;
+}
+
+// The square root of the significand scaled to an even power of two, as a 64-bit integer
+// (from a double's estimate, one Newton step and a correction); rounded up where the remainder
+// shows the root above the half-way point (the root of an integer is never exactly there).
 SoftExtended SoftSqrt(const SoftExtended& x) {
-    return SoftExtended(sqrt(x.Value()));
+    using TKind = SoftExtended::TKind;
+    using Wide = SoftExtended::Wide;
+    if (x.kind_ == TKind::Zero || x.kind_ == TKind::NotANumber)
+        return x;
+    if (x.negative_)
+        return SoftExtended::Special(TKind::NotANumber, true);
+    if (x.kind_ == TKind::Infinite)
+        return x;
+    const bool oddExponent = x.exponent_ & 1;
+    const Wide n = static_cast<Wide>(x.significand_) << (oddExponent ? 64 : 63);
+    const double estimate = std::sqrt(static_cast<double>(n));
+    std::uint64_t root =
+        estimate >= 0x1p64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(estimate);
+    const Wide newton = (static_cast<Wide>(root) + n / root) / 2;
+    root = newton >> 64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(newton);
+    while (static_cast<Wide>(root) * root > n)
+        --root;
+    while (n - static_cast<Wide>(root) * root > 2 * static_cast<Wide>(root))
+        ++root;
+    const Wide remainder = n - static_cast<Wide>(root) * root;
+    const Wide below = (remainder > root ? SoftExtended::TopBit : 0) | (remainder != 0);
+    return SoftExtended::Rounded(false, static_cast<Wide>(root) << 64 | below, x.exponent_ >> 1);
 }
 
 SoftExtended SoftFromText(const char* text) {

@@ -117,6 +117,37 @@ TEST(SoftExtended, RandomOperandsGiveTheHardwareResults) {
     EXPECT_EQ(differing, 0);
 }
 
+// Where x87 keeps subnormals and the software type becomes zero, as Boost's type did before it;
+// overflow to infinity at the same bound. Operands next to both ends of the range, less than 65
+// binades apart or thousands (where Boost's sum is off, see HardCasesGiveTheHardwareResults).
+TEST(SoftExtended, AtTheEndsOfTheRangeAsBoostsType) {
+    using Number = SoftExtended::Number;
+    std::mt19937_64 random(11);
+    std::uniform_int_distribution<int> low(-16382, -16300), high(8131, 8191), near(-60, 60);
+    int differing = 0;
+    for (int i = 0; i < 200000 && differing < 5; ++i) {
+        const Hard sa = std::ldexp(static_cast<Hard>(random() | 1ULL << 63), -63);
+        const Hard sb = std::ldexp(static_cast<Hard>(random() | 1ULL << 63), -63);
+        // Tiny and tiny, tiny and huge, huge and huge: sums that cancel below the range,
+        // products and quotients either side of both bounds.
+        const int ea = i % 3 == 2 ? high(random) : low(random);
+        const int eb = i % 3 == 0 ? ea + near(random) : (i % 3 == 1 ? -high(random) : high(random));
+        const Number a = ldexp(Number(sa), ea), b = ldexp(Number(random() % 2 ? -sb : sb), eb);
+        const SoftExtended x(a), y(b);
+        const Number boost[] = {a + b, a - b, a * b, a / b, b / a};
+        const SoftExtended soft[] = {x + y, x - y, x * y, x / y, y / x};
+        for (int j = 0; j < 5; ++j) {
+            if (soft[j].Value() != boost[j] ||
+                SoftSignBit(soft[j]) != static_cast<bool>(boost[j].backend().sign())) {
+                if (++differing <= 5)
+                    ADD_FAILURE() << "operation " << j << " of " << a << " and " << b << ": "
+                                  << soft[j].Value() << ", Boost " << boost[j];
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(SoftExtended, DoublesConvertExactly) {
     std::mt19937_64 random(3);
     std::vector<double> values = {0.0,
@@ -175,6 +206,10 @@ private:
     mpfr_t x_, y_;
 };
 
+Hard SoftLnOf(Hard x) {
+    return ToHard(SoftLn(SoftExtended(SoftExtended::Number(x))));
+}
+
 TEST(SoftExtended, LnIsCorrectlyRoundedOverTheThermometersRange) {
     // The thermometers take the logarithm of equilibrium constants, stored as doubles, from
     // about 1e-6 to 1e6; every other argument has all 64 bits, and some lie next to 1, where the
@@ -191,13 +226,71 @@ TEST(SoftExtended, LnIsCorrectlyRoundedOverTheThermometersRange) {
         if (i % 1000 == 0)
             x = 1 + std::ldexp(static_cast<Hard>(random() % 1000000), -63) * (i % 2000 ? 1 : -1);
         const Hard expected = correct(x);
-        const Hard soft = ToHard(SoftLn(SoftExtended(SoftExtended::Number(x))));
+        const Hard soft = SoftLnOf(x);
         if (!Same(soft, expected) && ++differing <= 5)
             ADD_FAILURE() << std::hexfloat << "ln " << x << " is " << expected << ", soft " << soft;
         hardwareDiffering += !Same(std::log(x), expected);
     }
     EXPECT_EQ(differing, 0);
     RecordProperty("HardwareLogDiffering", hardwareDiffering);
+}
+
+} // namespace
+} // namespace zelk::test
+
+namespace zelk::test {
+namespace {
+
+// The fast path's own hard cases: next to 1, where the result is tiny and the fast path must
+// leave it to the slow one; every power of two; the ends of the range; both ends of each of the
+// table's 256 intervals, where r is zero and largest; and arguments whose logarithm lies next
+// to half a unit, made as the 64-bit rounding of e^h for a half-way point h.
+TEST(SoftExtended, LnIsCorrectlyRoundedInItsHardCases) {
+    const Hard one = 1;
+    std::vector<Hard> arguments = {std::numeric_limits<Hard>::max(),
+                                   std::numeric_limits<Hard>::min(), std::ldexp(one, -16382)};
+    for (int k = 1; k <= 2000; ++k) {
+        arguments.push_back(1 + std::ldexp(static_cast<Hard>(k), -63));
+        arguments.push_back(1 - std::ldexp(static_cast<Hard>(k), -64));
+    }
+    for (int k = 1; k <= 64; ++k) {
+        arguments.push_back(1 + std::ldexp(one, -k));
+        arguments.push_back(1 - std::ldexp(one, -k));
+    }
+    for (int e = -16382; e <= 16383; ++e)
+        arguments.push_back(std::ldexp(one, e));
+    for (int i = 0; i < 256; ++i) {
+        const Hard start = 1 + i / Hard(256), last = 1 + (i + 1) / Hard(256) - std::ldexp(one, -63);
+        for (int e : {-16382, -1000, -1, 0, 1, 1000, 16383}) {
+            arguments.push_back(std::ldexp(start, e));
+            arguments.push_back(std::ldexp(last, e));
+        }
+    }
+    // e^h for h = a 64-bit number and half a unit, rounded to 64 bits, has its logarithm within
+    // 2^-64 of h relative to x's rounding: a small fraction of a unit from h when h is large.
+    mpfr_t h, x;
+    mpfr_inits2(65, h, static_cast<mpfr_ptr>(nullptr));
+    mpfr_init2(x, 64);
+    std::mt19937_64 random(29);
+    std::uniform_int_distribution<int> binade(3, 13);
+    for (int i = 0; i < 20000; ++i) {
+        const Hard y = std::ldexp(static_cast<Hard>(random() | 1ULL << 63), binade(random) - 63);
+        mpfr_set_ld(h, i % 2 ? -y : y, MPFR_RNDN);
+        mpfr_nextabove(h); // the 65th bit: the half-way point
+        mpfr_exp(x, h, MPFR_RNDN);
+        arguments.push_back(mpfr_get_ld(x, MPFR_RNDN));
+    }
+    mpfr_clears(h, x, static_cast<mpfr_ptr>(nullptr));
+
+    TCorrectLog correct;
+    int differing = 0;
+    for (Hard argument : arguments) {
+        const Hard expected = correct(argument), soft = SoftLnOf(argument);
+        if (!Same(soft, expected) && ++differing <= 5)
+            ADD_FAILURE() << std::hexfloat << "ln " << argument << " is " << expected << ", soft "
+                          << soft;
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace

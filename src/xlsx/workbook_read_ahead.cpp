@@ -6,13 +6,6 @@ namespace zelk {
 
 namespace {
 
-// Enough rows to make the handing over rare, few enough batches to keep what waits small. A
-// batch also ends at a bound of cells, counted as the rows' storage holds them: one cell in
-// column XFD makes a row of 16,384, and rows of such cells would otherwise queue up gigabytes.
-constexpr std::size_t BatchRows = 256;
-constexpr std::size_t BatchCells = 64 * 1024;
-constexpr std::size_t BatchesAhead = 4;
-
 class TWorkbookSheetRows : public TSheetRows {
 public:
     void OpenDescriptor(int descriptor, const std::string& sheet) override {
@@ -65,6 +58,17 @@ bool TWorkbookReadAhead::NextRow(TWorkbookRow& row) {
 }
 
 #else
+
+namespace {
+
+// Enough rows to make the handing over rare, few enough batches to keep what waits small. A
+// batch also ends at a bound of cells, counted as the rows' storage holds them: one cell in
+// column XFD makes a row of 16,384, and rows of such cells would otherwise queue up gigabytes.
+constexpr std::size_t BatchRows = 256;
+constexpr std::size_t BatchCells = 64 * 1024;
+constexpr std::size_t BatchesAhead = 4;
+
+} // namespace
 
 TWorkbookReadAhead::TWorkbookReadAhead(int descriptor, const std::string& sheet,
                                        std::unique_ptr<TSheetRows> rows)

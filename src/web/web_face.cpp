@@ -135,8 +135,25 @@ val PointOf(const TTpPoint& p) {
     return point;
 }
 
+// AS95's pressure at every second degree over every temperature a diagram's axis can span, for
+// the page to draw where its axes reach: where it meets a thermometer's line is that
+// thermometer's AS95 point.
+constexpr int AS95CurveFirstT = 0, AS95CurveLastT = 1600, AS95CurveStepT = 2;
+
+val AS95CurveOf(double al) {
+    val curve = val::array();
+    for (int T = AS95CurveFirstT; T <= AS95CurveLastT; T += AS95CurveStepT) {
+        val point = val::array();
+        point.call<void>("push", T);
+        point.call<void>("push", AS95Pressure(al, T));
+        curve.call<void>("push", point);
+    }
+    return curve;
+}
+
 /// What the diagram draws of each of the first analyses: both thermometers' lines, envelopes
-/// and ±2σ, and the P-T points with their 95 % ellipses.
+/// and ±2σ, and the P-T points with their 95 % ellipses; for an analysis drawn alone, AS95's
+/// P(T) curve when AS95 is chosen, as the desktop's diagram draws it.
 val FiguresOf(const TWebRowsSink& rows) {
     val figures = val::array();
     for (const TWebFigure& f : rows.Figures) {
@@ -147,6 +164,8 @@ val FiguresOf(const TWebRowsSink& rows) {
         for (const TTpPoint& p : f.Points)
             points.call<void>("push", PointOf(p));
         figure.set("points", points);
+        if (rows.Figures.size() == 1 && f.AS95Al)
+            figure.set("as95Curve", AS95CurveOf(*f.AS95Al));
         figures.call<void>("push", figure);
     }
     return figures;

@@ -2,6 +2,9 @@
 
 #include <limits>
 
+#include "thermo/barometers.h"
+#include "thermo/oxide_table.h"
+
 namespace zelk {
 
 namespace {
@@ -39,9 +42,12 @@ void TWebRowsSink::Put(const TAnalysisRecord& record) {
         addText(Row.Cells[std::size_t(column)].Text);
     for (std::size_t i = 0; i < OtherNames.size(); ++i)
         addText(i < Row.Others.size() ? Row.Others[i] : std::string_view());
-    if (Figures.size() < MostDrawn)
+    if (Figures.size() < MostDrawn) {
         Figures.push_back({ThermometerFigures(record, true), ThermometerFigures(record, false),
                            PointsOf(record)});
+        if (record.Result.Input.Barometers[std::size_t(BarometerIndex(TBarometer::AS95))])
+            Figures.back().AS95Al = record.Result.Cats[Al];
+    }
     if (++Rows % ProgressEvery == 0)
         Progress(Rows);
 }

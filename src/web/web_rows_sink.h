@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ namespace zelk {
 struct TWebFigure {
     TTpThermometer EdTr, EdRi;
     std::vector<TTpPoint> Points;
+    /// The total Al (apfu) that gives AS95's P(T) curve, when AS95 is chosen.
+    std::optional<double> AS95Al;
 };
 
 class TWebRowsSink : public TResultSink {

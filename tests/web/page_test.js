@@ -258,6 +258,20 @@ async function checkViews(page, route) {
   console.log(`${route}: find, sort and the diagram's SVG and PNG`);
 }
 
+// An analysis drawn alone, with AS95 chosen, has AS95's P(T) curve drawn and named, as the
+// desktop's diagram has.
+async function checkAS95Curve(page, route) {
+  const file = dataFiles.find((f) => path.basename(f) === 'amph5264.dat');
+  assert(file, 'the worked example is among the data files');
+  assert.strictEqual(await runFile(page, file), 'done', `${route} ${file}`);
+  await page.click('#views button[data-view="diagram"]');
+  const svg = (await download(page, 'save-svg', downloads, 'amph5264.tp.svg')).toString();
+  const curve = svg.match(/<path class="as95-curve" d="([^"]*)"/);
+  assert(curve && curve[1].split('L').length > 100 && svg.includes('>AS95 P(T)<'),
+         `${route}: the worked example's diagram has AS95's P(T) curve`);
+  console.log(`${route}: AS95's P(T) curve for an analysis drawn alone`);
+}
+
 async function main() {
   const server = await serve(site);
   const browser = await launch();
@@ -270,6 +284,7 @@ async function main() {
       await checkOptions(page, route);
       await checkDraws(page, route);
       await checkViews(page, route);
+      await checkAS95Curve(page, route);
       assert.deepStrictEqual(page.requestsAfterLoad, [], `${route}: requests after load`);
       console.log(`${route}: no request after load`);
       await page.close();

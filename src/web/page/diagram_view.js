@@ -13,6 +13,8 @@ const Thermometers = [{ key: 'edtr', label: 'ed-tr', dash: '' },
 const MostNamed = 12;
 const Size = { width: 960, height: 560, left: 64, right: 250, top: 24, bottom: 52 };
 const Grey = '#555555';
+// The desktop's colour for AS95's P(T) curve.
+const AS95Green = '#2e7d32';
 
 // The desktop's colours: Okabe and Ito's for colour-blind readers (their yellow left out), then
 // five of Tol's muted ones.
@@ -188,8 +190,24 @@ function showDiagram(rows, figures) {
     }
   });
 
+  // AS95's P(T) for an analysis drawn alone, where the axes reach, as the C++ gives it.
+  const curve = figures.length === 1 && figures[0].as95Curve;
+  let curveDrawn = false;
+  if (curve) {
+    const inside = curve.filter(([t, p]) => t >= tAxis.min && t <= tAxis.max &&
+                                            p >= pAxis.min && p <= pAxis.max);
+    if (inside.length > 1) {
+      const d = inside.map(([t, p], i) => `${i ? 'L' : 'M'}${x(t).toFixed(1)},${y(p).toFixed(1)}`).join('');
+      const element = svgElement('path', { class: 'as95-curve', d, fill: 'none', stroke: AS95Green,
+                                           'stroke-width': 1.5, 'stroke-dasharray': '6 4' });
+      element.append(svgElement('title', {}, `${titleOf(0)}\nAS95 P(T)`));
+      lines.append(element);
+      curveDrawn = true;
+    }
+  }
+
   // The legend: the analyses by colour (or how many), the thermometers' strokes, the bands, the
-  // ellipses and each barometer's shape.
+  // ellipses, AS95's curve and each barometer's shape.
   const legendX = Size.left + plotW + 16;
   let legendY = Size.top + 8;
   const entry = (mark, label) => {
@@ -218,6 +236,8 @@ function showDiagram(rows, figures) {
     entry((lx, ly) => svgElement('ellipse', { cx: lx + 12, cy: ly, rx: 11, ry: 5, fill: 'none',
                                               stroke: Grey, 'stroke-width': 1.2 }),
           'P–T, 95 % of the draws');
+  if (curveDrawn)
+    entry(stroke(AS95Green, 1.5, '6 4'), 'AS95 P(T)');
   for (const name of Object.keys(Shapes))
     if (seen.barometers.has(name))
       entry((lx, ly) => svgElement('path', { d: Shapes[name], fill: Grey,

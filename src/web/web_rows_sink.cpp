@@ -44,7 +44,7 @@ void TWebRowsSink::Put(const TAnalysisRecord& record) {
         addText(i < Row.Others.size() ? Row.Others[i] : std::string_view());
     if (Figures.size() < MostDrawn) {
         Figures.push_back({ThermometerFigures(record, true), ThermometerFigures(record, false),
-                           PointsOf(record)});
+                           PointsOf(record), std::nullopt});
         if (record.Result.Input.Barometers[std::size_t(BarometerIndex(TBarometer::AS95))])
             Figures.back().AS95Al = record.Result.Cats[Al];
     }

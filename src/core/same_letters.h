@@ -14,4 +14,10 @@ inline bool SameLetters(std::string_view a, std::string_view b) {
                                               [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+/// Whether `name` ends with `ending`, without regard to case (a file name's ".XLSX").
+inline bool EndsWithLetters(std::string_view name, std::string_view ending) {
+    return name.size() >= ending.size() &&
+           SameLetters(name.substr(name.size() - ending.size()), ending);
+}
+
 } // namespace zelk

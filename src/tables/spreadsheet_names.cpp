@@ -6,15 +6,6 @@
 
 namespace zelk {
 
-namespace {
-
-bool EndsWithLetters(const std::string& name, std::string_view ending) {
-    return name.size() >= ending.size() &&
-           SameLetters(std::string_view(name).substr(name.size() - ending.size()), ending);
-}
-
-} // namespace
-
 bool IsWorkbookName(const std::string& name) {
     return EndsWithLetters(name, ".xlsx") || EndsWithLetters(name, ".xlsm");
 }

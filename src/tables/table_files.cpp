@@ -1,20 +1,12 @@
 #include "tables/table_files.h"
 
+#include "core/same_letters.h"
 #include "ods/ods_reader.h"
 #include "tables/table_text.h"
 #include "xlsx/workbook_errors.h"
 #include "xlsx/workbook_reader.h"
 
 namespace zelk {
-
-namespace {
-
-bool EndsWithLetters(const std::string& name, std::string_view ending) {
-    return name.size() >= ending.size() &&
-           SameLetters(std::string_view(name).substr(name.size() - ending.size()), ending);
-}
-
-} // namespace
 
 std::optional<TCsvRowReader::TDelimiters> TableDelimitersOf(const std::string& name) {
     if (EndsWithLetters(name, ".csv"))
